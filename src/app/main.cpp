@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandRegistry.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+
+namespace {
+
+void PrintHelp() {
+    std::cout << "Lexigrid " << engine::Application::version() << " - a hidden-word grid puzzle\n\n"
+              << "Usage: lexigrid [global options] [command] [command options]\n\n"
+              << "Global options:\n"
+              << "  --help             show this help and exit\n"
+              << "  --version          show the version and exit\n"
+              << "  --data-dir DIR     keep saved progress and logs in DIR\n"
+              << "  --assets DIR       read built-in resources from DIR\n\n"
+              << "Commands:\n";
+    for (const auto& [name, command] : lexigrid::CommandRegistry::Instance().All()) {
+        std::string padded = name;
+        padded.resize(std::max<size_t>(padded.size() + 1, 18), ' ');
+        std::cout << "  " << padded << command.summary << "\n";
+    }
+    std::cout << "\nRun 'lexigrid COMMAND --help' for a command's options.\n";
+}
+
+int UsageError(const std::string& message) {
+    std::cerr << "lexigrid: " << message << " (try --help)\n";
+    return lexigrid::kUsageError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
+        if (a == "--version") { std::cout << "lexigrid " << engine::Application::version() << "\n"; return 0; }
+        if (a == "--data-dir" || a == "--assets") {
+            if (i + 1 >= args.size()) return UsageError(a + " needs a folder");
+            if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i]);
+            else engine::Application::SetAssetsPath(args[++i]);
+            continue;
+        }
+        if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
+        break;
+    }
+    if (i >= args.size()) {
+        const auto* play = lexigrid::CommandRegistry::Instance().Find("play");
+        if (!play) { PrintHelp(); return 0; }
+        return play->run({});
+    }
+    const auto* command = lexigrid::CommandRegistry::Instance().Find(args[i]);
+    if (!command) return UsageError("unknown command '" + args[i] + "'");
+    std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
+    return command->run(rest);
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+// Facts about the running program and the machine it runs on.
+class Application {
+public:
+    // Where data files live: --data-dir if given, else $XDG_DATA_HOME/lexigrid, else ~/.local/share/lexigrid.
+    static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder
+
+    static std::string version();
+    static std::string productName();
+    static std::string identifier();
+    // Two-letter language code from LC_ALL / LC_MESSAGES / LANG ("en" when unset or "C").
+    static std::string systemLanguage();
+    static std::string deviceModel();
+    static std::string platform();
+
+    // Root of the built-in resources and data (assets/ in the source tree unless overridden).
+    static const std::filesystem::path& assetsPath();
+    static void SetAssetsPath(const std::filesystem::path& path);
+
+    static void Quit();
+    static bool IsQuitRequested();
+    static void ResetQuitRequest();
+};
+
+}  // namespace engine

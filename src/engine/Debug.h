@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogType { Log, Warning, Error };
+
+// The program's log. Every line names its source in square brackets, e.g. "[Lexigrid] ...".
+// Safe to call from any thread; listeners run on the logging thread, outside the log's lock.
+class Debug {
+public:
+    using Listener = std::function<void(LogType, const std::string&)>;
+
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void Write(LogType type, std::string_view message);
+
+    // Returns an id for RemoveListener.
+    static int AddListener(Listener listener);
+    static void RemoveListener(int id);
+
+    // Lines are appended to this file as well (empty path: no file).
+    static void SetLogFile(const std::filesystem::path& path);
+    // Echo to stderr (on by default; tests and the CLI may turn it off).
+    static void SetEcho(bool echo);
+    // Lowest level echoed to stderr (file and listeners always get everything).
+    static void SetEchoLevel(LogType lowest);
+};
+
+const char* ToString(LogType type);
+
+}  // namespace engine

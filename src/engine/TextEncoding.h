@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Puzzle text is UTF-16 inside the program; files and screens speak UTF-8.
+// Malformed UTF-8 bytes become U+FFFD; unpaired surrogates become U+FFFD on the way out.
+std::u16string Utf8ToUtf16(std::string_view text);
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// Upper/lower case for the letters the game shows (ASCII and Latin-1 letters).
+char16_t ToUpper(char16_t c);
+char16_t ToLower(char16_t c);
+std::u16string ToUpper(std::u16string_view text);
+std::u16string ToLower(std::u16string_view text);
+
+}  // namespace engine
