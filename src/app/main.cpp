@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
+#include "engine/AppConfig.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 
@@ -16,7 +17,8 @@ void PrintHelp() {
               << "  --help             show this help and exit\n"
               << "  --version          show the version and exit\n"
               << "  --data-dir DIR     keep saved progress and logs in DIR\n"
-              << "  --assets DIR       read built-in resources from DIR\n\n"
+              << "  --assets DIR       read built-in resources from DIR\n"
+              << "  --config FILE      read deployment settings from FILE\n\n"
               << "Commands:\n";
     for (const auto& [name, command] : lexigrid::CommandRegistry::Instance().All()) {
         std::string padded = name;
@@ -40,10 +42,11 @@ int main(int argc, char** argv) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
         if (a == "--version") { std::cout << "lexigrid " << engine::Application::version() << "\n"; return 0; }
-        if (a == "--data-dir" || a == "--assets") {
-            if (i + 1 >= args.size()) return UsageError(a + " needs a folder");
+        if (a == "--data-dir" || a == "--assets" || a == "--config") {
+            if (i + 1 >= args.size()) return UsageError(a + " needs a path");
             if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i]);
-            else engine::Application::SetAssetsPath(args[++i]);
+            else if (a == "--assets") engine::Application::SetAssetsPath(args[++i]);
+            else engine::AppConfig::SetPath(args[++i]);
             continue;
         }
         if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
