@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/Color.h"
+#include "engine/Vector.h"
 
 namespace engine {
 
@@ -12,6 +14,12 @@ struct TweenValue {
 
     constexpr TweenValue() = default;
     constexpr TweenValue(float x, float y = 0, float z = 0, float w = 0) : v{x, y, z, w} {}
+    constexpr TweenValue(Vector2 p) : v{p.x, p.y, 0, 0} {}
+    constexpr TweenValue(Vector3 p) : v{p.x, p.y, p.z, 0} {}
+    constexpr TweenValue(Color c) : v{c.r, c.g, c.b, c.a} {}
+    constexpr Vector2 AsVector2() const { return {v[0], v[1]}; }
+    constexpr Vector3 AsVector3() const { return {v[0], v[1], v[2]}; }
+    constexpr Color AsColor() const { return {v[0], v[1], v[2], v[3]}; }
     constexpr float operator[](int i) const { return v[i]; }
     constexpr float& operator[](int i) { return v[i]; }
     constexpr bool operator==(const TweenValue&) const = default;
