@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
 #include "framework/CrashReportLog.h"
 
 namespace StandardModule {
@@ -27,8 +29,15 @@ std::string DecimalText(double value) {
     return ec == std::errc() ? std::string(text, end) : std::string("0");
 }
 
-std::string ActiveSceneName() { return ""; }
-float CurrentFrameRate() { return 0.0f; }
+std::string ActiveSceneName() {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    return scene ? scene->name() : "";
+}
+
+float CurrentFrameRate() {
+    double frame = engine::Time::unscaledDeltaTime();
+    return frame > 0 ? static_cast<float>(1.0 / frame) : 0.0f;
+}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Debug.h"
+#include "engine/ObjectRef.h"
 
 namespace StandardModule::Utils {
 namespace {
@@ -19,6 +20,8 @@ Queue& TheQueue() {
     static Queue queue;
     return queue;
 }
+
+engine::ObjectRef<MainThreadDispatcher> instance;  // main thread only
 
 }  // namespace
 
@@ -51,6 +54,24 @@ size_t MainThreadDispatcher::RunPending() {
         }
     }
     return ran;
+}
+
+MainThreadDispatcher* MainThreadDispatcher::Instance() { return instance.get(); }
+
+void MainThreadDispatcher::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void MainThreadDispatcher::Update() {
+    if (instance.get() == this) RunPending();
+}
+
+void MainThreadDispatcher::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
 }
 
 size_t MainThreadDispatcher::PendingCount() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Debug.h"
+#include "engine/Time.h"
 #include "framework/MainThreadDispatcher.h"
 
 namespace {
@@ -77,6 +78,44 @@ TEST(MainThreadDispatcher, ActionsQueuedWhileDrainingRunTheSameFrameAndFailuresA
     EXPECT_EQ(MainThreadDispatcher::RunPending(), 0u);
     engine::Debug::RemoveListener(id);
     engine::Debug::SetEcho(true);
+}
+
+}  // namespace
+
+#include "engine/HeadlessHost.h"
+#include "engine/ObjectRef.h"
+
+namespace {
+
+using engine::GameObject;
+
+TEST(MainThreadDispatcherComponent, FirstBecomesInstanceSecondRemovesItselfAndQueueDrainsEachFrame) {
+    engine::HeadlessHost host;
+    MainThreadDispatcher* first = nullptr;
+    engine::ObjectRef<GameObject> second;
+    host.Boot("s", [&](engine::Scene&) {
+        first = GameObject::Create("first")->AddComponent<MainThreadDispatcher>();
+        GameObject* other = GameObject::Create("second");
+        other->AddComponent<MainThreadDispatcher>();
+        second = other;
+    });
+    EXPECT_EQ(MainThreadDispatcher::Instance(), first);
+    int ranOnFrame = -1;
+    std::thread worker([&] { MainThreadDispatcher::Enqueue([&] { ranOnFrame = int(engine::Time::frameCount()); }); });
+    worker.join();
+    EXPECT_EQ(ranOnFrame, -1);  // not before a frame
+    host.Step();
+    EXPECT_EQ(ranOnFrame, int(engine::Time::frameCount()));
+    EXPECT_FALSE(second) << "the second dispatcher's object is gone";
+
+    engine::Destroy(first->gameObject());
+    host.Step();
+    EXPECT_EQ(MainThreadDispatcher::Instance(), nullptr);
+    bool ran = false;
+    MainThreadDispatcher::Enqueue([&] { ran = true; });
+    host.Step(3);
+    EXPECT_FALSE(ran) << "no dispatcher, nothing runs";
+    EXPECT_EQ(MainThreadDispatcher::RunPending(), 1u);
 }
 
 }  // namespace
