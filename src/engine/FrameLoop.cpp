@@ -37,6 +37,10 @@ LoopState& L() {
     return *state;
 }
 
+// Touch the state during static initialisation, on the thread that runs main(), so a worker that asks
+// IsMainThread() first cannot claim the title.
+[[maybe_unused]] const bool kMainThreadRecorded = (L(), true);
+
 template <class F>
 void Guarded(const char* what, F&& f) {
     try {
