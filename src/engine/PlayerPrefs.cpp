@@ -53,9 +53,12 @@ public:
     std::mutex mutex;
 
     // All below: with mutex held.
+    // Follows the persistent data path: a new data folder (--data-dir, a test host) means its own settings.
     void EnsureOpen() {
-        if (db_) return;
-        path_ = Application::persistentDataPath() / PlayerPrefs::kFileName;
+        fs::path wanted = Application::persistentDataPath() / PlayerPrefs::kFileName;
+        if (db_ && wanted == path_) return;
+        CloseDb();
+        path_ = std::move(wanted);
         OpenOrRecover({});
     }
 

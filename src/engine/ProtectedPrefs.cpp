@@ -38,6 +38,7 @@ constexpr size_t kTagSize = 16;
 struct Secrets {
     Key nameKey{};
     Key valueKey{};
+    fs::path installFolder;  // set when the secret is this installation's own (follows the data folder)
 };
 
 std::mutex secretsMutex;
@@ -109,15 +110,19 @@ std::string InstallSecret() {
 
 Secrets GetSecrets() {
     std::lock_guard lock(secretsMutex);
+    if (secrets && !secrets->installFolder.empty() && secrets->installFolder != Application::persistentDataPath())
+        secrets.reset();
     if (!secrets) {
         std::string master = AppConfig::GetString(kSettingPointer);
+        fs::path installFolder;
         if (master.empty()) {
             Debug::LogWarning(std::string("[ProtectedPrefs] No obfuscation key configured at ") + kSettingPointer +
                               "; using a key generated for this installation.");
             master = InstallSecret();
+            installFolder = Application::persistentDataPath();
         }
         secrets = Secrets{Hmac(master.data(), master.size(), "lexigrid prefs: key names"),
-                          Hmac(master.data(), master.size(), "lexigrid prefs: values")};
+                          Hmac(master.data(), master.size(), "lexigrid prefs: values"), installFolder};
     }
     return *secrets;
 }

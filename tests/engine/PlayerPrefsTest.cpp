@@ -123,6 +123,16 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAll) {
     EXPECT_TRUE(ErrorsText().empty()) << ErrorsText();
 }
 
+TEST_F(PlayerPrefsTest, EachDataFolderHasItsOwnSettings) {
+    PlayerPrefs::SetInt("level", 3);
+    engine::Application::SetPersistentDataPath(dir / "other");
+    EXPECT_FALSE(PlayerPrefs::HasKey("level"));
+    PlayerPrefs::SetInt("level", 9);
+    EXPECT_EQ(PlayerPrefs::databasePath(), dir / "other" / PlayerPrefs::kFileName);
+    engine::Application::SetPersistentDataPath(dir);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), 3);
+}
+
 TEST_F(PlayerPrefsTest, KeysAreDataNotSql) {
     const std::string hostile = "x'); DELETE FROM prefs; --";
     PlayerPrefs::SetInt("keep", 1);
