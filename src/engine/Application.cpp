@@ -98,6 +98,12 @@ void Application::SetPaused(bool value) {
     if (paused == value) return;
     paused = value;
     ObjectRegistry::Instance().BroadcastPause(value);
+    pauseChanged().Invoke(value);
+}
+
+Event<bool>& Application::pauseChanged() {
+    static Event<bool>* event = new Event<bool>;
+    return *event;
 }
 
 bool Application::isPaused() { return paused; }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace engine {
 
 // Facts about the running program and the machine it runs on.
@@ -37,6 +39,8 @@ public:
     // awake component of an active object gets OnApplicationPause(paused), on the main thread.
     static void SetPaused(bool paused);
     static bool isPaused();
+    // The same change for code that is not a component (raised after the components heard it).
+    static Event<bool>& pauseChanged();
     static void ResetPauseState();  // without notifying (engine reset)
 };
 
