@@ -45,8 +45,14 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     std::lock_guard lock(pathMutex);
     dataPath = path;
+    if (dataPath.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataPath, ec);
+}
+
+std::filesystem::path Application::chosenPersistentDataPath() {
+    std::lock_guard lock(pathMutex);
+    return dataPath;
 }
 
 const std::filesystem::path& Application::assetsPath() {

@@ -12,7 +12,9 @@ class Application {
 public:
     // Where data files live: --data-dir if given, else $XDG_DATA_HOME/lexigrid, else ~/.local/share/lexigrid.
     static const std::filesystem::path& persistentDataPath();
-    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder
+    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder; empty: default
+    // The folder chosen so far, without choosing (or creating) the default one: empty if none yet.
+    static std::filesystem::path chosenPersistentDataPath();
 
     static std::string version();
     static std::string productName();
