@@ -1,0 +1,233 @@
+#include "puzzle/BoardCreator.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/Debug.h"
+#include "puzzle/RandomSource.h"
+
+namespace lexigrid {
+
+// One job's state: the config, its generator, the filter index and reusable scratch lists.
+struct BoardCreator::Job {
+    const BoardConfig& config;
+    Random& random;
+    std::shared_ptr<const FilterWordIndex> filter;
+    std::vector<Position> starts;
+    std::vector<Position> written;
+
+    Job(const BoardConfig& config, Random& random)
+        : config(config), random(random), filter(FilterWordIndex::For(config.filterWords)) {}
+
+    bool CheckForFilterWord(const Board& board, int32_t row, int32_t col) const {
+        return !filter->empty() && filter->PassesThrough(board, row, col);
+    }
+
+    bool PlaceWord(Board& board, const std::u16string& word, Position start, std::array<int32_t, 2> direction) {
+        const auto length = static_cast<int32_t>(word.size());
+        written.clear();
+        for (int32_t k = 0; k < length; ++k) {
+            const int32_t r = start.row + k * direction[0], c = start.col + k * direction[1];
+            char16_t& cell = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (cell == BlankChar) {
+                cell = word[static_cast<size_t>(k)];
+                written.emplace_back(r, c);
+            }
+        }
+        if (!filter->empty()) {
+            for (int32_t k = 0; k < length; ++k) {
+                if (CheckForFilterWord(board, start.row + k * direction[0], start.col + k * direction[1])) {
+                    for (const auto& cell : written) {
+                        board.boardCharacters[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.col)] = BlankChar;
+                    }
+                    return false;
+                }
+            }
+        }
+        board.wordPlacements.push_back(std::make_shared<WordPlacement>(word, start, direction[0], direction[1]));
+        board.usedWords.push_back(word);
+        return true;
+    }
+
+    bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
+        const auto length = static_cast<int32_t>(word.size());
+        CollectStarts(board.boardCharacters, word[0], starts);
+        Position bestStart(-1, -1);
+        std::array<int32_t, 2> bestDirection{0, 0};
+        int32_t bestOverlap = -1;
+        int remaining = kPlacementCandidates;
+
+        while (!starts.empty()) {
+            // Order among the remaining cells does not matter: each draw is uniform over them.
+            const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.size())));
+            const Position start = starts[pick];
+            starts[pick] = starts.back();
+            starts.pop_back();
+
+            std::array<int32_t, 8> directions{0, 1, 2, 3, 4, 5, 6, 7};
+            for (int32_t left = 8; left > 0; --left) {
+                const auto d = static_cast<size_t>(random.Next(0, left));
+                const auto direction = kDirections[static_cast<size_t>(directions[d])];
+                directions[d] = directions[static_cast<size_t>(left - 1)];
+
+                const int32_t endRow = start.row + (length - 1) * direction[0];
+                const int32_t endCol = start.col + (length - 1) * direction[1];
+                if (endRow < 0 || endRow >= board.rowSize || endCol < 0 || endCol >= board.columnSize) continue;
+
+                bool hasBlank = false, rejected = false;
+                int32_t overlap = 0;
+                for (int32_t k = 0; k < length; ++k) {
+                    const char16_t cell = board.boardCharacters[static_cast<size_t>(start.row + k * direction[0])]
+                                                               [static_cast<size_t>(start.col + k * direction[1])];
+                    if (cell == BlankChar) hasBlank = true;
+                    else if (cell == word[static_cast<size_t>(k)]) ++overlap;
+                    else { rejected = true; break; }
+                }
+                if (rejected || !hasBlank) continue;
+
+                --remaining;
+                if (overlap > bestOverlap) {
+                    bestStart = start;
+                    bestDirection = direction;
+                    bestOverlap = overlap;
+                }
+                if (remaining == 0) {
+                    if (PlaceWord(board, word, bestStart, bestDirection)) return true;
+                    // The refused span stays the best until a later one overlaps at least once.
+                    bestOverlap = 0;
+                    remaining = kPlacementCandidates;
+                }
+            }
+        }
+        return false;
+    }
+
+    void PlaceWordsOnBoard(Board& board) {
+        for (const auto& word : config.words) {
+            if (word.empty()) {
+                engine::Debug::LogWarning("[Lexigrid] One of the words what an empty string.");
+                continue;
+            }
+            PlaceWordOnBoard(board, word);
+        }
+    }
+
+    // Every blank cell gets a letter that completes no filter word; false when none is left.
+    bool Fill(Board& board) {
+        const std::u16string& alphabet = config.randomCharacters;
+        std::u16string candidates;
+        for (int32_t r = 0; r < board.rowSize; ++r) {
+            for (int32_t c = 0; c < board.columnSize; ++c) {
+                char16_t& cell = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
+                if (cell != BlankChar) continue;
+                // The working copy of the alphabet is only made once a letter has been refused.
+                bool copied = false;
+                for (;;) {
+                    const std::u16string& pool = copied ? candidates : alphabet;
+                    if (pool.empty()) {
+                        engine::Debug::LogError(
+                            "[Lexigrid] A random character could not be placed because all letters in the "
+                            "randomCharacters list create a word in filterWords.");
+                        return false;
+                    }
+                    const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(pool.size())));
+                    cell = pool[pick];
+                    if (!CheckForFilterWord(board, r, c)) break;
+                    if (!copied) {
+                        candidates = alphabet;
+                        copied = true;
+                    }
+                    candidates.erase(pick, 1);
+                }
+            }
+        }
+        return true;
+    }
+
+    static void CollectStarts(const std::vector<std::vector<char16_t>>& grid, char16_t first, std::vector<Position>& out) {
+        out.clear();
+        for (size_t r = 0; r < grid.size(); ++r) {
+            const auto& row = grid[r];
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (row[c] == BlankChar || row[c] == first) out.emplace_back(static_cast<int32_t>(r), static_cast<int32_t>(c));
+            }
+        }
+    }
+};
+
+namespace {
+
+std::mutex& ExperimentLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+BoardCreator::ExperimentValueSource& ExperimentSource() {
+    static BoardCreator::ExperimentValueSource source;
+    return source;
+}
+
+}  // namespace
+
+void BoardCreator::SetExperimentValueSource(ExperimentValueSource source) {
+    std::lock_guard<std::mutex> guard(ExperimentLock());
+    ExperimentSource() = std::move(source);
+}
+
+int BoardCreator::WordPlacementAlgo() {
+    ExperimentValueSource source;
+    {
+        std::lock_guard<std::mutex> guard(ExperimentLock());
+        source = ExperimentSource();
+    }
+    return source ? source("wordPlacementAlgo") : 0;
+}
+
+std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
+    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
+                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+    Job job(boardConfig, random);
+    std::shared_ptr<Board> best;
+    for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
+        auto board = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
+        board->themeName = boardConfig.themeName;
+        job.PlaceWordsOnBoard(*board);
+        if (!best || board->usedWords.size() > best->usedWords.size()) best = board;
+        if (best->usedWords.size() >= boardConfig.words.size()) break;
+    }
+    if (!job.Fill(*best)) return nullptr;
+    return best;
+}
+
+std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig) {
+    Random random = RandomSource::Create(RandomSource::ClockSeed());
+    return GenerateBoard(boardConfig, random, AttemptBudget(boardConfig.algoTimeoutInMilliseconds));
+}
+
+void BoardCreator::PlaceWordsOnBoard(const BoardConfig& boardConfig, Random& random, Board& board) {
+    Job(boardConfig, random).PlaceWordsOnBoard(board);
+}
+
+bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board, const std::u16string& word) {
+    return !word.empty() && Job(boardConfig, random).PlaceWordOnBoard(board, word);
+}
+
+std::vector<Position> BoardCreator::GetPossibleBoardIndices(const std::vector<std::vector<char16_t>>& boardCharacters,
+                                                            char16_t startingChar) {
+    std::vector<Position> result;
+    Job::CollectStarts(boardCharacters, startingChar, result);
+    return result;
+}
+
+bool BoardCreator::PlaceWord(const BoardConfig& boardConfig, Board& board, const std::u16string& word,
+                             Position startingPosition, std::array<int32_t, 2> direction) {
+    Random unused(0);
+    return Job(boardConfig, unused).PlaceWord(board, word, startingPosition, direction);
+}
+
+bool BoardCreator::CheckForFilterWord(const BoardConfig& boardConfig, const Board& board, Position position) {
+    Random unused(0);
+    return Job(boardConfig, unused).CheckForFilterWord(board, position.row, position.col);
+}
+
+}  // namespace lexigrid

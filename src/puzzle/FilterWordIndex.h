@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "puzzle/Board.h"
+
+namespace lexigrid {
+
+// Answers "does a filter word pass through this cell?" for the classic creator: some filter word
+// whose letters all lie on the grid, read forwards along one of the eight directions, covers the
+// cell. A single automaton over the words and their reversals scans the four lines through the
+// cell, each from at most (longest word - 1) cells before it, and stops as soon as no match can
+// still reach back to the cell.
+class FilterWordIndex {
+public:
+    explicit FilterWordIndex(const std::vector<std::u16string>& filterWords);
+
+    // Shared index for a word list; boards of one game reuse the same few lists.
+    static std::shared_ptr<const FilterWordIndex> For(const std::vector<std::u16string>& filterWords);
+
+    bool empty() const { return longest == 0; }
+    // A blank cell is never part of a filter word.
+    bool PassesThrough(const Board& board, int32_t row, int32_t col) const;
+
+private:
+    int32_t Symbol(char16_t c) const;
+
+    int32_t symbolCount = 1;               // symbol 0: any letter no filter word holds
+    std::vector<uint16_t> asciiSymbols;     // code units below 256
+    std::vector<std::pair<char16_t, uint16_t>> otherSymbols;  // sorted
+    std::vector<int32_t> next;              // state * symbolCount + symbol -> state
+    std::vector<int32_t> depth;             // length of the prefix a state stands for
+    std::vector<int32_t> longestMatch;      // longest dictionary word ending in this state, 0 if none
+    int32_t longest = 0;
+};
+
+}  // namespace lexigrid
