@@ -145,4 +145,7 @@ TEST_F(ObscuredDataUtilsTest, StoredValueHandlerReadsMinusOneForKeysNeverSet) {
     EXPECT_EQ(handler.GetCustomSavedValue("notification_Daily"), 0);
     handler.SetCustomSavedValue("notification_Daily", 41);
     EXPECT_EQ(handler.GetCustomSavedValue("notification_Daily"), 41);
+    // Kept in the settings store, so a later run reads it again.
+    engine::PlayerPrefs::Close();
+    EXPECT_EQ(handler.GetCustomSavedValue("notification_Daily"), 41);
 }
