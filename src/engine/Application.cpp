@@ -6,6 +6,8 @@
 #include <mutex>
 
 #include "BuildInfo.h"
+#include "engine/Debug.h"
+#include "engine/ObjectRegistry.h"
 
 namespace engine {
 namespace {
@@ -14,6 +16,7 @@ std::mutex pathMutex;
 std::filesystem::path dataPath;
 std::filesystem::path assetRoot;
 std::atomic<bool> quitRequested{false};
+bool paused = false;
 
 std::filesystem::path DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lexigrid";
@@ -79,8 +82,25 @@ std::string Application::deviceModel() {
     return std::string(u.sysname) + " " + u.machine;
 }
 
+void Application::OpenLogFile() {
+    const std::filesystem::path folder = persistentDataPath();
+    const std::filesystem::path log = folder / "lexigrid.log";
+    std::error_code ec;
+    if (std::filesystem::exists(log, ec)) std::filesystem::rename(log, folder / "lexigrid-prev.log", ec);
+    Debug::SetLogFile(log);
+}
+
 void Application::Quit() { quitRequested = true; }
 bool Application::IsQuitRequested() { return quitRequested; }
 void Application::ResetQuitRequest() { quitRequested = false; }
+
+void Application::SetPaused(bool value) {
+    if (paused == value) return;
+    paused = value;
+    ObjectRegistry::Instance().BroadcastPause(value);
+}
+
+bool Application::isPaused() { return paused; }
+void Application::ResetPauseState() { paused = false; }
 
 }  // namespace engine

@@ -24,9 +24,20 @@ public:
     static const std::filesystem::path& assetsPath();
     static void SetAssetsPath(const std::filesystem::path& path);
 
+    // Starts the log file "lexigrid.log" in the data folder; the previous run's log is kept as
+    // "lexigrid-prev.log", so the file never grows without bound.
+    static void OpenLogFile();
+
+    // Asks the frame loop to stop after the current frame (it then sends OnApplicationQuit).
     static void Quit();
     static bool IsQuitRequested();
     static void ResetQuitRequest();
+
+    // The platform reports the app going to the background (paused) and back. On each change every
+    // awake component of an active object gets OnApplicationPause(paused), on the main thread.
+    static void SetPaused(bool paused);
+    static bool isPaused();
+    static void ResetPauseState();  // without notifying (engine reset)
 };
 
 }  // namespace engine

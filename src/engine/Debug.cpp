@@ -87,6 +87,12 @@ void Debug::SetEcho(bool echo) {
     s.echo = echo;
 }
 
+bool Debug::echo() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.echo;
+}
+
 void Debug::SetEchoLevel(LogType lowest) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);

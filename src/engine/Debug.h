@@ -27,6 +27,7 @@ public:
     static void SetLogFile(const std::filesystem::path& path);
     // Echo to stderr (on by default; tests and the CLI may turn it off).
     static void SetEcho(bool echo);
+    static bool echo();
     // Lowest level echoed to stderr (file and listeners always get everything).
     static void SetEchoLevel(LogType lowest);
 };

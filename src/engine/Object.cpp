@@ -1,0 +1,40 @@
+#include "engine/Object.h"
+
+#include "engine/Debug.h"
+#include "engine/ObjectRegistry.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+
+void Destroy(GameObject* object, double delaySeconds) { ObjectRegistry::Instance().ScheduleDestroy(object, delaySeconds); }
+
+void Destroy(Component* component, double delaySeconds) {
+    ObjectRegistry::Instance().ScheduleDestroy(component, delaySeconds);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->parent()) {
+        Debug::LogWarning("[SceneManager] DontDestroyOnLoad only works for root objects; '" + object->name() +
+                          "' has a parent.");
+        return;
+    }
+    SceneManager::MoveToScene(object, SceneManager::dontDestroyOnLoadScene());
+}
+
+void DontDestroyOnLoad(Component* component) {
+    if (component) DontDestroyOnLoad(component->gameObject());
+}
+
+namespace detail {
+const std::vector<Component*>& LoadedComponents() { return ObjectRegistry::Instance().components(); }
+
+bool IsActiveInLoadedScene(const Component* c, bool includeInactive) {
+    const GameObject* go = c->gameObject();
+    if (!go || !go->scene() || !go->scene()->isLoaded()) return false;
+    return includeInactive || go->activeInHierarchy();
+}
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/Affine2D.h"
+#include "engine/Color.h"
+#include "engine/Rect.h"
+#include "engine/Sprite.h"
+#include "engine/TextLayout.h"
+
+namespace engine {
+
+enum class ImageType { Simple, Sliced, Filled };
+
+// One image to draw: `rect` in the node's local units, `transform` from local units to canvas units
+// (y up, origin at the canvas's bottom-left corner).
+struct ImageDrawCommand {
+    Affine2D transform;
+    Rect rect;
+    const Sprite* sprite = nullptr;  // none: a plain quad
+    Color color;
+    ImageType type = ImageType::Simple;
+    float fillAmount = 1;            // Filled: the part shown, from the left edge
+    bool fillCenter = true;          // Sliced: draw the middle patch
+};
+
+// What the canvases draw with. The platform's backend maps canvas units to pixels (a letterboxed viewport).
+class IRenderer {
+public:
+    virtual ~IRenderer() = default;
+    virtual void DrawImage(const ImageDrawCommand& command) = 0;
+    virtual void DrawText(const Affine2D& transform, const TextLayoutResult& layout, Color color) = 0;
+};
+
+}  // namespace engine

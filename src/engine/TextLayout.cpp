@@ -1,0 +1,127 @@
+#include "engine/TextLayout.h"
+
+#include <algorithm>
+
+#include "engine/FontMetrics.h"
+
+namespace engine {
+namespace {
+
+struct Line {
+    size_t begin, end;  // range in the decoded text
+    float width;
+};
+
+// Breaks the text into lines; a wrapped line drops the blank it broke at.
+void BreakLines(const std::u32string& text, const std::string& font, int size, float wrapWidth, std::vector<Line>& lines,
+                std::vector<float>& advances) {
+    IFontMetrics& metrics = FontMetrics::Current();
+    advances.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) advances[i] = text[i] == U'\n' ? 0 : metrics.Advance(font, size, text[i]);
+    size_t start = 0;
+    float width = 0;
+    size_t lastBlank = std::u32string::npos;
+    float widthAtBlank = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\n') {
+            lines.push_back({start, i, width});
+            start = i + 1;
+            width = 0;
+            lastBlank = std::u32string::npos;
+            continue;
+        }
+        if (wrapWidth > 0 && i > start && width + advances[i] > wrapWidth && text[i] != U' ') {
+            if (lastBlank != std::u32string::npos && lastBlank > start) {
+                lines.push_back({start, lastBlank, widthAtBlank});
+                start = lastBlank + 1;
+                width = 0;
+                for (size_t j = start; j < i; ++j) width += advances[j];
+            } else {
+                lines.push_back({start, i, width});
+                start = i;
+                width = 0;
+            }
+            lastBlank = std::u32string::npos;
+        }
+        if (text[i] == U' ') {
+            lastBlank = i;
+            widthAtBlank = width;
+        }
+        width += advances[i];
+    }
+    lines.push_back({start, text.size(), width});
+}
+
+}  // namespace
+
+std::u32string TextLayout::Decode(std::string_view s) {
+    static const char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra;
+        char32_t cp;
+        if (c < 0x80) { out.push_back(c); ++i; continue; }
+        if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
+        else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
+        else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
+        else { out.push_back(0xFFFD); ++i; continue; }
+        bool ok = i + extra < s.size();
+        for (int k = 1; ok && k <= extra; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) ok = false;
+            else cp = cp << 6 | (cc & 0x3F);
+        }
+        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+Vector2 TextLayout::Measure(std::string_view utf8, const std::string& font, int size, float wrapWidth) {
+    std::u32string text = Decode(utf8);
+    std::vector<Line> lines;
+    std::vector<float> advances;
+    BreakLines(text, font, size, wrapWidth, lines, advances);
+    float width = 0;
+    for (const Line& l : lines) width = std::max(width, l.width);
+    return {width, lines.size() * FontMetrics::Current().LineHeight(font, size)};
+}
+
+void TextLayout::Layout(std::string_view utf8, const std::string& font, int size, TextAnchor alignment, const Rect& rect,
+                        float wrapWidth, TextLayoutResult& out) {
+    IFontMetrics& metrics = FontMetrics::Current();
+    out.font = font;
+    out.fontSize = size;
+    out.ascent = metrics.Ascent(font, size);
+    out.lineHeight = metrics.LineHeight(font, size);
+    out.glyphs.clear();
+    std::u32string text = Decode(utf8);
+    std::vector<Line> lines;
+    std::vector<float> advances;
+    BreakLines(text, font, size, wrapWidth, lines, advances);
+    float blockWidth = 0;
+    for (const Line& l : lines) blockWidth = std::max(blockWidth, l.width);
+    float blockHeight = lines.size() * out.lineHeight;
+    out.size = {blockWidth, blockHeight};
+    float hf = HorizontalFraction(alignment), vf = VerticalFractionFromTop(alignment);
+    float top = rect.y + rect.height - (rect.height - blockHeight) * vf;
+    out.glyphs.reserve(text.size());
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& l = lines[li];
+        float x = rect.x + (rect.width - l.width) * hf;
+        float baseline = top - li * out.lineHeight - out.ascent;
+        for (size_t i = l.begin; i < l.end; ++i) {
+            if (text[i] != U' ') out.glyphs.push_back({text[i], {x, baseline}});
+            x += advances[i];
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+#include "engine/Component.h"
+
+namespace StandardModule {
+
+// Marks its object to be kept across scene loads. With destroyDuplicates, the object must carry the tag
+// uniqueTagForThisDDOL, and a newcomer whose tag another object already carries removes itself, so a
+// scene loaded again does not bring a second copy of a kept object.
+class DDOL : public engine::Component {
+public:
+    DDOL() = default;
+    explicit DDOL(std::string uniqueTag, bool destroyDuplicates = true)
+        : destroyDuplicates(destroyDuplicates), uniqueTagForThisDDOL(std::move(uniqueTag)) {}
+
+    bool destroyDuplicates = true;
+    std::string uniqueTagForThisDDOL;
+
+protected:
+    void Awake() override;
+};
+
+}  // namespace StandardModule

@@ -1,0 +1,36 @@
+#include "framework/PreemptANRs.h"
+
+#include "engine/Debug.h"
+#include "engine/FrameLoop.h"
+#include "framework/AndroidANRInfo.h"
+#include "framework/CrashReportLog.h"
+#include "framework/NativeSupervisor.h"
+
+namespace StandardModule {
+
+void PreemptANRs::Awake() {
+    NativeSupervisor::Call("create");
+    NativeSupervisor::Call("start");
+    // The heartbeat is the end of each frame: any part of a frame that hangs keeps it from coming.
+    frameHook_ = engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] {
+        NativeSupervisor::FrameFinished();
+    });
+}
+
+void PreemptANRs::Update() {
+    std::string report = NativeSupervisor::Call("getReport");
+    if (report.empty()) return;
+    engine::Debug::LogError("ANR reported");
+    CrashReportLog::Error("ANR found: " + AndroidANRInfo::Instance()->GetReport());
+    NativeSupervisor::Call("reportSent");
+}
+
+void PreemptANRs::OnApplicationPause(bool paused) { NativeSupervisor::SetPaused(paused); }
+
+void PreemptANRs::OnDestroy() {
+    engine::FrameLoop::RemovePerFrameHook(frameHook_);
+    // Nobody collects reports any more.
+    NativeSupervisor::Call("stop");
+}
+
+}  // namespace StandardModule

@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/FontMetrics.h"
+#include "platform/sdl/Rasterizer.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+// TrueType fonts by name ("DejaVuSans", "DejaVuSans-Bold", ...) from the font folder, with cached metrics
+// and cached glyph coverage masks. Used from the main thread only.
+class FontLibrary final : public engine::IFontMetrics {
+public:
+    struct Glyph {
+        Mask mask;
+        int left = 0;  // mask's left edge relative to the pen, in pixels
+        int top = 0;   // mask's top edge below the line's top (baseline + ascent), in pixels
+    };
+
+    // The folder is $LEXIGRID_FONT_DIR, else Debian's DejaVu folder.
+    FontLibrary();
+    explicit FontLibrary(std::filesystem::path folder);
+    ~FontLibrary() override;
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    float Advance(const std::string& font, int size, char32_t codepoint) override;
+    float LineHeight(const std::string& font, int size) override;
+    float Ascent(const std::string& font, int size) override;
+
+    // The glyph rendered at `pixelSize`; a code point the font lacks shows as U+FFFD. Null only when no
+    // font could be opened at all.
+    const Glyph* GetGlyph(const std::string& font, int pixelSize, char32_t codepoint);
+    // Ascent in pixels of the font at pixelSize (for placing glyph masks).
+    int PixelAscent(const std::string& font, int pixelSize);
+
+    static constexpr const char* kDefaultFont = "DejaVuSans";
+
+private:
+    struct Face {
+        TTF_Font* font = nullptr;
+        float ascent = 0, lineHeight = 0;
+        float asciiAdvance[256];
+        bool asciiKnown[256] = {};
+        std::unordered_map<char32_t, float> advances;
+        std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs;
+    };
+    Face* GetFace(const std::string& font, int size);
+    std::filesystem::path FileFor(const std::string& font) const;
+
+    std::filesystem::path folder_;
+    bool ttfStarted_ = false;
+    std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
+    std::map<std::string, bool> warned_;
+};
+
+}  // namespace platform

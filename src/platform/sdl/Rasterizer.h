@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/Affine2D.h"
+#include "engine/Color.h"
+#include "engine/Rect.h"
+
+namespace platform {
+
+// An 8-bit coverage picture, row 0 at the top. Procedural sprites and glyphs are kept in this form and
+// tinted when drawn.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> data;
+    uint8_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
+};
+
+// A straight-alpha RGBA picture (PNG sprites), row 0 at the top, 0xAABBGGRR in memory order R, G, B, A.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+// Opaque 0x00RRGGBB pixels, row 0 at the top.
+struct PixelTarget {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    int pitch = 0;  // in pixels
+};
+
+// One rectangle of a picture to draw. Destination pixels whose centres map (through the inverse transform)
+// into `region` (half-open, in the picture's local units) are painted; the picture is sampled at
+// u = u0 + lx * du, v = v0 + ly * dv (nearest texel, clamped to [uMin, uMax] x [vMin, vMax]).
+// Patches of one picture that share an edge partition the pixels exactly, so sliced pictures have no seams.
+struct Patch {
+    engine::Rect region;
+    const Mask* mask = nullptr;      // none (and no bitmap): solid
+    const Bitmap* bitmap = nullptr;
+    float u0 = 0, du = 0, v0 = 0, dv = 0;
+    int uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+};
+
+class Rasterizer {
+public:
+    explicit Rasterizer(PixelTarget target) : target_(target) {}
+
+    void Fill(uint32_t rgb, int x0, int y0, int x1, int y1);
+    // toPixels maps local units to pixel coordinates (x right, y down).
+    void Draw(const Patch& patch, const engine::Affine2D& toPixels, const engine::Affine2D& toLocal, engine::Color color);
+
+private:
+    PixelTarget target_;
+};
+
+// Coverage masks of the procedural shapes at a given pixel size, anti-aliased over one pixel.
+Mask RasterizeRoundedRect(int width, int height, float radius);
+
+}  // namespace platform
+
+namespace platform {
+// An ellipse filling the whole mask.
+Mask RasterizeEllipse(int width, int height);
+}  // namespace platform

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/Sprite.h"
+#include "engine/TextLayout.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SoftwareRenderer.h"
+
+using namespace engine;
+using platform::FontLibrary;
+using platform::SoftwareRenderer;
+
+namespace {
+
+struct RendererFixture : ::testing::Test {
+    FontLibrary fonts;
+    SoftwareRenderer renderer{fonts};
+    void Begin(int w = 108, int h = 192) { renderer.BeginFrame(w, h, {1080, 1920}, Color::White()); }
+    uint32_t At(int x, int y) { return renderer.PixelAt(x, y); }
+};
+
+int Red(uint32_t p) { return (p >> 16) & 0xFF; }
+int Green(uint32_t p) { return (p >> 8) & 0xFF; }
+
+}  // namespace
+
+TEST_F(RendererFixture, LetterboxesThePortraitCanvas) {
+    renderer.BeginFrame(400, 200, {1080, 1920}, Color::White(), Color::Black());
+    const auto& v = renderer.viewport();
+    EXPECT_FLOAT_EQ(v.scale, 200.0f / 1920);
+    EXPECT_EQ(At(0, 100), 0x000000u);      // bar
+    EXPECT_EQ(At(200, 100), 0xFFFFFFu);    // canvas
+    Vector2 centre = v.PixelToCanvas(200, 100);
+    EXPECT_NEAR(centre.x, 540, 8);  // the canvas starts on a whole pixel
+    EXPECT_NEAR(centre.y, 960, 1);
+}
+
+TEST_F(RendererFixture, PlainQuadCoversExactlyItsRectangle) {
+    Begin();
+    ImageDrawCommand c;
+    c.rect = {100, 100, 200, 300};  // canvas units: pixels 10..30 x (192-40)..(192-10)
+    c.color = Color::Black();
+    renderer.DrawImage(c);
+    EXPECT_EQ(At(10, 181), 0u);
+    EXPECT_EQ(At(29, 152), 0u);
+    EXPECT_EQ(At(9, 170), 0xFFFFFFu);
+    EXPECT_EQ(At(30, 170), 0xFFFFFFu);
+    EXPECT_EQ(At(20, 151), 0xFFFFFFu);
+    EXPECT_EQ(At(20, 182), 0xFFFFFFu);
+}
+
+TEST_F(RendererFixture, RotatedTranslucentSlicedBarHasNoSeams) {
+    Begin(1080, 1920);
+    auto bar = Sprite::RoundedBar({100, 100});
+    ImageDrawCommand c;
+    c.sprite = bar.get();
+    c.type = ImageType::Sliced;
+    c.rect = {-400, -50, 800, 100};
+    c.color = Color(1, 0, 0, 0.5f);
+    for (float angle : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f}) {
+        renderer.BeginFrame(1080, 1920, {1080, 1920}, Color::White());
+        c.transform = Affine2D::TRS({540, 960}, angle, {1, 1});
+        renderer.DrawImage(c);
+        // Every pixel is either untouched, the single blend of the bar, or an anti-aliased edge between them:
+        // a seam painted twice would be redder than one blend.
+        int interior = 0;
+        for (int y = 0; y < 1920; ++y)
+            for (int x = 0; x < 1080; ++x) {
+                uint32_t p = At(x, y);
+                ASSERT_EQ(Red(p), 255) << angle;
+                ASSERT_GE(Green(p), 126) << "painted twice at " << x << "," << y << " angle " << angle;
+                if (Green(p) <= 128) ++interior;
+            }
+        EXPECT_NEAR(interior, 800 * 100 - (4 - M_PI) * 50 * 50, 4000) << angle;
+    }
+}
+
+TEST_F(RendererFixture, FilledImageShowsOnlyTheFilledPart) {
+    Begin(1080, 1920);
+    ImageDrawCommand c;
+    c.rect = {0, 0, 1000, 100};
+    c.color = Color::Black();
+    c.type = ImageType::Filled;
+    c.fillAmount = 0.25f;
+    renderer.DrawImage(c);
+    EXPECT_EQ(At(240, 1870), 0u);
+    EXPECT_EQ(At(260, 1870), 0xFFFFFFu);
+}
+
+TEST_F(RendererFixture, CircleIsRoundAndCached) {
+    Begin(1080, 1920);
+    auto circle = Sprite::Circle(200);
+    ImageDrawCommand c;
+    c.sprite = circle.get();
+    c.rect = {440, 860, 200, 200};
+    c.color = Color(0, 0, 1, 1);
+    renderer.DrawImage(c);
+    renderer.DrawImage(c);
+    EXPECT_EQ(At(540, 960), 0x0000FFu);
+    EXPECT_EQ(At(540 + 95, 960), 0x0000FFu);
+    EXPECT_EQ(At(540 + 72, 960 + 72), 0xFFFFFFu);  // outside the circle, inside its box
+    EXPECT_EQ(renderer.cachedMaskCount(), 1u);
+}
+
+TEST_F(RendererFixture, TextInksInsideItsBox) {
+    FontMetrics::Install(&fonts);
+    Begin(1080, 1920);
+    TextLayoutResult layout;
+    TextLayout::Layout("HELLO", "DejaVuSans-Bold", 80, TextAnchor::MiddleCenter, {-300, -60, 600, 120}, 0, layout);
+    renderer.DrawText(Affine2D::Translation({540, 960}), layout, Color::Black());
+    int inked = 0, minX = 1080, maxX = 0, minY = 1920, maxY = 0;
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x)
+            if (Red(At(x, y)) < 128) {
+                ++inked;
+                minX = std::min(minX, x); maxX = std::max(maxX, x);
+                minY = std::min(minY, y); maxY = std::max(maxY, y);
+            }
+    EXPECT_GT(inked, 2000);
+    EXPECT_NEAR((minX + maxX) / 2.0, 540, 6);
+    EXPECT_NEAR((minY + maxY) / 2.0, 960, 12);
+    EXPECT_NEAR(maxY - minY, 58, 8);  // cap height of an 80-unit bold face
+    FontMetrics::Install(nullptr);
+}

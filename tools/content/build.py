@@ -1,0 +1,264 @@
+#!/usr/bin/env python3
+"""Builds the game's word content from SCOWL, WordNet 3.0 and the naughty-words list.
+
+Offline and deterministic: the same sources give byte-identical outputs. See README.md for how
+to install the sources. Writes under assets/resources/ of the repository and prints a report:
+
+  WordLevels/LexigridMostUsed.txt   SCOWL 10-20, base forms, 3-12 letters
+  WordLevels/LexigridLessUse.txt    SCOWL 35-40
+  WordLevels/LexigridRareUse.txt    SCOWL 50-60
+  WordLevels/ftue.txt               the first-time words
+  WordLevels/FilterWords.txt        the curated filter list
+  WordLevels/GroupedLevelMostUsed.txt   ready-made groups: w1,w2,...|Theme
+  Level/BigGroups.txt               themes: Theme|w1,w2,...
+
+Usage: build.py [--check] [--verbose]
+  --check    build in memory and fail if the committed files differ
+  --verbose  print every theme's words (for reading them through)
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import scowl  # noqa: E402
+from curation import ADDED_FILTER, FTUE, NOT_FILTERED  # noqa: E402
+from themes import THEMES  # noqa: E402
+from wordnet import WordNet  # noqa: E402
+
+REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
+RESOURCES = os.path.join(REPO, "assets", "resources")
+NAUGHTY = os.path.join(HERE, "node_modules", "naughty-words", "en.json")
+
+MIN_LENGTH, MAX_LENGTH = 3, 12
+TIERS = [("LexigridMostUsed", (10, 20)), ("LexigridLessUse", (35, 40)), ("LexigridRareUse", (50, 60))]
+TIER_SIZE = 4000
+THEME_MIN, THEME_MAX = 10, 40
+GROUP_SHORT_LENGTH, GROUP_SHORT_SIZE = 6, 6   # groups that fit the easy difficulties
+GROUP_LONG_SIZE = 10
+PERSON = 18  # WordNet lexicographer file noun.person
+
+
+def plain(word):
+    return word.isascii() and word.isalpha() and word.islower()
+
+
+class Builder:
+    def __init__(self, verbose=False):
+        self.verbose = verbose
+        self.wn = WordNet()
+        self.levels = scowl.word_levels()
+        self.names = scowl.name_levels()
+        self.report = []
+
+    def say(self, line=""):
+        self.report.append(line)
+
+    # ---- filter list -------------------------------------------------------------------------
+    def filter_words(self):
+        with open(NAUGHTY, encoding="utf-8") as f:
+            entries = json.load(f)
+        words = sorted(({e for e in entries if plain(e)} - set(NOT_FILTERED)) | set(ADDED_FILTER))
+        unknown = sorted(set(NOT_FILTERED) - set(entries))
+        if unknown:
+            raise SystemExit(f"curation names entries the list does not have: {unknown}")
+        return words
+
+    @staticmethod
+    def blocked(word, filters):
+        return [f for f in filters if f in word]
+
+    # ---- category tiers ----------------------------------------------------------------------
+    def is_base_form(self, word):
+        wn = self.wn
+        if not wn.is_lemma(word):
+            return False  # inflections, function words
+        other = any(word in wn.senses[p] for p in ("v", "a", "r"))
+        nouns = wn.senses["n"].get(word, [])
+        if nouns and not other:
+            # a name only ("mars" as Mars): every noun sense written with a capital
+            if all(not any(l.lower() == word and l == word for l in wn.nouns[o].lemmas) for o in nouns):
+                return False
+        return True
+
+    def familiarity(self, word):
+        return sum(self.wn.pos_total(word, p) for p in ("n", "v", "a", "r"))
+
+    def tier(self, name, bounds, filters):
+        low, high = bounds
+        pool = [w for w, lv in self.levels.items()
+                if low <= lv <= high and MIN_LENGTH <= len(w) <= MAX_LENGTH and self.is_base_form(w)]
+        dropped = {w: self.blocked(w, filters) for w in pool}
+        dropped = {w: f for w, f in dropped.items() if f}
+        kept = [w for w in pool if w not in dropped]
+        kept.sort(key=lambda w: (-self.familiarity(w), w))
+        chosen = sorted(kept[:TIER_SIZE])
+        share = 100.0 * len(dropped) / max(1, len(pool))
+        self.say(f"{name}: SCOWL {low}-{high}, {len(pool)} base forms, filter drops {len(dropped)} "
+                 f"({share:.2f} %), {len(chosen)} kept")
+        for w in sorted(dropped):
+            self.say(f"    dropped {w} ({', '.join(dropped[w])})")
+        return chosen, len(pool), len(dropped)
+
+    # ---- themes ------------------------------------------------------------------------------
+    def main_sense(self, word, offset, members):
+        """True when the theme's sense is plausibly what a player reads the word as."""
+        wn = self.wn
+        tag, number = wn.sense_tag(word, "n", offset)
+        if number < 1:
+            return False
+        nouns = wn.senses["n"][word]
+        counts = [wn.tags[(word, "n", n)] for n in range(1, len(nouns) + 1)]
+        noun_total = sum(counts)
+        other_total = sum(wn.pos_total(word, p) for p in ("v", "a", "r"))
+        has_other = any(word in wn.senses[p] for p in ("v", "a", "r"))
+        if other_total > 4 * noun_total or (noun_total == 0 and word in wn.senses["a"]):
+            return False  # the familiar spelling belongs to a verb or an adjective ("grubby")
+        if number == 1:
+            return True
+        if max(counts) > 0:
+            return tag > 0 and 2 * tag >= max(counts)
+        # untagged: sense order means nothing; earlier senses may only be in the theme too, or be
+        # people and names (heron after Heron of Alexandria, ostrich as a person)
+        def harmless(o):
+            s = wn.nouns[o]
+            return o in members or s.lexfile == PERSON or any(l[:1].isupper() for l in s.lemmas)
+        return all(harmless(o) for o in nouns[:number - 1])
+
+    def theme_words(self, spec):
+        wn = self.wn
+        level_of = self.names if spec["names"] else self.levels
+        found = {}
+        rejected = []
+        if spec["roots"]:
+            members = set()
+            root_lemmas = set()
+            for root in spec["roots"]:
+                lemma, _, number = root.rpartition(".")
+                synset = wn.synset(lemma, int(number))
+                members |= wn.descendants(synset, spec["depth"])
+                root_lemmas |= {l.lower() for l in synset.lemmas}
+            for off in sorted(members):
+                for raw in wn.nouns[off].lemmas:
+                    if spec["names"]:
+                        if not (raw[:1].isupper() and raw.isalpha() and raw.isascii()):
+                            continue
+                        word = raw.lower()
+                    else:
+                        if not plain(raw):
+                            continue
+                        word = raw
+                    if word in found or word in root_lemmas or word in spec["deny"]:
+                        continue
+                    if not MIN_LENGTH <= len(word) <= MAX_LENGTH:
+                        continue
+                    level = level_of.get(word)
+                    if level is None or level > spec["level"]:
+                        continue
+                    if not spec["names"] and not self.main_sense(word, off, members):
+                        rejected.append(word)
+                        continue
+                    found[word] = level
+        for word in spec["words"] + spec["extra"]:
+            if word in found or word in spec["deny"]:
+                continue
+            level = level_of.get(word, self.levels.get(word, self.names.get(word)))
+            if level is None or level > max(spec["level"], 60) or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
+                self.say(f"    {spec['name']}: listed word '{word}' is not a familiar spelling, left out")
+                continue
+            found[word] = level
+        ranked = sorted(found, key=lambda w: (found[w], -self.familiarity(w), w))[:THEME_MAX]
+        return sorted(ranked), sorted(set(rejected))
+
+    def themes(self, filters):
+        groups = []
+        seen = set()
+        for spec in THEMES:
+            if spec["name"] in seen:
+                raise SystemExit(f"theme listed twice: {spec['name']}")
+            seen.add(spec["name"])
+            words, rejected = self.theme_words(spec)
+            blocked = [w for w in words if self.blocked(w, filters)]
+            words = [w for w in words if w not in blocked]
+            if blocked:
+                self.say(f"    {spec['name']}: filter drops {', '.join(blocked)}")
+            if len(words) < THEME_MIN:
+                self.say(f"    {spec['name']}: only {len(words)} words, theme left out")
+                continue
+            if self.verbose:
+                self.say(f"  {spec['name']} ({len(words)}): {' '.join(words)}")
+                if rejected:
+                    self.say(f"      not main sense: {' '.join(rejected[:40])}")
+            groups.append((spec["name"], words))
+        self.say(f"BigGroups: {len(groups)} themes, "
+                 f"{sum(len(w) for _, w in groups)} words")
+        return groups
+
+    def grouped_levels(self, groups):
+        lines = []
+        for name, words in groups:
+            common = [w for w in words if self.levels.get(w, self.names.get(w, 99)) <= 35]
+            short = [w for w in common if len(w) <= GROUP_SHORT_LENGTH]
+            long = [w for w in common if len(w) > GROUP_SHORT_LENGTH]
+            for i in range(0, len(short) - GROUP_SHORT_SIZE + 1, GROUP_SHORT_SIZE):
+                lines.append((short[i:i + GROUP_SHORT_SIZE], name))
+            if len(long) >= GROUP_LONG_SIZE // 2:
+                chunk = long[:GROUP_LONG_SIZE // 2] + short[:GROUP_LONG_SIZE // 2]
+                if len(chunk) >= GROUP_LONG_SIZE - 2:
+                    lines.append((chunk, name))
+        self.say(f"GroupedLevelMostUsed: {len(lines)} groups")
+        return lines
+
+    # ---- outputs -----------------------------------------------------------------------------
+    def build(self):
+        filters = self.filter_words()
+        self.say(f"Filter list: {len(filters)} words ({len(NOT_FILTERED)} entries of the source left out)")
+        files = {}
+        for name, bounds in TIERS:
+            words, _, _ = self.tier(name, bounds, filters)
+            files[f"WordLevels/{name}.txt"] = words
+        ftue_missing = [w for w in FTUE if self.levels.get(w, 99) > 35 or not 3 <= len(w) <= 5]
+        if ftue_missing or any(self.blocked(w, filters) for w in FTUE):
+            raise SystemExit(f"first-time words that are not very common: {ftue_missing}")
+        files["WordLevels/ftue.txt"] = sorted(set(FTUE))
+        self.say(f"ftue: {len(files['WordLevels/ftue.txt'])} words")
+        files["WordLevels/FilterWords.txt"] = filters
+        groups = self.themes(filters)
+        files["Level/BigGroups.txt"] = [f"{name}|{','.join(words)}" for name, words in groups]
+        files["WordLevels/GroupedLevelMostUsed.txt"] = [
+            f"{','.join(words)}|{name}" for words, name in self.grouped_levels(groups)]
+        return {path: "".join(line + "\n" for line in lines) for path, lines in files.items()}
+
+
+def main(argv):
+    check = "--check" in argv
+    builder = Builder(verbose="--verbose" in argv)
+    outputs = builder.build()
+    print("\n".join(builder.report))
+    stale = []
+    for path, text in sorted(outputs.items()):
+        full = os.path.join(RESOURCES, path)
+        if check:
+            try:
+                with open(full, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except FileNotFoundError:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        tmp = full + ".tmp"
+        with open(tmp, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
+        os.replace(tmp, full)
+    if stale:
+        print("out of date: " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
