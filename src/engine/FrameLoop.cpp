@@ -1,5 +1,6 @@
 #include "engine/FrameLoop.h"
 
+#include <csignal>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -37,6 +38,10 @@ LoopState& L() {
     return *state;
 }
 
+// Touch the state during static initialisation, on the thread that runs main(), so a worker that asks
+// IsMainThread() first cannot claim the title.
+[[maybe_unused]] const bool kMainThreadRecorded = (L(), true);
+
 template <class F>
 void Guarded(const char* what, F&& f) {
     try {
@@ -58,6 +63,26 @@ void RunHooks(FramePhase phase) {
         Guarded("A per-frame hook", run);
     }
 }
+
+// Ctrl+C or a polite kill ends the game through the normal quit path (OnApplicationQuit saves);
+// a second signal gets the default action, so a stuck game can still be stopped.
+extern "C" void RequestQuitOnSignal(int) { Application::Quit(); }
+
+struct QuitSignals {
+    struct sigaction previousInt {}, previousTerm {};
+    QuitSignals() {
+        struct sigaction action {};
+        action.sa_handler = RequestQuitOnSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt);
+        sigaction(SIGTERM, &action, &previousTerm);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+};
 
 }  // namespace
 
@@ -100,6 +125,10 @@ void FrameLoop::Step() {
 
 void FrameLoop::Run() {
     using Clock = std::chrono::steady_clock;
+    if (Debug::logFile().empty()) Application::OpenLogFile();
+    Debug::Log("[Application] " + Application::productName() + " " + Application::version() + " running, data in " +
+               Application::persistentDataPath().string());
+    QuitSignals signals;
     auto next = Clock::now();
     while (!Application::IsQuitRequested()) {
         Step();

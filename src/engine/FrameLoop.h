@@ -29,7 +29,8 @@ enum class FramePhase {
 class FrameLoop {
 public:
     static void Step();
-    // Steps until Application::Quit(), paced to the target frame rate, then Shutdown().
+    // Steps until Application::Quit() (or SIGINT/SIGTERM), paced to the target frame rate, then Shutdown().
+    // Opens the log file in the data folder unless one is open already.
     static void Run();
     // OnApplicationQuit to every component, then every scene is unloaded (OnDestroy runs).
     static void Shutdown();

@@ -26,7 +26,8 @@ class WorkerPool {
 public:
     WorkerPool() {
         unsigned hw = std::max(2u, std::thread::hardware_concurrency());
-        int count = static_cast<int>(std::clamp(hw - 1, 1u, 4u));
+        // At least two, so one long job cannot hold up every other; at most four, the game's needs are small.
+        int count = static_cast<int>(std::clamp(hw - 1, 2u, 4u));
         for (int i = 0; i < count; ++i) workers_.emplace_back([this] { Work(); });
     }
     ~WorkerPool() {

@@ -27,7 +27,8 @@ private:
 };
 
 // A small pool of worker threads for background work (word-list parsing, loading). Jobs must not touch
-// engine objects; they hand results back through what they capture, read once the handle completes.
+// engine objects, nor wait for other jobs; they hand results back through what they capture, read once
+// the handle completes.
 class JobSystem {
 public:
     static JobHandle Schedule(std::function<void()> job);

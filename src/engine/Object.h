@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,10 @@ class Component;
 class GameObject;
 
 // Shared between an object and every ObjectRef to it; cleared when the object is really destroyed,
-// so a handle can tell a live object from freed memory.
+// so a handle can tell a live object from freed memory. Atomic because single-instance accessors may
+// look at a handle from another thread (the object itself is still only touched on the main thread).
 struct ObjectLiveness {
-    bool alive = true;
+    std::atomic<bool> alive{true};
 };
 
 // Base of GameObject and Component: identity and the liveness token that ObjectRef watches.
@@ -20,7 +22,7 @@ public:
     Object() : liveness_(std::make_shared<ObjectLiveness>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
-    virtual ~Object() { liveness_->alive = false; }
+    virtual ~Object() { liveness_->alive.store(false, std::memory_order_release); }
 
     const std::shared_ptr<ObjectLiveness>& liveness() const { return liveness_; }
     // True from Destroy() until the object is freed at the end of the frame.

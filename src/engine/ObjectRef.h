@@ -19,7 +19,7 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     ObjectRef(const ObjectRef<U>& other) : ObjectRef(static_cast<T*>(other.get())) {}
 
-    T* get() const { return liveness_ && liveness_->alive ? object_ : nullptr; }
+    T* get() const { return liveness_ && liveness_->alive.load(std::memory_order_acquire) ? object_ : nullptr; }
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }

@@ -29,7 +29,10 @@ struct RoutineTask;
 //   NextFrame{}                the next frame, after its Update pass
 //   WaitForEndOfFrame{}        this frame, after every Update and LateUpdate, before rendering
 //   a JobHandle or RoutineHandle  until the job completes / the routine ends or is stopped
-// An exception escaping a routine is logged and ends that routine only.
+// An exception escaping a routine is logged and ends that routine only; inside a chain it reaches the
+// awaiting routine first, which may catch it.
+// Give a routine what it needs as value parameters (they are copied into its frame). A capturing
+// lambda's captures, and reference parameters, may be gone by the time the routine resumes.
 class Routine {
 public:
     struct promise_type;

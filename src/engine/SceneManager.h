@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Event.h"
+#include "engine/Routine.h"
 #include "engine/Scene.h"
 
 namespace engine {
@@ -41,7 +42,14 @@ private:
     bool done_ = false;
 };
 
-// Scenes are made by builder functions that create their objects; a builder may be registered under a
+// A routine may wait for a load: `co_await SceneManager::LoadSceneAsync("Main");` (a null operation,
+// from an unknown name, does not wait).
+inline WaitUntil operator co_await(std::shared_ptr<SceneLoadOperation> op) {
+    return WaitUntil{[op] { return !op || op->isDone(); }};
+}
+
+// Scenes are made by builder functions that create their objects (their components wake when the scene
+// activates, so routines are started from Awake or Start, not by the builder); a builder may be registered under a
 // name (the program's scene list) and loaded by that name.
 class SceneManager {
 public:

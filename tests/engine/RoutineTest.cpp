@@ -199,6 +199,43 @@ TEST_F(Routines, ExceptionEndsOnlyThatRoutine) {
     EXPECT_THAT(journal, ElementsAre("ok0", "ok1"));
 }
 
+Routine Failing() {
+    co_await NextFrame{};
+    throw std::runtime_error("inner");
+}
+
+TEST_F(Routines, ChildFailureReachesTheAwaitingRoutine) {
+    auto parent = [](std::vector<std::string>* out) -> Routine {
+        try {
+            co_await Failing();
+        } catch (const std::exception& e) {
+            out->push_back(std::string("caught ") + e.what());
+        }
+        co_await NextFrame{};
+        out->push_back("went on");
+    };
+    owner->StartRoutine(parent(&journal));
+    host.Step(2);
+    EXPECT_THAT(journal, ElementsAre("caught inner", "went on"));
+    EXPECT_TRUE(host.problems().empty());
+}
+
+TEST_F(Routines, RoutineMayStopItsOwnersRoutines) {
+    auto body = [](Owner* self, int* n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            if (++*n == 2) self->StopAllRoutines();  // takes effect at this routine's next wait
+        }
+    };
+    int ticks = 0;
+    RoutineHandle h = owner->StartRoutine(body(owner, &ticks));
+    owner->StartRoutine(Tick(&journal, "x", 0, false));
+    host.Step(5);
+    EXPECT_EQ(ticks, 2);
+    EXPECT_TRUE(h.WasStopped());
+    EXPECT_EQ(journal.size(), 1u);  // the other routine ran in frame 1, then was stopped in frame 2
+}
+
 TEST_F(Routines, TimerRunsOnceAfterGameTimeDelayUnlessOwnerDies) {
     int ran = 0;
     Timer::Schedule(owner, 1.0, [&] { ++ran; });

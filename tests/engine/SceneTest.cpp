@@ -93,6 +93,33 @@ TEST_F(Scenes, BackgroundLoadWaitsForActivationGate) {
     EXPECT_THAT(journal, ElementsAre("m.Awake", "m.OnEnable"));
 }
 
+class Loader : public engine::Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+
+protected:
+    void Start() override { StartRoutine(Load(journal)); }
+
+private:
+    static engine::Routine Load(std::vector<std::string>* out) {
+        auto op = SceneManager::LoadSceneAsync("main", [](Scene&) { GameObject::Create("built"); });
+        co_await op;
+        out->push_back("loaded " + SceneManager::GetActiveScene()->name());
+    }
+};
+
+TEST_F(Scenes, RoutineOnAKeptObjectAwaitsABackgroundLoad) {
+    host.Boot("preload", [this](Scene&) {
+        GameObject* manager = GameObject::Create("manager");
+        manager->AddComponent<Loader>()->journal = &journal;
+    });
+    engine::DontDestroyOnLoad(GameObject::Find("manager"));
+    host.Step(4);
+    EXPECT_THAT(journal, ElementsAre("loaded main"));
+    EXPECT_NE(GameObject::Find("built"), nullptr);
+    EXPECT_NE(GameObject::Find("manager"), nullptr);
+}
+
 TEST_F(Scenes, NamedScenesAndUnknownName) {
     SceneManager::AddScene("menu", One("menu"));
     EXPECT_NE(host.Boot("menu"), nullptr);

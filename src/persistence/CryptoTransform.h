@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct evp_cipher_ctx_st;
+
+namespace StandardModule {
+
+// One pass of AES-256-CBC with PKCS#7 padding over a byte stream, in either direction.
+// Errors (a ciphertext that is not whole blocks, bad padding) throw CryptographicError.
+class CryptoTransform {
+public:
+    CryptoTransform(bool encrypt, const unsigned char* key32, const unsigned char* iv16);
+    CryptoTransform(CryptoTransform&&) noexcept;
+    CryptoTransform& operator=(CryptoTransform&&) noexcept;
+    ~CryptoTransform();
+
+    // Bytes ready so far; the rest comes out of Final.
+    std::string Update(std::string_view input);
+    void Update(std::string_view input, std::string& output);  // appends
+    std::string Final();
+    void Final(std::string& output);  // appends
+
+private:
+    struct Deleter {
+        void operator()(evp_cipher_ctx_st* ctx) const;
+    };
+    std::unique_ptr<evp_cipher_ctx_st, Deleter> ctx_;
+    bool encrypt_;
+};
+
+}  // namespace StandardModule

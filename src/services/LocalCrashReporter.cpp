@@ -1,0 +1,187 @@
+#include "services/LocalCrashReporter.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+namespace services {
+namespace {
+
+constexpr std::size_t kBreadcrumbs = 64;
+
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// --- fatal signal path: async-signal-safe code only (fixed buffers, write(2)) ---
+
+int fatalFd = -1;
+char altStack[64 * 1024];
+
+struct SignalName {
+    int number;
+    const char* name;
+};
+constexpr SignalName kFatalSignals[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}, {SIGABRT, "SIGABRT"}};
+
+struct FixedBuffer {
+    char data[16 * 1024];
+    std::size_t size = 0;
+    void Put(char c) {
+        if (size < sizeof data - 2) data[size++] = c;
+    }
+    void Put(const char* text) {
+        while (*text) Put(*text++);
+    }
+    void PutEscaped(const char* text) {
+        for (; *text; ++text) {
+            unsigned char c = static_cast<unsigned char>(*text);
+            if (c == '"' || c == '\\') Put('\\');
+            if (c >= 0x20) Put(static_cast<char>(c));
+        }
+    }
+    void PutDecimal(unsigned long long v) {
+        char digits[24];
+        int n = 0;
+        do digits[n++] = static_cast<char>('0' + v % 10);
+        while ((v /= 10) != 0);
+        while (n > 0) Put(digits[--n]);
+    }
+    void PutHex(unsigned long long v) {
+        char digits[20];
+        int n = 0;
+        do digits[n++] = "0123456789abcdef"[v & 15];
+        while ((v >>= 4) != 0);
+        Put("0x");
+        while (n > 0) Put(digits[--n]);
+    }
+};
+
+void OnFatalSignal(int signal, siginfo_t*, void*) {
+    int fd = fatalFd;
+    if (fd >= 0) {
+        static FixedBuffer line;  // static: the alternate stack is small
+        line.size = 0;
+        const char* name = "signal";
+        for (const auto& s : kFatalSignals)
+            if (s.number == signal) name = s.name;
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        line.Put("{\"time\":");
+        line.PutDecimal(static_cast<unsigned long long>(now.tv_sec));
+        line.Put(",\"severity\":\"Fatal\",\"message\":\"Fatal signal ");
+        line.Put(name);
+        line.Put("\",\"stackTrace\":\"");
+        void* frames[64];
+        int n = backtrace(frames, 64);
+        for (int i = 1; i < n; ++i) {  // frame 0 is this handler
+            line.Put(" @ ");
+            Dl_info info{};
+            if (dladdr(frames[i], &info) && info.dli_fname) {
+                line.PutEscaped(info.dli_sname ? info.dli_sname : info.dli_fname);
+                line.Put('+');
+                auto base = reinterpret_cast<uintptr_t>(info.dli_sname ? info.dli_saddr : info.dli_fbase);
+                line.PutHex(reinterpret_cast<uintptr_t>(frames[i]) - base);
+            } else {
+                line.PutHex(reinterpret_cast<uintptr_t>(frames[i]));
+            }
+        }
+        line.Put("\"}\n");
+        std::size_t done = 0;
+        while (done < line.size) {
+            ssize_t w = write(fd, line.data + done, line.size - done);
+            if (w <= 0) break;
+            done += static_cast<std::size_t>(w);
+        }
+        fsync(fd);
+    }
+    // The handler was reset on entry: raising again ends the process with the signal's usual outcome.
+    raise(signal);
+}
+
+}  // namespace
+
+LocalCrashReporter::LocalCrashReporter(std::filesystem::path file, std::size_t maxBytes)
+    : file_(std::move(file)), maxBytes_(maxBytes) {}
+
+void LocalCrashReporter::SetCustomKey(std::string_view key, std::string_view value) {
+    std::lock_guard lock(mutex_);
+    if (value.empty()) keys_.erase(std::string(key));
+    else keys_[std::string(key)] = std::string(value);
+}
+
+void LocalCrashReporter::Log(std::string_view line) {
+    std::lock_guard lock(mutex_);
+    breadcrumbs_.emplace_back(line);
+    while (breadcrumbs_.size() > kBreadcrumbs) breadcrumbs_.pop_front();
+}
+
+void LocalCrashReporter::RecordNonFatal(std::string_view message, std::string_view stackTrace) {
+    std::lock_guard lock(mutex_);
+    auto it = keys_.find(kSeverityKey);
+    nlohmann::json report = {
+        {"time", std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count()},
+        {"severity", it == keys_.end() ? std::string() : it->second},
+        {"message", std::string(message)},
+        {"stackTrace", std::string(stackTrace)},
+        {"keys", keys_},
+        {"log", breadcrumbs_},
+    };
+    Append(Dump(report) + "\n");
+}
+
+void LocalCrashReporter::Append(const std::string& line) {
+    std::error_code ec;
+    std::filesystem::create_directories(file_.parent_path(), ec);
+    auto size = std::filesystem::file_size(file_, ec);
+    if (!ec && size + line.size() > maxBytes_) {
+        std::filesystem::rename(file_, file_.string() + ".1", ec);
+    }
+    int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + file_.string());
+    // One write per line so that concurrent writers (the fatal handler, another process) never interleave.
+    ssize_t written = ::write(fd, line.data(), line.size());
+    int error = errno;
+    ::close(fd);
+    if (written != static_cast<ssize_t>(line.size()))
+        throw std::system_error(error, std::generic_category(), "cannot write " + file_.string());
+}
+
+void LocalCrashReporter::InstallFatalSignalHandlers(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    int old = fatalFd;
+    fatalFd = fd;
+    if (old >= 0) ::close(old);
+
+    // backtrace loads its unwinder on first use, which must not happen inside the handler.
+    void* warmUp[4];
+    backtrace(warmUp, 4);
+
+    stack_t stack{};
+    stack.ss_sp = altStack;
+    stack.ss_size = sizeof altStack;
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action {};
+    action.sa_sigaction = OnFatalSignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (const auto& s : kFatalSignals) sigaction(s.number, &action, nullptr);
+}
+
+}  // namespace services
