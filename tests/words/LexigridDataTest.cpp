@@ -87,6 +87,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     int id = engine::Debug::AddListener([&](engine::LogType type, const std::string& line) {
         if (type == engine::LogType::Error) errors.push_back(line);
     });
+    engine::Debug::SetEcho(false);
     LexigridData data;
     data.difficultyInfos.resize(6);
     for (const char* text : {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
@@ -98,6 +99,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     }
     EXPECT_FALSE(data.LoadSceneValues(dir / "missing.json"));
     engine::Debug::RemoveListener(id);
+    engine::Debug::SetEcho(true);
     EXPECT_EQ(errors.size(), 7u);
 }
 
