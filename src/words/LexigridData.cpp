@@ -129,7 +129,12 @@ std::vector<std::u16string> LexigridData::ParseFilterWords(std::string_view text
     return words;
 }
 
-void LexigridData::Awake() { StartUp(); }
+void LexigridData::Awake() {
+    SingletonComponent<LexigridData>::Awake();
+    // A scene that set no rows gets the game data file's.
+    if (modeInfos.empty() && difficultyInfos.empty()) LoadSceneValues();
+    StartUp();
+}
 
 void LexigridData::StartUp() {
     if (started) return;

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Component.h"
 #include "engine/JobSystem.h"
+#include "foundation/SingletonComponent.h"
 #include "puzzle/DifficultyInfo.h"
 #include "puzzle/ModeInfo.h"
 #include "words/FilterWordMatcher.h"
@@ -19,7 +19,8 @@ namespace lexigrid {
 // The game's static data on the main scene: the mode and difficulty rows, the filter words and
 // the fill letters (from the game data file), and each built-in category's word list, parsed on a
 // job when the object first becomes active. It also starts loading the themed word groups.
-class LexigridData : public engine::Component {
+// One per scene, reached as SingletonComponent<LexigridData>::Instance().
+class LexigridData : public StandardModule::SingletonComponent<LexigridData> {
 public:
     // Mode rows are shared: starting a level writes the game type into the selected row itself.
     std::vector<std::shared_ptr<ModeInfo>> modeInfos;
@@ -42,7 +43,8 @@ public:
     static std::filesystem::path DefaultDataFile();
 
     // The start-up steps: read the category texts, schedule LoadWordCollection, load the themed
-    // groups. Runs from Awake; tools without a scene call it themselves.
+    // groups. Runs from Awake (after reading the game data file when no rows were set); tools
+    // without a scene call it themselves.
     void StartUp();
     // The parsing job, ready once IsLoaded().
     const engine::JobHandle& wordCollectionJob() const { return loadJob; }

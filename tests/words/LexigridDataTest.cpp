@@ -6,6 +6,8 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/HeadlessHost.h"
 #include "engine/TextEncoding.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
@@ -85,6 +87,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     int id = engine::Debug::AddListener([&](engine::LogType type, const std::string& line) {
         if (type == engine::LogType::Error) errors.push_back(line);
     });
+    engine::Debug::SetEcho(false);
     LexigridData data;
     data.difficultyInfos.resize(6);
     for (const char* text : {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
@@ -96,6 +99,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     }
     EXPECT_FALSE(data.LoadSceneValues(dir / "missing.json"));
     engine::Debug::RemoveListener(id);
+    engine::Debug::SetEcho(true);
     EXPECT_EQ(errors.size(), 7u);
 }
 
@@ -116,6 +120,23 @@ TEST(LexigridDataStartUp, LoadsEveryCategoryWithTheLongestRow) {
         EXPECT_GT(words.size(), 50u) << category.categoryName;
         for (const auto& w : words) ASSERT_LE(w.size(), 7u);
     }
+}
+
+TEST(LexigridDataScene, WakesAsTheSingleInstanceAndLoads) {
+    engine::HeadlessHost host;
+    LexigridData* data = nullptr;
+    host.Boot("Main", [&](engine::Scene&) {
+        data = engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>();
+    });
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(StandardModule::SingletonComponent<LexigridData>::Instance(), data);
+    host.Step();
+    ASSERT_TRUE(data->wordCollectionJob().IsValid());
+    data->wordCollectionJob().Complete();  // the start-up scene would poll it
+    EXPECT_TRUE(data->IsLoaded());
+    EXPECT_GE(data->difficultyInfos.size(), 6u);
+    EXPECT_EQ(data->allCategoryWords.size(), 4u);
+    EXPECT_GT(data->allCategoryWords.at("ftue").size(), 50u);
 }
 
 }  // namespace
