@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+
+#include "engine/Graphic.h"
+#include "engine/LayoutElement.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+// A sprite (or a plain quad) stretched over its node's rectangle: simple, sliced (corners kept, middle
+// stretched) or filled horizontally from the left edge.
+class Image : public Graphic, public ILayoutElement {
+public:
+    const std::shared_ptr<const Sprite>& sprite() const { return sprite_; }
+    void SetSprite(std::shared_ptr<const Sprite> sprite) { sprite_ = std::move(sprite); }
+    ImageType type() const { return type_; }
+    void SetType(ImageType type) { type_ = type; }
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float amount);  // clamped to 0..1
+    bool fillCenter() const { return fillCenter_; }
+    void SetFillCenter(bool v) { fillCenter_ = v; }
+    // Sizes the node to the sprite.
+    void SetNativeSize();
+
+    float preferredWidth() const override;
+    float preferredHeight() const override;
+
+    void Render(IRenderer& renderer, const Affine2D& toCanvas, const Rect& rect, float groupAlpha) override;
+
+private:
+    std::shared_ptr<const Sprite> sprite_;
+    ImageType type_ = ImageType::Simple;
+    float fillAmount_ = 1;
+    bool fillCenter_ = true;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/FrameLoop.h"
+#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/SoftwareRenderer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform {
+
+// A resizable desktop window showing the portrait canvas letterboxed. Mouse and touch both become pointer
+// events (mouse events SDL makes up from touches are ignored, so a finger is not counted twice); Escape
+// and the Android back key are the back key; Return submits the selected control.
+class SdlWindowPlatform final : public engine::IPlatform {
+public:
+    struct Options {
+        int width = 540, height = 960;
+        std::string title = "Lexigrid";
+        bool audio = true;
+    };
+    SdlWindowPlatform();
+    ~SdlWindowPlatform() override;
+    SdlWindowPlatform(const SdlWindowPlatform&) = delete;
+    SdlWindowPlatform& operator=(const SdlWindowPlatform&) = delete;
+
+    // False (logged) when no window can be made, e.g. without a display.
+    bool Open(const Options& options);
+
+    void PollInput() override;
+    void Render() override;
+    void Present() override;
+
+    const SoftwareRenderer& renderer() const { return renderer_; }
+
+private:
+    engine::Vector2 ToCanvas(float windowX, float windowY) const;
+
+    FontLibrary fonts_;
+    SoftwareRenderer renderer_;
+    std::unique_ptr<SdlAudioDevice> audio_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0, textureHeight_ = 0;
+    bool videoStarted_ = false;
+};
+
+}  // namespace platform
