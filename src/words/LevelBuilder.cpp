@@ -20,10 +20,10 @@ const DifficultyInfo* Row(const LexigridData& data, int32_t index) {
 
 bool LevelBuilder::LoadGameData(LexigridData& data) {
     const bool values = data.LoadSceneValues();
+    // Start-up loads the built-in big groups too while no package manager is installed.
     data.StartUp();
-    engine::JobHandle groups = WordCollectionBigGroups::InitGroupedLevels();
-    data.wordCollectionJob().Complete();
-    groups.Complete();
+    engine::JobSystem::CompleteAll();
+    if (WordCollectionBigGroups::BigGroups()->empty()) WordCollectionBigGroups::InitGroupedLevels().Complete();
     return values && data.IsLoaded() && !WordCollectionBigGroups::BigGroups()->empty();
 }
 
