@@ -14,6 +14,7 @@ struct LogState {
     std::vector<std::pair<int, Debug::Listener>> listeners;
     int nextId = 1;
     std::ofstream file;
+    std::filesystem::path filePath;
     bool echo = true;
     LogType echoLevel = LogType::Log;
 };
@@ -75,10 +76,18 @@ void Debug::SetLogFile(const std::filesystem::path& path) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.filePath.clear();
     if (path.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     s.file.open(path, std::ios::app);
+    if (s.file.is_open()) s.filePath = path;
+}
+
+std::filesystem::path Debug::logFile() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.filePath;
 }
 
 void Debug::SetEcho(bool echo) {

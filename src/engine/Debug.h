@@ -25,6 +25,7 @@ public:
 
     // Lines are appended to this file as well (empty path: no file).
     static void SetLogFile(const std::filesystem::path& path);
+    static std::filesystem::path logFile();  // empty when none
     // Echo to stderr (on by default; tests and the CLI may turn it off).
     static void SetEcho(bool echo);
     static bool echo();

@@ -1,5 +1,6 @@
 #include "engine/FrameLoop.h"
 
+#include <csignal>
 #include <chrono>
 #include <exception>
 #include <string>
@@ -63,6 +64,26 @@ void RunHooks(FramePhase phase) {
     }
 }
 
+// Ctrl+C or a polite kill ends the game through the normal quit path (OnApplicationQuit saves);
+// a second signal gets the default action, so a stuck game can still be stopped.
+extern "C" void RequestQuitOnSignal(int) { Application::Quit(); }
+
+struct QuitSignals {
+    struct sigaction previousInt {}, previousTerm {};
+    QuitSignals() {
+        struct sigaction action {};
+        action.sa_handler = RequestQuitOnSignal;
+        action.sa_flags = SA_RESETHAND;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &previousInt);
+        sigaction(SIGTERM, &action, &previousTerm);
+    }
+    ~QuitSignals() {
+        sigaction(SIGINT, &previousInt, nullptr);
+        sigaction(SIGTERM, &previousTerm, nullptr);
+    }
+};
+
 }  // namespace
 
 void FrameLoop::Step() {
@@ -104,6 +125,10 @@ void FrameLoop::Step() {
 
 void FrameLoop::Run() {
     using Clock = std::chrono::steady_clock;
+    if (Debug::logFile().empty()) Application::OpenLogFile();
+    Debug::Log("[Application] " + Application::productName() + " " + Application::version() + " running, data in " +
+               Application::persistentDataPath().string());
+    QuitSignals signals;
     auto next = Clock::now();
     while (!Application::IsQuitRequested()) {
         Step();
@@ -181,6 +206,10 @@ void FrameLoop::Reset(bool manualClock) {
     Time::Reset(manualClock);
     Application::ResetQuitRequest();
     Application::ResetPauseState();
+    Application::pauseChanged().RemoveAllListeners();
+    SceneManager::sceneLoaded().RemoveAllListeners();
+    SceneManager::sceneUnloaded().RemoveAllListeners();
+    SceneManager::activeSceneChanged().RemoveAllListeners();
 }
 
 }  // namespace engine

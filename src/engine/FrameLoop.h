@@ -29,7 +29,8 @@ enum class FramePhase {
 class FrameLoop {
 public:
     static void Step();
-    // Steps until Application::Quit(), paced to the target frame rate, then Shutdown().
+    // Steps until Application::Quit() (or SIGINT/SIGTERM), paced to the target frame rate, then Shutdown().
+    // Opens the log file in the data folder unless one is open already.
     static void Run();
     // OnApplicationQuit to every component, then every scene is unloaded (OnDestroy runs).
     static void Shutdown();
@@ -58,8 +59,8 @@ public:
     // The thread that runs the game (the one that first used the engine, or that called Reset).
     static bool IsMainThread();
 
-    // Back to a fresh engine: every scene unloaded, routines and hooks dropped, time at zero,
-    // timeScale 1, no platform. Used by the headless host between tests.
+    // Back to a fresh engine: every scene unloaded, routines, hooks and engine event listeners dropped,
+    // time at zero, timeScale 1, no platform. Used by the headless host between tests.
     static void Reset(bool manualClock);
 };
 

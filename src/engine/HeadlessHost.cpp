@@ -16,11 +16,11 @@ HeadlessHost::HeadlessHost(Options options) : options_(options) {
     FrameLoop::Reset(options_.manualClock);
     previousEcho_ = Debug::echo();
     Debug::SetEcho(options_.echoLog);
-    listenerId_ = Debug::AddListener([this](LogType type, const std::string& line) {
-        std::lock_guard lock(logMutex_);
-        logs_.push_back({type, line});
+    listenerId_ = Debug::AddListener([store = logs_](LogType type, const std::string& line) {
+        std::lock_guard lock(store->mutex);
+        store->lines.push_back({type, line});
     });
-    previousDataPath_ = Application::persistentDataPath();
+    previousDataPath_ = Application::chosenPersistentDataPath();  // may be empty: keep the home folder untouched
     if (options_.temporaryDataFolder) {
         std::string pattern = (std::filesystem::temp_directory_path() / "lexigrid-host-XXXXXX").string();
         if (mkdtemp(pattern.data())) {
@@ -28,7 +28,7 @@ HeadlessHost::HeadlessHost(Options options) : options_(options) {
             Application::SetPersistentDataPath(dataPath_);
         }
     }
-    if (dataPath_.empty()) dataPath_ = previousDataPath_;
+    if (dataPath_.empty()) dataPath_ = Application::persistentDataPath();
     Application::OpenLogFile();
 }
 
@@ -78,31 +78,31 @@ void HeadlessHost::Pause(bool paused) { Application::SetPaused(paused); }
 void HeadlessHost::Quit() { FrameLoop::Shutdown(); }
 
 std::vector<HeadlessHost::LogLine> HeadlessHost::logs() const {
-    std::lock_guard lock(logMutex_);
-    return logs_;
+    std::lock_guard lock(logs_->mutex);
+    return logs_->lines;
 }
 
 bool HeadlessHost::HasLog(std::string_view substring) const { return CountLogs(substring) > 0; }
 
 int HeadlessHost::CountLogs(std::string_view substring) const {
-    std::lock_guard lock(logMutex_);
+    std::lock_guard lock(logs_->mutex);
     int n = 0;
-    for (const auto& line : logs_)
+    for (const auto& line : logs_->lines)
         if (line.text.find(substring) != std::string::npos) ++n;
     return n;
 }
 
 std::vector<std::string> HeadlessHost::problems() const {
-    std::lock_guard lock(logMutex_);
+    std::lock_guard lock(logs_->mutex);
     std::vector<std::string> found;
-    for (const auto& line : logs_)
+    for (const auto& line : logs_->lines)
         if (line.type != LogType::Log) found.push_back(line.text);
     return found;
 }
 
 void HeadlessHost::ClearLogs() {
-    std::lock_guard lock(logMutex_);
-    logs_.clear();
+    std::lock_guard lock(logs_->mutex);
+    logs_->lines.clear();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -76,8 +77,12 @@ private:
     std::filesystem::path previousDataPath_;
     bool previousEcho_ = true;
     int listenerId_ = 0;
-    mutable std::mutex logMutex_;  // jobs log from worker threads
-    std::vector<LogLine> logs_;
+    // Shared with the log listener: another thread may still be inside it while the host goes away.
+    struct LogStore {
+        std::mutex mutex;
+        std::vector<LogLine> lines;
+    };
+    std::shared_ptr<LogStore> logs_ = std::make_shared<LogStore>();
 };
 
 }  // namespace engine

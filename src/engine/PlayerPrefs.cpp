@@ -55,10 +55,11 @@ public:
     // All below: with mutex held.
     // Follows the persistent data path: a new data folder (--data-dir, a test host) means its own settings.
     void EnsureOpen() {
-        fs::path wanted = Application::persistentDataPath() / PlayerPrefs::kFileName;
-        if (db_ && wanted == path_) return;
+        const fs::path& folder = Application::persistentDataPath();
+        if (db_ && folder.native() == folder_.native()) return;
         CloseDb();
-        path_ = std::move(wanted);
+        folder_ = folder;
+        path_ = folder / PlayerPrefs::kFileName;
         OpenOrRecover({});
     }
 
@@ -128,7 +129,7 @@ private:
             rc = TryOpen(path_, reason);
         }
         if (rc != SQLITE_OK) {
-            if (rc != SQLITE_BUSY) {
+            if (!IsTransient(rc)) {
                 Debug::LogError("[PlayerPrefs] Cannot create " + path_.string() + " (" + reason +
                                 "); settings are kept in memory for this run.");
             }
@@ -244,9 +245,11 @@ private:
                 reason = "cannot use a write-ahead log (journal mode " + mode + ")";
                 return SQLITE_CANTOPEN;
             }
+            // The full check: the quick one misses keys out of order, where a write succeeds and then cannot
+            // be found. A settings database is small, so this costs little at start-up.
             std::string check;
             rc = sqlite3_exec(
-                db_, "PRAGMA quick_check(1)",
+                db_, "PRAGMA integrity_check(1)",
                 [](void* out, int, char** values, char**) {
                     if (values[0]) *static_cast<std::string*>(out) = values[0];
                     return 0;
@@ -276,6 +279,7 @@ private:
     }
 
     sqlite3* db_ = nullptr;
+    fs::path folder_;
     fs::path path_;
 };
 

@@ -67,8 +67,11 @@ public:
                 ReadLibrary();
                 continue;
             }
-            NrbfValue value = ReadRecordValue(type, 0);
-            if (value.kind != NrbfValue::Kind::Reference || referenceOnly_) Fail("a value record at the top level");
+            // Only objects of their own stand at the top level, not values or references.
+            if (type == MemberPrimitiveTyped || type == MemberReference || type == ObjectNull ||
+                type == ObjectNullMultiple256 || type == ObjectNullMultiple)
+                Fail("a value record at the top level");
+            ReadRecordValue(type, 0);
         }
         if (!document_.Find(document_.rootId)) Fail("the root object is missing");
         for (int32_t id : references_)
@@ -329,7 +332,6 @@ private:
     // One record that stands for a value; objects go into the table and come back as references.
     NrbfValue ReadRecordValue(uint8_t record, int depth) {
         if (depth > kMaxDepth) Fail("nesting too deep");
-        referenceOnly_ = false;
         switch (record) {
             case ClassWithId:
             case SystemClassWithMembers:
@@ -350,16 +352,14 @@ private:
                 uint8_t type = U8();
                 if (type == 0 || type == 4 || type >= 17) Fail("an invalid primitive type");
                 NrbfValue v = Primitive(type);
-                referenceOnly_ = true;
                 return v;
             }
             case MemberReference: {
                 int32_t id = I32();
                 references_.push_back(id);
-                referenceOnly_ = true;
                 return Reference(id);
             }
-            case ObjectNull: referenceOnly_ = true; return NrbfValue{};
+            case ObjectNull: return NrbfValue{};
             case BinaryLibrary:
                 ReadLibrary();
                 return ReadRecordValue(U8(), depth + 1);
@@ -375,7 +375,6 @@ private:
     std::unordered_map<int32_t, ClassMetadata> metadata_;
     std::vector<int32_t> references_;
     std::size_t totalValues_ = 0;
-    bool referenceOnly_ = false;  // the last record read was a value, not an object of its own
 };
 
 }  // namespace

@@ -71,6 +71,8 @@ public:
     ObscuredString(const char* value) : ObscuredString(std::string_view(value)) {}
     ObscuredString(const std::string& value) : ObscuredString(std::string_view(value)) {}
     ObscuredString& operator=(std::string_view value) { Set(value); return *this; }
+    ObscuredString& operator=(const char* value) { Set(value); return *this; }
+    ObscuredString& operator=(const std::string& value) { Set(value); return *this; }
     operator std::string() const { return GetDecrypted(); }
     std::string GetDecrypted() const { return Scramble(hidden_); }
     bool operator==(const ObscuredString& other) const { return GetDecrypted() == other.GetDecrypted(); }

@@ -6,7 +6,8 @@
 
 namespace lexigrid {
 
-FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords) : asciiSymbols(256, 0) {
+FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
+    : asciiSymbols(256, 0), words(filterWords.begin(), filterWords.end()) {
     std::vector<std::u16string> dictionary;
     for (const auto& word : filterWords) {
         if (word.empty()) continue;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "puzzle/Board.h"
@@ -21,6 +22,8 @@ public:
     static std::shared_ptr<const FilterWordIndex> For(const std::vector<std::u16string>& filterWords);
 
     bool empty() const { return longest == 0; }
+    // Exact membership of the list.
+    bool Contains(const std::u16string& word) const { return words.count(word) != 0; }
     // A blank cell is never part of a filter word.
     bool PassesThrough(const Board& board, int32_t row, int32_t col) const;
 
@@ -34,6 +37,7 @@ private:
     std::vector<int32_t> depth;             // length of the prefix a state stands for
     std::vector<int32_t> longestMatch;      // longest dictionary word ending in this state, 0 if none
     int32_t longest = 0;
+    std::unordered_set<std::u16string> words;
 };
 
 }  // namespace lexigrid

@@ -8,8 +8,11 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/Debug.h"
+#include "puzzle/AsyncTask.h"
+#include "puzzle/FilterWordIndex.h"
 #include "puzzle/RandomSource.h"
 
 namespace lexigrid {
@@ -21,270 +24,425 @@ using WordCoordinates = Coordinates::WordCoordinates;
 
 int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 
-// Lines of one direction family. A cell (X, Y) sits on line `line` at bit `bit`; a segment covers
-// bits [lo, lo + length) of its line, cell k at bit lo + k.
-enum Family : uint8_t { Horizontal = 0, Vertical = 1, DownRight = 2, DownLeft = 3 };
+// The four line families. Both scanners list a family's segments in enumeration order: an outer
+// loop over the start column X, an inner one over the start row Y, ascending.
+enum Family : uint8_t { DownRight = 0, DownLeft = 1, Horizontal = 2, Vertical = 3 };
 
-struct Segment {
-    WordCoordinates coordinates;
-    Family family;
-    int32_t line;
-    int32_t lo;
-    int32_t startCell;  // Y * n + X
-    int32_t cellStep;   // from cell k to cell k + 1
-};
-
-struct SegmentSet {
-    std::vector<Segment> segments;
-};
-
-enum class SegmentKind { Diagonal, Horizontal, Vertical };
-
-Segment Describe(const WordCoordinates& c, int32_t n) {
-    const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
-    Segment s{c, Horizontal, c.startY(), c.startX(), c.startY() * n + c.startX(), dy * n + dx};
-    if (dy == 0) return s;
-    s.lo = c.startY();
-    if (dx == 0) { s.family = Vertical; s.line = c.startX(); }
-    else if (dx > 0) { s.family = DownRight; s.line = c.startX() - c.startY() + n - 1; }
-    else { s.family = DownLeft; s.line = c.startX() + c.startY(); }
-    return s;
-}
-
-// Segment lists depend only on the grid side and the length, so jobs share them.
-std::shared_ptr<const SegmentSet> Segments(int32_t n, int32_t length, SegmentKind kind) {
-    static std::mutex lock;
-    static std::map<std::tuple<int32_t, int32_t, SegmentKind>, std::shared_ptr<const SegmentSet>> cache;
-    const auto key = std::make_tuple(n, length, kind);
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        auto it = cache.find(key);
-        if (it != cache.end()) return it->second;
+WordCoordinates Segment(Family family, int32_t x, int32_t y, int32_t length) {
+    const int32_t k = length - 1;
+    switch (family) {
+        case DownRight: return {Coord(x, y), Coord(x + k, y + k)};
+        case DownLeft: return {Coord(x, y), Coord(x - k, y + k)};
+        case Horizontal: return {Coord(x, y), Coord(x + k, y)};
+        case Vertical: break;
     }
-    auto set = std::make_shared<SegmentSet>();
-    const auto list = kind == SegmentKind::Diagonal
-                          ? NewBoardCreatorHelper::GetAllDiagonals(n, length, length)
-                          : NewBoardCreatorHelper::GetAllLines(n, length, length, kind == SegmentKind::Vertical);
-    set->segments.reserve(list.size());
-    for (const auto& c : list) set->segments.push_back(Describe(c, n));
-    std::lock_guard<std::mutex> guard(lock);
-    return cache.emplace(key, std::move(set)).first->second;
+    return {Coord(x, y), Coord(x, y + k)};
 }
 
-// One attempt's placed letters, with a bit mask per line so that a segment crossing no placed
-// cell (the common case) is recognised with one AND.
-class PlacedGrid {
+// The agreement of one word with one segment: the counts the reading and segment choice need.
+struct Agreement {
+    bool valid = false;     // agrees forwards, at most 3 placed cells
+    bool forward = false;   // valid and at most 2 placed cells
+    bool reversed = false;  // forward, and agrees read backwards too
+};
+
+// Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
+// bit masks over the rows, so one pass over a start column evaluates every segment starting in it.
+class MaskScanner {
 public:
-    explicit PlacedGrid(int32_t n)
-        : n(n), useMasks(n <= 64), letters(static_cast<size_t>(n) * static_cast<size_t>(n)),
-          placed(letters.size(), 0) {
-        for (auto& family : masks) family.assign(static_cast<size_t>(2 * n), 0);
+    MaskScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), colMask(static_cast<size_t>(n)) {
+        symbols.fill(0);
+        for (const auto& w : words)
+            for (char16_t c : w) Symbol(c, true);
+        letterMask.assign(static_cast<size_t>(symbolCount) * static_cast<size_t>(n), 0);
     }
 
     void Clear() {
-        std::fill(placed.begin(), placed.end(), 0);
-        for (auto& family : masks) std::fill(family.begin(), family.end(), 0);
+        std::fill(colMask.begin(), colMask.end(), 0);
+        std::fill(letterMask.begin(), letterMask.end(), 0);
     }
 
     void Place(int32_t x, int32_t y, char16_t letter) {
-        const auto cell = static_cast<size_t>(y * n + x);
-        if (placed[cell]) return;
-        placed[cell] = 1;
-        letters[cell] = letter;
-        if (!useMasks) return;
-        masks[Horizontal][static_cast<size_t>(y)] |= 1ULL << x;
-        masks[Vertical][static_cast<size_t>(x)] |= 1ULL << y;
-        masks[DownRight][static_cast<size_t>(x - y + n - 1)] |= 1ULL << y;
-        masks[DownLeft][static_cast<size_t>(x + y)] |= 1ULL << y;
+        const uint64_t bit = 1ULL << y;
+        uint64_t& placed = colMask[static_cast<size_t>(x)];
+        if (placed & bit) return;  // the first letter written to a cell is the one compared
+        placed |= bit;
+        letterMask[static_cast<size_t>(Symbol(letter, false) * n + x)] |= bit;
     }
 
-    struct Agreement {
-        int32_t overlaps = 0;
-        bool forward = true;   // every placed cell k holds letter k
-        bool reversed = true;  // every placed cell k holds letter length - 1 - k
-    };
+    // Candidate lists of a diagonal word (both diagonal families) or a straight one (rows, then
+    // columns). Returns whether any segment was valid.
+    bool ScanDiagonal(const std::u16string& w) {
+        straight = false;
+        rows.clear();
+        const auto length = static_cast<int32_t>(w.size());
+        if (length < 2 || length > n) return false;
+        Prepare(w);
+        uint64_t any = 0;
+        for (int32_t x = 0; x <= n - length; ++x) any |= ScanRow(DownRight, x, length, n - length + 1);
+        for (int32_t x = n - 1; x >= length - 1; --x) any |= ScanRow(DownLeft, x, length, n - length + 1);
+        Count();
+        return any != 0;
+    }
 
-    Agreement Check(const Segment& s, const std::u16string& word) const {
-        Agreement a;
-        const auto length = static_cast<int32_t>(word.size());
-        auto compare = [&](int32_t k) {
-            const char16_t letter = letters[static_cast<size_t>(s.startCell + k * s.cellStep)];
-            ++a.overlaps;
-            a.forward = a.forward && letter == word[static_cast<size_t>(k)];
-            a.reversed = a.reversed && letter == word[static_cast<size_t>(length - 1 - k)];
-        };
-        if (useMasks) {
-            const uint64_t range = (length >= 64 ? ~0ULL : ((1ULL << length) - 1)) << s.lo;
-            uint64_t hits = masks[s.family][static_cast<size_t>(s.line)] & range;
-            while (hits) {
-                compare(std::countr_zero(hits) - s.lo);
-                hits &= hits - 1;
-            }
-        } else {
-            for (int32_t k = 0; k < length; ++k) {
-                if (placed[static_cast<size_t>(s.startCell + k * s.cellStep)]) compare(k);
+    bool ScanStraight(const std::u16string& w) {
+        straight = true;
+        rows.clear();
+        const auto length = static_cast<int32_t>(w.size());
+        if (length < 2 || length > n) return false;
+        Prepare(w);
+        uint64_t any = 0;
+        for (int32_t x = 0; x <= n - length; ++x) any |= ScanRow(Horizontal, x, length, n - 1);
+        for (int32_t x = 0; x <= n - 2; ++x) any |= ScanRow(Vertical, x, length, n - length + 1);
+        Count();
+        return any != 0;
+    }
+
+    size_t ForwardCount() const { return forwardCount; }
+    size_t ReversedCount() const { return reversedCount; }
+
+    WordCoordinates Forward(size_t i) const {
+        const Row& row = Find(i, &Row::forwardBefore);
+        i -= row.forwardBefore;
+        if (straight && row.family == Horizontal) {
+            // A row segment that also fits backwards is listed twice, right after itself.
+            for (uint64_t bits = row.forward;; bits &= bits - 1) {
+                const int y = std::countr_zero(bits);
+                const size_t here = 1 + ((row.reversed >> y) & 1);
+                if (i < here) return Segment(row.family, row.x, y, length);
+                i -= here;
             }
         }
-        return a;
+        return Segment(row.family, row.x, SelectBit(row.forward, i), length);
+    }
+
+    WordCoordinates Reversed(size_t i) const {
+        const Row& row = Find(i, &Row::reversedBefore);
+        return Segment(row.family, row.x, SelectBit(row.reversed, i - row.reversedBefore), length);
     }
 
 private:
+    struct Row {
+        uint64_t forward;
+        uint64_t reversed;
+        int32_t x;
+        Family family;
+        uint32_t forwardBefore = 0;   // entries of the forward list in earlier rows
+        uint32_t reversedBefore = 0;
+    };
+
+    // The row holding entry i: the last one whose entries start at or before i (rows that add
+    // nothing to this list share their successor's start, so the last one is the right one).
+    const Row& Find(size_t i, uint32_t Row::*before) const {
+        size_t lo = 0, hi = rows.size();
+        while (hi - lo > 1) {
+            const size_t mid = (lo + hi) / 2;
+            if (rows[mid].*before <= i) lo = mid;
+            else hi = mid;
+        }
+        return rows[lo];
+    }
+
+    // Portable popcount: without a target flag the builtin becomes a library call.
+    static size_t Popcount(uint64_t v) {
+        v = v - ((v >> 1) & 0x5555555555555555ULL);
+        v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+        v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+        return static_cast<size_t>((v * 0x0101010101010101ULL) >> 56);
+    }
+    static int SelectBit(uint64_t bits, size_t i) {
+        while (i--) bits &= bits - 1;
+        return std::countr_zero(bits);
+    }
+
+    int32_t Symbol(char16_t c, bool add) {
+        if (c < symbols.size()) {
+            if (!symbols[c]) {
+                if (!add) return 0;
+                symbols[c] = static_cast<uint16_t>(++symbolCount);  // id + 1
+            }
+            return symbols[c] - 1;
+        }
+        for (const auto& [letter, id] : others)
+            if (letter == c) return id;
+        if (!add) return 0;
+        others.emplace_back(c, symbolCount);
+        return symbolCount++;
+    }
+
+    void Prepare(const std::u16string& w) {
+        length = static_cast<int32_t>(w.size());
+        forwardLetters.resize(w.size());
+        reversedLetters.resize(w.size());
+        for (size_t k = 0; k < w.size(); ++k) {
+            forwardLetters[k] = Symbol(w[k], false) * n;
+            reversedLetters[w.size() - 1 - k] = forwardLetters[k];
+        }
+    }
+
+    // Every segment starting in column x (rows 0 .. starts - 1) at once; returns the valid ones.
+    uint64_t ScanRow(Family family, int32_t x, int32_t length, int32_t starts) {
+        const int32_t dx = family == DownRight || family == Horizontal ? 1 : (family == DownLeft ? -1 : 0);
+        const int32_t dy = family == Horizontal ? 0 : 1;
+        uint64_t forwardMismatch = 0, reversedMismatch = 0, ones = 0, twos = 0, many = 0;
+        for (int32_t k = 0; k < length; ++k) {
+            const auto col = static_cast<size_t>(x + k * dx);
+            const uint64_t placed = colMask[col];
+            if (!placed) continue;
+            const int shift = k * dy;
+            const uint64_t cells = placed >> shift;
+            forwardMismatch |= (placed & ~letterMask[static_cast<size_t>(forwardLetters[static_cast<size_t>(k)]) + col]) >> shift;
+            reversedMismatch |= (placed & ~letterMask[static_cast<size_t>(reversedLetters[static_cast<size_t>(k)]) + col]) >> shift;
+            // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
+            const uint64_t carry = ones & cells;
+            ones ^= cells;
+            many |= twos & carry;
+            twos ^= carry;
+        }
+        const uint64_t startMask = starts >= 64 ? ~0ULL : ((1ULL << starts) - 1);
+        const uint64_t valid = startMask & ~forwardMismatch & ~many;
+        const uint64_t forward = valid & ~(ones & twos);
+        const uint64_t reversed = forward & ~reversedMismatch;
+        if (forward) rows.push_back({forward, reversed, x, family});
+        return valid;
+    }
+
+    void Count() {
+        forwardCount = reversedCount = 0;
+        for (auto& row : rows) {
+            const bool rowEntries = straight && row.family == Horizontal;
+            row.forwardBefore = static_cast<uint32_t>(forwardCount);
+            row.reversedBefore = static_cast<uint32_t>(reversedCount);
+            forwardCount += Popcount(row.forward) + (rowEntries ? Popcount(row.reversed) : 0);
+            reversedCount += rowEntries ? 0 : Popcount(row.reversed);
+        }
+    }
+
     int32_t n;
-    bool useMasks;
-    std::vector<char16_t> letters;
-    std::vector<uint8_t> placed;
-    std::array<std::vector<uint64_t>, 4> masks;
+    std::vector<uint64_t> colMask;
+    std::vector<uint64_t> letterMask;  // symbol * n + column
+    std::array<uint16_t, 256> symbols;  // code unit -> symbol + 1
+    std::vector<std::pair<char16_t, int32_t>> others;
+    int32_t symbolCount = 0;
+    std::vector<int32_t> forwardLetters, reversedLetters;  // symbol * n per letter
+    std::vector<Row> rows;
+    bool straight = false;
+    int32_t length = 0;
+    size_t forwardCount = 0, reversedCount = 0;
 };
 
-// A uniformly random element of a non-empty list.
-const Segment* Draw(const std::vector<const Segment*>& list, Random& random) {
-    return list[static_cast<size_t>(random.Next(0, static_cast<int32_t>(list.size())))];
-}
+// Wider grids: the segment lists (shared between jobs, they depend only on the side and the
+// length) are checked one by one against a flat grid of placed letters.
+class SegmentScanner {
+public:
+    SegmentScanner(int32_t n, const std::vector<std::u16string>&)
+        : n(n), letters(static_cast<size_t>(n) * static_cast<size_t>(n)), placed(letters.size(), 0) {}
 
+    void Clear() { std::fill(placed.begin(), placed.end(), 0); }
+
+    void Place(int32_t x, int32_t y, char16_t letter) {
+        const auto cell = static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x);
+        if (placed[cell]) return;
+        placed[cell] = 1;
+        letters[cell] = letter;
+    }
+
+    bool ScanDiagonal(const std::u16string& w) {
+        forwards.clear();
+        reversed.clear();
+        const auto length = static_cast<int32_t>(w.size());
+        return Scan(w, *Segments(length, false, false), forwards, &reversed);
+    }
+
+    bool ScanStraight(const std::u16string& w) {
+        forwards.clear();
+        reversed.clear();
+        const auto length = static_cast<int32_t>(w.size());
+        bool any = Scan(w, *Segments(length, true, false), forwards, nullptr, true);
+        std::vector<WordCoordinates> columns;
+        any = Scan(w, *Segments(length, true, true), columns, &reversed) || any;
+        forwards.insert(forwards.end(), columns.begin(), columns.end());
+        return any;
+    }
+
+    size_t ForwardCount() const { return forwards.size(); }
+    size_t ReversedCount() const { return reversed.size(); }
+    WordCoordinates Forward(size_t i) const { return forwards[i]; }
+    WordCoordinates Reversed(size_t i) const { return reversed[i]; }
+
+private:
+    std::shared_ptr<const std::vector<WordCoordinates>> Segments(int32_t length, bool straight, bool vertical) const {
+        static std::mutex lock;
+        static std::map<std::tuple<int32_t, int32_t, bool, bool>, std::shared_ptr<const std::vector<WordCoordinates>>> cache;
+        const auto key = std::make_tuple(n, length, straight, vertical);
+        std::lock_guard<std::mutex> guard(lock);
+        auto& entry = cache[key];
+        if (!entry) {
+            entry = std::make_shared<const std::vector<WordCoordinates>>(
+                straight ? NewBoardCreatorHelper::GetAllLines(n, length, length, vertical)
+                         : NewBoardCreatorHelper::GetAllDiagonals(n, length, length));
+        }
+        return entry;
+    }
+
+    // Rows (`twiceIfReversed`) list a segment a second time when it also fits backwards.
+    bool Scan(const std::u16string& w, const std::vector<WordCoordinates>& segments, std::vector<WordCoordinates>& fits,
+              std::vector<WordCoordinates>* reversedFits, bool twiceIfReversed = false) const {
+        const auto length = static_cast<int32_t>(w.size());
+        bool any = false;
+        for (const auto& s : segments) {
+            const int32_t dx = Sign(s.endX() - s.startX()), dy = Sign(s.endY() - s.startY());
+            int overlaps = 0;
+            bool forward = true, backward = true;
+            for (int32_t k = 0; k < length; ++k) {
+                const auto cell = static_cast<size_t>(s.startY() + k * dy) * static_cast<size_t>(n) +
+                                  static_cast<size_t>(s.startX() + k * dx);
+                if (!placed[cell]) continue;
+                ++overlaps;
+                forward = forward && letters[cell] == w[static_cast<size_t>(k)];
+                backward = backward && letters[cell] == w[static_cast<size_t>(length - 1 - k)];
+            }
+            if (!forward || overlaps > 3) continue;
+            any = true;
+            if (overlaps > 2) continue;
+            fits.push_back(s);
+            if (backward) {
+                if (twiceIfReversed) fits.push_back(s);
+                else if (reversedFits) reversedFits->push_back(s);
+            }
+        }
+        return any;
+    }
+
+    int32_t n;
+    std::vector<char16_t> letters;
+    std::vector<uint8_t> placed;
+    std::vector<WordCoordinates> forwards, reversed;
+};
+
+template <class Scanner>
 class LineScanJob {
 public:
     LineScanJob(const BoardConfig& config, bool maximizeCross, Random& random)
         : config(config), maximizeCross(maximizeCross), random(random),
-          n(std::max(0, NewBoardCreatorHelper::BoardSize(config))), grid(n) {}
+          n(std::max(0, NewBoardCreatorHelper::BoardSize(config))),
+          boardLetters(static_cast<size_t>(n) * static_cast<size_t>(n), BlankChar) {}
 
-    std::shared_ptr<Board> Run(float straightPortion, const AttemptBudget& budget) {
-        std::vector<std::u16string> unplaced;
-        auto words = NewBoardCreatorHelper::CleanupList(config, unplaced);
-        const auto straight = NewBoardCreatorHelper::ChooseStraightWords(words, straightPortion, random);
-
+    std::shared_ptr<Board> Run(std::vector<std::u16string> words, std::vector<std::u16string> straight) {
         std::map<size_t, std::vector<std::u16string>, std::greater<>> diagonal;  // longest first
         for (const auto& w : words) diagonal[w.size()].push_back(w);
         const size_t total = straight.size() + words.size();
+        words.insert(words.end(), straight.begin(), straight.end());
+        Scanner scanner(n, words);
 
-        std::shared_ptr<Board> tempBoard;
-        for (int attempt = 1;; ) {
-            if (budget.Exhausted(attempt - 1)) break;
-            tempBoard = NewBoardCreatorHelper::CopyBoardInfo(config);
-            grid.Clear();
+        for (int attempt = 1;;) {
+            if (budget->Exhausted(attempt - 1)) break;
+            scanner.Clear();
+            placements.clear();
             placedWords.clear();
-            lastPlaced = nullptr;
+            std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
             for (const auto& [length, list] : diagonal) {
-                const auto segments = Segments(n, static_cast<int32_t>(length), SegmentKind::Diagonal);
-                for (const auto& w : list) PlaceDiagonal(*tempBoard, w, *segments);
+                for (const auto& w : list) {
+                    if (!scanner.ScanDiagonal(w)) continue;
+                    bool placeReversely = false;
+                    if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
+                    WordCoordinates winner = Draw(scanner, placeReversely);
+                    if (maximizeCross && !placements.empty()) {
+                        const WordCoordinates last = placements.back().first;
+                        for (int redraw = 0; redraw < NewBoardCreatorHelper::kPerpendicularRedraws &&
+                                             !NewBoardCreatorHelper::IsPerpendicular(winner, last);
+                             ++redraw) {
+                            winner = Draw(scanner, placeReversely);
+                        }
+                    }
+                    Place(scanner, winner, placeReversely, w);
+                }
             }
             for (const auto& w : straight) {
-                if (!IsPlaced(w)) PlaceStraight(*tempBoard, w);
+                if (IsPlaced(w) || !scanner.ScanStraight(w)) continue;
+                bool placeReversely = false;
+                if (!Choose(scanner, NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely)) continue;
+                Place(scanner, Draw(scanner, placeReversely), placeReversely, w);
             }
 
             if (placedWords.size() >= total) break;
             if (++attempt == NewBoardCreatorHelper::kMaxAttempts + 1) break;
         }
-        if (!NewBoardCreatorHelper::FillBlanks(config, random, *tempBoard)) return nullptr;
-        NewBoardCreatorHelper::ShufflePlacements(random, *tempBoard);
-        return tempBoard;
+        return Finish();
     }
+
+    const AttemptBudget* budget = nullptr;
 
 private:
-    void PlaceDiagonal(Board& board, const std::u16string& w, const SegmentSet& segments) {
-        forwards.clear();
-        reversed.clear();
-        bool anyValid = false;
-        for (const auto& s : segments.segments) {
-            const auto a = grid.Check(s, w);
-            if (!a.forward || a.overlaps > 3) continue;
-            anyValid = true;
-            if (a.overlaps > 2) continue;
-            forwards.push_back(&s);
-            if (a.reversed) reversed.push_back(&s);
-        }
-        if (!anyValid) return;
-        bool placeReversely = false;
-        const std::vector<const Segment*>* list = Choose(NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely);
-        if (!list) return;
-        const Segment* winner = Draw(*list, random);
-        if (maximizeCross && lastPlaced) {
-            for (int redraw = 0; redraw < NewBoardCreatorHelper::kPerpendicularRedraws &&
-                                 !NewBoardCreatorHelper::IsPerpendicular(winner->coordinates, *lastPlaced);
-                 ++redraw) {
-                winner = Draw(*list, random);
-            }
-        }
-        Place(board, *winner, placeReversely, w);
+    bool Choose(Scanner& scanner, double threshold, bool& placeReversely) {
+        const bool forwards = scanner.ForwardCount() > 0, backwards = scanner.ReversedCount() > 0;
+        if (forwards && backwards) placeReversely = random.NextDouble() < threshold;
+        else placeReversely = backwards;
+        return forwards || backwards;
     }
 
-    void PlaceStraight(Board& board, const std::u16string& w) {
-        const auto length = static_cast<int32_t>(w.size());
-        const auto horizontal = Segments(n, length, SegmentKind::Horizontal);
-        const auto vertical = Segments(n, length, SegmentKind::Vertical);
-        forwards.clear();
-        reversed.clear();
-        bool anyValid = false;
-        for (const auto& s : horizontal->segments) {
-            const auto a = grid.Check(s, w);
-            if (!a.forward || a.overlaps > 3) continue;
-            anyValid = true;
-            if (a.overlaps > 2) continue;
-            // Rows are always written left to right, so a row that fits both ways counts twice.
-            forwards.push_back(&s);
-            if (a.reversed) forwards.push_back(&s);
-        }
-        for (const auto& s : vertical->segments) {
-            const auto a = grid.Check(s, w);
-            if (!a.forward || a.overlaps > 3) continue;
-            anyValid = true;
-            if (a.overlaps > 2) continue;
-            verticalForwards.push_back(&s);
-            if (a.reversed) reversed.push_back(&s);
-        }
-        forwards.insert(forwards.end(), verticalForwards.begin(), verticalForwards.end());
-        verticalForwards.clear();
-        if (!anyValid) return;
-        bool placeReversely = false;
-        const std::vector<const Segment*>* list = Choose(NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely);
-        if (!list) return;
-        Place(board, *Draw(*list, random), placeReversely, w);
+    WordCoordinates Draw(const Scanner& scanner, bool placeReversely) {
+        const size_t count = placeReversely ? scanner.ReversedCount() : scanner.ForwardCount();
+        const auto i = static_cast<size_t>(random.Next(0, static_cast<int32_t>(count)));
+        return placeReversely ? scanner.Reversed(i) : scanner.Forward(i);
     }
 
-    const std::vector<const Segment*>* Choose(double threshold, bool& placeReversely) {
-        if (!forwards.empty() && !reversed.empty()) {
-            placeReversely = random.NextDouble() < threshold;
-            return placeReversely ? &reversed : &forwards;
-        }
-        if (!forwards.empty()) return &forwards;
-        if (!reversed.empty()) {
-            placeReversely = true;
-            return &reversed;
-        }
-        return nullptr;
-    }
-
-    void Place(Board& board, const Segment& s, bool placeReversely, const std::u16string& w) {
-        const WordCoordinates& c = s.coordinates;
+    void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const std::u16string& w) {
         const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
         const auto length = static_cast<int32_t>(w.size());
         for (int32_t k = 0; k < length; ++k) {
             const char16_t letter = w[static_cast<size_t>(placeReversely ? length - 1 - k : k)];
             const int32_t x = c.startX() + k * dx, y = c.startY() + k * dy;
-            board.boardCharacters[static_cast<size_t>(y)][static_cast<size_t>(x)] = letter;
-            grid.Place(x, y, letter);
+            boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = letter;
+            scanner.Place(x, y, letter);
         }
-        lastPlaced = &c;
         if (!IsPlaced(w)) placedWords.push_back(&w);
-        board.wordPlacements.push_back(std::make_shared<WordPlacement>(w, Position(c.startY(), c.startX()), dy, dx));
-        board.usedWords.push_back(w);
+        placements.emplace_back(c, &w);
     }
 
     bool IsPlaced(const std::u16string& w) const {
         return std::any_of(placedWords.begin(), placedWords.end(), [&](const std::u16string* p) { return *p == w; });
     }
 
+    // Only the last attempt becomes a board.
+    std::shared_ptr<Board> Finish() {
+        auto board = NewBoardCreatorHelper::CopyBoardInfo(config);
+        for (int32_t y = 0; y < n; ++y)
+            for (int32_t x = 0; x < n; ++x)
+                board->boardCharacters[static_cast<size_t>(y)][static_cast<size_t>(x)] =
+                    boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)];
+        board->wordPlacements.reserve(placements.size());
+        for (const auto& [c, w] : placements) {
+            board->wordPlacements.push_back(std::make_shared<WordPlacement>(
+                *w, Position(c.startY(), c.startX()), Sign(c.endY() - c.startY()), Sign(c.endX() - c.startX())));
+            board->usedWords.push_back(*w);
+        }
+        if (!NewBoardCreatorHelper::FillBlanks(config, random, *board)) return nullptr;
+        NewBoardCreatorHelper::ShufflePlacements(random, *board);
+        return board;
+    }
+
     const BoardConfig& config;
     bool maximizeCross;
     Random& random;
     int32_t n;
-    PlacedGrid grid;
+    std::vector<char16_t> boardLetters;  // n * n, row-major
+    std::vector<std::pair<WordCoordinates, const std::u16string*>> placements;
     std::vector<const std::u16string*> placedWords;  // distinct words of this attempt
-    const WordCoordinates* lastPlaced = nullptr;
-    std::vector<const Segment*> forwards, reversed, verticalForwards;
 };
 
 }  // namespace
+
+void NewBoardCreatorHelper::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, bool maximizeCross,
+                                        float straightPortion, OnBoardCompleted onBoardCompleted) {
+    AsyncTask::StartTask<BoardConfig, Board>(
+        std::move(boardConfig),
+        [maximizeCross, straightPortion](std::shared_ptr<BoardConfig> config) {
+            return config ? GenerateBoard(*config, maximizeCross, straightPortion) : nullptr;
+        },
+        std::move(onBoardCompleted));
+}
 
 int32_t NewBoardCreatorHelper::BoardSize(const BoardConfig& boardConfig) {
     // Segments span rowSize cells each way; a grid narrower than it is tall would put them outside.
@@ -334,10 +492,10 @@ std::vector<std::u16string> NewBoardCreatorHelper::CleanupList(const BoardConfig
 std::vector<std::u16string> NewBoardCreatorHelper::FilterWords(const std::vector<std::u16string>& wordList,
                                                                const std::vector<std::u16string>& filterWords) {
     if (filterWords.empty()) return wordList;
-    const std::unordered_set<std::u16string> filter(filterWords.begin(), filterWords.end());
+    const auto filter = FilterWordIndex::For(filterWords);
     std::vector<std::u16string> kept;
     for (const auto& w : wordList) {
-        if (!filter.count(w)) kept.push_back(w);
+        if (!filter->Contains(w)) kept.push_back(w);
     }
     return kept;
 }
@@ -494,7 +652,15 @@ void NewBoardCreatorHelper::ShufflePlacements(Random& random, Board& board) {
 std::shared_ptr<Board> NewBoardCreatorHelper::GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross,
                                                             float straightPortion, Random& random,
                                                             const AttemptBudget& budget) {
-    return LineScanJob(boardConfig, maximizeCross, random).Run(straightPortion, budget);
+    std::vector<std::u16string> unplaced;
+    auto words = CleanupList(boardConfig, unplaced);
+    auto straight = ChooseStraightWords(words, straightPortion, random);
+    auto run = [&](auto job) {
+        job.budget = &budget;
+        return job.Run(std::move(words), std::move(straight));
+    };
+    if (BoardSize(boardConfig) <= 64) return run(LineScanJob<MaskScanner>(boardConfig, maximizeCross, random));
+    return run(LineScanJob<SegmentScanner>(boardConfig, maximizeCross, random));
 }
 
 std::shared_ptr<Board> NewBoardCreatorHelper::GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross,

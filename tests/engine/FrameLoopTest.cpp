@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -85,24 +86,34 @@ TEST_F(Frames, TimeAdvancesByClockAndScale) {
 
 class QuitAfter : public Component {
 public:
-    int frames = 0;
-    bool quitSeen = false;
+    explicit QuitAfter(bool* quitSeen, bool bySignal) : quitSeen_(quitSeen), bySignal_(bySignal) {}
 
 protected:
     void Update() override {
-        if (++frames == 3) Application::Quit();
+        if (++frames_ != 3) return;
+        if (bySignal_) std::raise(SIGTERM);
+        else Application::Quit();
     }
-    void OnApplicationQuit() override { quitSeen = true; }
+    void OnApplicationQuit() override { *quitSeen_ = true; }
+
+private:
+    bool* quitSeen_;
+    bool bySignal_;
+    int frames_ = 0;
 };
 
-TEST(FrameLoopRun, RunsOnTheRealClockUntilQuit) {
-    HeadlessHost host(HeadlessHost::Options{.manualClock = false});
-    auto* q = GameObject::Create("q")->AddComponent<QuitAfter>();
-    ObjectRef<QuitAfter> ref = q;
-    FrameLoop::SetTargetFrameRate(200);
-    FrameLoop::Run();
-    EXPECT_FALSE(ref);  // Shutdown unloaded everything
-    EXPECT_GT(Time::realtimeSinceStartup(), 0.009);  // three paced frames take at least ~10 ms
+TEST(FrameLoopRun, RunsOnTheRealClockUntilQuitOrTerminationSignal) {
+    for (bool bySignal : {false, true}) {
+        bool quitSeen = false;
+        HeadlessHost host(HeadlessHost::Options{.manualClock = false});
+        ObjectRef<QuitAfter> ref = GameObject::Create("q")->AddComponent<QuitAfter>(&quitSeen, bySignal);
+        FrameLoop::SetTargetFrameRate(200);
+        FrameLoop::Run();
+        EXPECT_TRUE(quitSeen);
+        EXPECT_FALSE(ref);  // Shutdown unloaded everything
+        EXPECT_GT(Time::realtimeSinceStartup(), 0.009);  // three paced frames take at least ~10 ms
+        EXPECT_TRUE(host.HasLog("[Application] Lexigrid"));
+    }
 }
 
 TEST_F(Frames, LogFileInDataFolderKeepsPreviousRun) {

@@ -148,28 +148,43 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsSetAsideAndReplaced) {
     struct Case {
         const char* name;
         void (*damage)(const fs::path&);
+        bool someRowsReadable;
     };
     const Case cases[] = {
         {"garbage",
          [](const fs::path& p) {
              std::ofstream(p, std::ios::binary) << std::string(8192, 'G') << "not a database";
-         }},
+         },
+         false},
         {"torn page",
          [](const fs::path& p) {
              std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
              f.seekp(-4096, std::ios::end);
              f << std::string(4096, '\xff');
-         }},
+         },
+         true},
+        // A key renamed in place: the table's order is broken, so writes would vanish on lookup.
+        {"keys out of order",
+         [](const fs::path& p) {
+             std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+             std::string bytes((std::istreambuf_iterator<char>(f)), {});
+             size_t at = bytes.find("key100");
+             ASSERT_NE(at, std::string::npos);
+             f.seekp(static_cast<std::streamoff>(at));
+             f << "zzz100";
+         },
+         true},
         {"directory",
          [](const fs::path& p) {
              fs::remove(p);
              fs::create_directories(p / "inside");
-         }},
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlayerPrefs::DeleteAll();
-        for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+        for (int i = 0; i < 150; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
         PlayerPrefs::Close();  // folds the log into the main file
         ASSERT_FALSE(fs::exists(dbPath().string() + "-wal"));
         c.damage(dbPath());
@@ -180,13 +195,13 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsSetAsideAndReplaced) {
         EXPECT_NE(ErrorsText().find("[PlayerPrefs] Settings database"), std::string::npos) << ErrorsText();
         EXPECT_EQ(SetAsideFiles().size(), 1u);
         int recovered = 0;
-        for (int i = 0; i < 400; ++i) {
+        for (int i = 0; i < 150; ++i) {
             std::string v = PlayerPrefs::GetString("key" + std::to_string(i), "?");
             if (v == "?") continue;
             EXPECT_EQ(v, std::string(200, 'a' + i % 26));
             ++recovered;
         }
-        if (std::string(c.name) == "torn page") {
+        if (c.someRowsReadable) {
             EXPECT_GT(recovered, 0);
         }
         PlayerPrefs::Close();

@@ -9,6 +9,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/PlayerPrefs.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileSave.h"
 #include "persistence/FileSerializer.h"
@@ -56,6 +57,7 @@ protected:
         engine::Debug::RemoveListener(listener);
         services::CrashReporter::SetInstance(nullptr);
         StandardModule::FileSave::SetFreeDiskSpaceQuery(nullptr);
+        engine::PlayerPrefs::Close();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }

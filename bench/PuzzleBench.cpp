@@ -1,0 +1,130 @@
+// Time per board for both generators at the three benchmark sizes, on the word sets of
+// tools/bench/peers/configs.json (the npm peer comparison reads the same file). Besides the mean
+// time, each run reports how many of the words were placed, the fraction of boards that placed
+// every word, and the median time of the fully placed and of the other boards.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "BuildInfo.h"
+#include "engine/Debug.h"
+#include "engine/TextEncoding.h"
+#include "puzzle/BoardCreator.h"
+#include "puzzle/NewBoardCreatorHelper.h"
+#include "puzzle/ReferenceGenerators.h"
+
+namespace {
+
+using namespace lexigrid;
+
+struct BenchConfig {
+    std::string name;
+    int32_t rows = 0, cols = 0;
+    std::vector<std::vector<std::u16string>> boards;
+};
+
+struct BenchData {
+    std::vector<std::u16string> filterWords;
+    std::vector<BenchConfig> configs;
+};
+
+const BenchData& Data() {
+    static const BenchData data = [] {
+        BenchData d;
+        std::ifstream in(std::string(LEXIGRID_SOURCE_ROOT) + "/tools/bench/peers/configs.json");
+        const auto json = nlohmann::json::parse(in);
+        for (const auto& w : json["filterWords"]) d.filterWords.push_back(engine::Utf8ToUtf16(w.get<std::string>()));
+        for (const auto& c : json["configs"]) {
+            BenchConfig config{c["name"], c["rows"], c["cols"], {}};
+            for (const auto& board : c["boards"]) {
+                std::vector<std::u16string> words;
+                for (const auto& w : board) words.push_back(engine::Utf8ToUtf16(w.get<std::string>()));
+                config.boards.push_back(std::move(words));
+            }
+            d.configs.push_back(std::move(config));
+        }
+        return d;
+    }();
+    return data;
+}
+
+enum class Generator { Classic, LineScan25, LineScan50, LineScan25Plain };
+
+std::shared_ptr<Board> Generate(Generator generator, BoardConfig& config, uint64_t seed) {
+    Random random(seed);
+    const AttemptBudget budget(config.algoTimeoutInMilliseconds);
+    switch (generator) {
+        case Generator::Classic: return BoardCreator::GenerateBoard(config, random, budget);
+        case Generator::LineScan25: return NewBoardCreatorHelper::GenerateBoard(config, true, 0.25f, random, budget);
+        case Generator::LineScan50: return NewBoardCreatorHelper::GenerateBoard(config, true, 0.5f, random, budget);
+        case Generator::LineScan25Plain: return reference::LineScanBoard(config, true, 0.25f, random, budget);
+    }
+    return nullptr;
+}
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) {
+    engine::Debug::SetEcho(false);
+    const auto& data = Data();
+    const auto& bench = data.configs.at(configIndex);
+    std::vector<double> fullMicros, partialMicros;
+    double placed = 0, requested = 0;
+    uint64_t seed = 0;
+    for (auto _ : state) {
+        BoardConfig config;
+        config.rowSize = bench.rows;
+        config.columnSize = bench.cols;
+        config.words = bench.boards[seed % bench.boards.size()];
+        config.filterWords = data.filterWords;
+        const auto start = std::chrono::steady_clock::now();
+        auto board = Generate(generator, config, seed++);
+        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(board);
+        const size_t used = board ? board->usedWords.size() : 0;
+        placed += static_cast<double>(used);
+        requested += static_cast<double>(config.words.size());
+        (used == config.words.size() ? fullMicros : partialMicros).push_back(micros);
+    }
+    const double boards = static_cast<double>(fullMicros.size() + partialMicros.size());
+    state.counters["placed_pct"] = 100.0 * placed / requested;
+    state.counters["words_per_board"] = placed / boards;
+    state.counters["full_pct"] = 100.0 * static_cast<double>(fullMicros.size()) / boards;
+    state.counters["full_median_us"] = Median(fullMicros);
+    state.counters["partial_median_ms"] = Median(partialMicros) / 1000.0;
+}
+
+// Boards per run: classic boards that do not place every word run to the 2 s budget, so the
+// classic creator gets a fixed count instead of Google Benchmark's time-based one.
+int64_t Iterations(Generator generator) {
+    if (const char* env = std::getenv("LEXIGRID_BENCH_BOARDS")) return std::max(1L, std::strtol(env, nullptr, 10));
+    return generator == Generator::Classic ? 200 : 2000;
+}
+
+const int registered = [] {
+    const std::pair<const char*, Generator> generators[] = {{"Classic", Generator::Classic},
+                                                             {"LineScan25", Generator::LineScan25},
+                                                             {"LineScan50", Generator::LineScan50},
+                                                             {"LineScan25Plain", Generator::LineScan25Plain}};
+    const auto& data = Data();
+    for (const auto& [name, generator] : generators) {
+        for (size_t i = 0; i < data.configs.size(); ++i) {
+            auto* b = benchmark::RegisterBenchmark((std::string(name) + "/" + data.configs[i].name).c_str(), BM_Board,
+                                                   generator, i);
+            b->Unit(benchmark::kMicrosecond);
+            b->Iterations(generator == Generator::LineScan25Plain ? 200 : Iterations(generator));
+        }
+    }
+    return 0;
+}();
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "words/LexigridData.h"
+
+#include <algorithm>
+#include <fstream>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/TextEncoding.h"
+#include "words/TextResource.h"
+#include "words/WordCollection.h"
+#include "words/WordCollectionBigGroups.h"
+#include "words/WordCollectionThemed.h"
+#include "words/WordContentHooks.h"
+
+namespace lexigrid {
+namespace {
+
+template <class E>
+std::optional<E> EnumByName(const nlohmann::json& value, std::initializer_list<std::pair<const char*, E>> names) {
+    if (value.is_number_integer()) {
+        const auto n = value.get<int64_t>();
+        for (const auto& [name, e] : names)
+            if (static_cast<int64_t>(e) == n) return e;
+        return std::nullopt;
+    }
+    if (!value.is_string()) return std::nullopt;
+    for (const auto& [name, e] : names)
+        if (value.get<std::string>() == name) return e;
+    return std::nullopt;
+}
+
+std::string_view TrimCarriageReturns(std::string_view s) {
+    while (!s.empty() && s.front() == '\r') s.remove_prefix(1);
+    while (!s.empty() && s.back() == '\r') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+LexigridData::~LexigridData() {
+    // The job writes into this object.
+    loadJob.Complete();
+}
+
+std::filesystem::path LexigridData::DefaultDataFile() {
+    return engine::Application::assetsPath() / "data" / "LexigridData.json";
+}
+
+bool LexigridData::LoadSceneValues(const std::filesystem::path& dataFile) {
+    auto fail = [&](const std::string& why) {
+        engine::Debug::LogError("[LexigridData] " + why + " (" + dataFile.string() + ")");
+        return false;
+    };
+    std::ifstream in(dataFile, std::ios::binary);
+    if (!in) return fail("Game data file is missing");
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) return fail("Game data file is not a JSON object");
+
+    std::vector<std::shared_ptr<ModeInfo>> modes;
+    for (const auto& row : doc.value("modeInfos", nlohmann::json::array())) {
+        if (!row.is_object()) return fail("A mode row is not an object");
+        auto mode = std::make_shared<ModeInfo>();
+        mode->modeName = row.value("modeName", std::string());
+        auto sort = EnumByName<SortType>(row.value("sortType", nlohmann::json("Random")),
+                                         {{"Random", SortType::Random}, {"Alphabetical", SortType::Alphabetical},
+                                          {"Length", SortType::Length}});
+        auto game = EnumByName<GameType>(row.value("gameType", nlohmann::json("Normal")),
+                                         {{"Normal", GameType::Normal}, {"Timed", GameType::Timed},
+                                          {"DailyChallenge", GameType::DailyChallenge}});
+        if (!sort || !game) return fail("Mode row \"" + mode->modeName + "\" has an unknown sort or game type");
+        mode->sortType = *sort;
+        mode->gameType = *game;
+        mode->isSequential = row.value("isSequential", false);
+        modes.push_back(std::move(mode));
+    }
+
+    std::vector<DifficultyInfo> difficulties;
+    for (const auto& row : doc.value("difficultyInfos", nlohmann::json::array())) {
+        if (!row.is_object()) return fail("A difficulty row is not an object");
+        DifficultyInfo d;
+        try {
+            d.difficultyName = row.value("difficultyName", std::string());
+            d.boardRowSize = row.value("boardRowSize", 0);
+            d.boardColumnSize = row.value("boardColumnSize", 0);
+            d.maxWords = row.value("maxWords", 0);
+            d.maxWordLength = row.value("maxWordLength", 0);
+            d.timedModeStartTime = row.value("timedModeStartTime", 0.0f);
+            d.timedModeFoundBouns = row.value("timedModeFoundBouns", 0.0f);
+        } catch (const nlohmann::json::exception&) {
+            return fail("Difficulty row \"" + d.difficultyName + "\" has a value of the wrong type");
+        }
+        if (d.boardRowSize < 1 || d.boardColumnSize < 1 || d.boardRowSize > 64 || d.boardColumnSize > 64 ||
+            d.maxWords < 0 || d.maxWordLength < 0)
+            return fail("Difficulty row \"" + d.difficultyName + "\" has an impossible grid or word count");
+        difficulties.push_back(std::move(d));
+    }
+
+    std::optional<std::vector<std::u16string>> filter;
+    if (auto resource = doc.value("filterWordsResource", std::string()); !resource.empty()) {
+        auto text = TextResource::Load(resource);
+        if (!text) return fail("Filter list " + resource + " is missing");
+        filter = ParseFilterWords(*text);
+    }
+    std::optional<std::u16string> fill;
+    if (auto letters = doc.value("randomCharacters", std::string()); !letters.empty())
+        fill = engine::Utf8ToUtf16(letters);
+
+    modeInfos = std::move(modes);
+    difficultyInfos = std::move(difficulties);
+    if (filter) filterWords = std::move(*filter);
+    if (fill) randomCharacters = std::move(*fill);
+    return true;
+}
+
+std::vector<std::u16string> LexigridData::ParseFilterWords(std::string_view text) {
+    std::vector<std::u16string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        if (!line.empty()) words.push_back(engine::Utf8ToUtf16(line));
+    }
+    return words;
+}
+
+void LexigridData::Awake() {
+    SingletonComponent<LexigridData>::Awake();
+    // A scene that set no rows gets the game data file's.
+    if (modeInfos.empty() && difficultyInfos.empty()) LoadSceneValues();
+    StartUp();
+}
+
+void LexigridData::StartUp() {
+    if (started) return;
+    started = true;
+    if (!dataToProcess) dataToProcess.emplace();
+    for (const auto& category : WordCollection::Categories()) {
+        if (!category.HasWordsFile() || !category.words.empty()) {
+            dataToProcess->emplace_back();
+            continue;
+        }
+        auto text = TextResource::Load("WordLevels/" + category.categoryName);
+        if (!text) engine::Debug::LogError("[LexigridData] Word list WordLevels/" + category.categoryName + " is missing.");
+        dataToProcess->push_back(std::move(text));
+    }
+    for (const auto& d : difficultyInfos) longestPossibleWord = std::max(longestPossibleWord, d.maxWordLength);
+
+    loadJob = engine::JobSystem::Schedule([this] { LoadWordCollection(); });
+    WordContentHooks::WaitFor(loadJob);
+    WordCollectionThemed::InitGroupedLevels();
+    // The big groups load each time the content packages are loaded; with no package manager
+    // there are no packages to wait for, so the built-in groups load now.
+    if (!WordContentHooks::SubscribePackagesLoaded([] { WordCollectionBigGroups::InitGroupedLevels(); }))
+        WordCollectionBigGroups::InitGroupedLevels();
+}
+
+void LexigridData::LoadWordCollection() {
+    const FilterWordMatcher filter(filterWords);
+    const auto& categories = WordCollection::Categories();
+    for (size_t i = 0; i < categories.size(); ++i) {
+        const auto& category = categories[i];
+        const std::optional<std::string>* text =
+            dataToProcess && i < dataToProcess->size() ? &(*dataToProcess)[i] : nullptr;
+        if (text && *text) {
+            allCategoryWords[category.categoryName] = ParseCategoryWords(**text, '\n', filter, longestPossibleWord);
+        } else {
+            allCategoryWords[category.categoryName] =
+                ParseCategoryWords(engine::Utf16ToUtf8(category.words), '|', filter, longestPossibleWord);
+        }
+    }
+    dataToProcess.reset();
+}
+
+std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view text, char separator,
+                                                             const FilterWordMatcher& filter, int32_t longest) {
+    std::vector<std::u16string> words;
+    std::unordered_set<std::u16string> seen;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = TrimCarriageReturns(text.substr(start, end - start));
+        start = end + 1;
+        if (piece.empty() || piece.find(' ') != std::string_view::npos) continue;
+        std::u16string word = engine::Utf8ToUtf16(piece);
+        if (static_cast<int32_t>(word.size()) > longest || filter.ContainsAny(word)) continue;
+        if (!seen.insert(word).second) continue;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+}  // namespace lexigrid

@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace lexigrid {
+
+// Built-in text resources by path without extension ("WordLevels/ftue" is
+// assets/resources/WordLevels/ftue.txt). Nothing when the resource is missing or unreadable.
+class TextResource {
+public:
+    static std::optional<std::string> Load(const std::string& path);
+};
+
+}  // namespace lexigrid

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "persistence/Crypto.h"
+#include "PersistenceFixture.h"
+
+using namespace StandardModule;
+
+namespace {
+
+// Texts whose every part depends on the number, so a torn or mixed file cannot pass for one.
+std::string RecordText(long n) {
+    std::size_t length = 100 + static_cast<std::size_t>(n * 7919 % 20000);
+    return "record " + std::to_string(n) + " " + std::string(length, static_cast<char>('a' + n % 26)) + " end " +
+           std::to_string(n);
+}
+
+long NumberOf(const std::string& text) {
+    long n = -1;
+    if (std::sscanf(text.c_str(), "record %ld ", &n) != 1) return -1;
+    return text == RecordText(n) ? n : -1;
+}
+
+int Kills() {
+    const char* env = std::getenv("LEXIGRID_CRASH_KILLS");
+    return env ? std::max(1, std::atoi(env)) : 30;
+}
+
+}  // namespace
+
+class CrashKillTest : public PersistenceTest {};
+
+// A process saving in a loop is killed at random moments; the target must always decipher to one
+// complete text that was saved before. LEXIGRID_CRASH_KILLS sets the number of kills (30 by default).
+TEST_F(CrashKillTest, TargetAlwaysHoldsOneCompleteEarlierText) {
+    const std::string target = Path("gde.save");
+    const std::string key = Crypto::GetFileKey(Constants::FileType::Save);
+    std::mt19937 random(std::random_device{}());
+    long next = 1, lastSeen = 0;
+    int midSave = 0;  // kills that left a temporary or partial file different from the target
+    const int kills = Kills();
+    for (int round = 0; round < kills; ++round) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (long n = next;; ++n) FileSave::SaveEncrypted(Constants::FileType::Save, RecordText(n), target);
+        }
+        // Let it reach its first complete write, then kill it somewhere in a later one.
+        while (!FileSerializer::FileExists(target)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        std::string plain;
+        ASSERT_NO_THROW(plain = Crypto::Decrypt(key, Read(target))) << "kill " << round;
+        long n = NumberOf(plain);
+        ASSERT_GE(n, lastSeen) << "kill " << round << ": not a complete earlier text";
+        lastSeen = n;
+        std::string temp;
+        try {
+            temp = Read(target + "temp");
+        } catch (const std::exception&) {
+        }
+        if (temp != Read(target) || FileSerializer::FileExists(target + ".partial")) ++midSave;
+        FileSerializer::DeleteFile(target + ".partial");
+        next = n + 1000;  // the next child writes texts never written before
+    }
+    EXPECT_GT(lastSeen, 0);
+    std::printf("%d kills, %d in the middle of a save, last text %ld\n", kills, midSave, lastSeen);
+}
