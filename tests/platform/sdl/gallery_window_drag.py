@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A person's input reaches the game: the UI gallery runs in a real SDL window on a private X server, xdotool
 drags the mouse across a row of letters, and the X server's own picture of the screen must show the
-selection colour over exactly the dragged cells.
+selection colour over exactly the dragged cells; after the window is resized to landscape, the canvas is
+letterboxed and a second drag still lands on the right cells.
 
 usage: gallery_window_drag.py path/to/lexigrid
 """
@@ -131,6 +132,38 @@ def main():
             got = pixel(*gap(r, c))
             if not near(got, panel):
                 problems.append("between cells (%d,%d) and (%d,%d): %s, expected the panel %s" % (r, c, r, c + 1, got, panel))
+        if problems:
+            fail("; ".join(problems))
+
+        # The window is resized to landscape: the canvas is letterboxed and pointers still land on the cells.
+        xdotool("windowsize", "--sync", window, "760", "560")
+        time.sleep(0.6)
+        geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+        wx, wy, ww, wh = (int(geometry[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        scale = min(ww / 1080.0, wh / 1920.0)
+        ox, oy = (ww - 1080 * scale) // 2, (wh - 1920 * scale) // 2
+        second = tuple(p + (b - p) * alpha for p, b in zip(panel, hex_colour(layout["secondHighlight"])))
+        start, end = screen(cell(7, 0)), screen(cell(7, 5))
+        xdotool("mousemove", str(start[0]), str(start[1]))
+        xdotool("mousedown", "1")
+        for i in range(1, 9):
+            xdotool("mousemove", str(start[0] + (end[0] - start[0]) * i // 8), str(start[1]))
+            time.sleep(0.03)
+        xdotool("mouseup", "1")
+        xdotool("mousemove", "5", "5")
+        time.sleep(0.6)
+        _, _, pixel = read_xwd(subprocess.check_output(["xwd", "-root", "-silent"], env=env, timeout=20))
+        # Small now: sample the middles of the cells' gaps at a looser tolerance, and the bars beside the canvas.
+        for c in range(0, 5):
+            got = pixel(*gap(7, c))
+            if not near(got, second, 14):
+                problems.append("after resizing, between cells (7,%d) and (7,%d): %s, expected %s" % (c, c + 1, got, second))
+        for c in range(3, 8):
+            got = pixel(*gap(9, c))
+            if not near(got, selected, 14):
+                problems.append("after resizing, the first selection moved: (9,%d) shows %s" % (c, got))
+        if ox < 20 or pixel(wx + int(ox // 2), wy + wh // 2) == panel:
+            problems.append("no letterbox bars beside the canvas after resizing")
         if problems:
             fail("; ".join(problems))
 
