@@ -40,6 +40,7 @@ void AudioManager::LoadDefaultAudioFiles() {
                 Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list);
                 continue;
             }
+            try {
             AudioFile f;
             f.audioName = e["audioName"].get<std::string>();
             f.volume = std::clamp(e.value("volume", 1.0f), 0.0f, 1.0f);
@@ -61,6 +62,9 @@ void AudioManager::LoadDefaultAudioFiles() {
                 }
             }
             into.push_back(std::move(f));
+            } catch (const nlohmann::json::exception& ex) {
+                Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list + ": " + ex.what());
+            }
         }
     };
     load("menuAudioFiles", menuAudioFiles);
