@@ -120,7 +120,22 @@ void Animator::Update() { Step(static_cast<float>(useUnscaledTime ? Time::unscal
 void Animator::Apply() {
     const AnimatorState* s = FindState(state_);
     if (!s || !s->clip || !gameObject()) return;
-    for (const AnimationTrack& track : s->clip->tracks) {
+    // Tracks of one value act as keyframes: the latest one that has started decides (the first one holds
+    // its start value before that).
+    std::vector<const AnimationTrack*> order;
+    for (const AnimationTrack& track : s->clip->tracks) order.push_back(&track);
+    std::stable_sort(order.begin(), order.end(), [](const AnimationTrack* x, const AnimationTrack* y) { return x->start > y->start; });
+    std::set<std::pair<std::string, AnimatedProperty>> decided;
+    for (const AnimationTrack* trackPtr : order) {
+        const AnimationTrack& track = *trackPtr;
+        auto key = std::make_pair(track.path, track.property);
+        if (decided.count(key)) continue;
+        bool isFirst = true;
+        for (const AnimationTrack& other : s->clip->tracks)
+            if (&other != trackPtr && other.path == track.path && other.property == track.property && other.start < track.start)
+                isFirst = false;
+        if (time_ < track.start && !isFirst) continue;
+        decided.insert(key);
         GameObject* target = gameObject();
         if (!track.path.empty()) {
             std::stringstream parts(track.path);

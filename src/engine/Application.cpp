@@ -45,8 +45,14 @@ const std::filesystem::path& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(const std::filesystem::path& path) {
     std::lock_guard lock(pathMutex);
     dataPath = path;
+    if (dataPath.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataPath, ec);
+}
+
+std::filesystem::path Application::chosenPersistentDataPath() {
+    std::lock_guard lock(pathMutex);
+    return dataPath;
 }
 
 const std::filesystem::path& Application::assetsPath() {
@@ -98,6 +104,12 @@ void Application::SetPaused(bool value) {
     if (paused == value) return;
     paused = value;
     ObjectRegistry::Instance().BroadcastPause(value);
+    pauseChanged().Invoke(value);
+}
+
+Event<bool>& Application::pauseChanged() {
+    static Event<bool>* event = new Event<bool>;
+    return *event;
 }
 
 bool Application::isPaused() { return paused; }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace engine {
 
 // Facts about the running program and the machine it runs on.
@@ -10,7 +12,9 @@ class Application {
 public:
     // Where data files live: --data-dir if given, else $XDG_DATA_HOME/lexigrid, else ~/.local/share/lexigrid.
     static const std::filesystem::path& persistentDataPath();
-    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder
+    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder; empty: default
+    // The folder chosen so far, without choosing (or creating) the default one: empty if none yet.
+    static std::filesystem::path chosenPersistentDataPath();
 
     static std::string version();
     static std::string productName();
@@ -37,6 +41,8 @@ public:
     // awake component of an active object gets OnApplicationPause(paused), on the main thread.
     static void SetPaused(bool paused);
     static bool isPaused();
+    // The same change for code that is not a component (raised after the components heard it).
+    static Event<bool>& pauseChanged();
     static void ResetPauseState();  // without notifying (engine reset)
 };
 

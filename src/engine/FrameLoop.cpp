@@ -206,6 +206,10 @@ void FrameLoop::Reset(bool manualClock) {
     Time::Reset(manualClock);
     Application::ResetQuitRequest();
     Application::ResetPauseState();
+    Application::pauseChanged().RemoveAllListeners();
+    SceneManager::sceneLoaded().RemoveAllListeners();
+    SceneManager::sceneUnloaded().RemoveAllListeners();
+    SceneManager::activeSceneChanged().RemoveAllListeners();
 }
 
 }  // namespace engine

@@ -59,8 +59,8 @@ public:
     // The thread that runs the game (the one that first used the engine, or that called Reset).
     static bool IsMainThread();
 
-    // Back to a fresh engine: every scene unloaded, routines and hooks dropped, time at zero,
-    // timeScale 1, no platform. Used by the headless host between tests.
+    // Back to a fresh engine: every scene unloaded, routines, hooks and engine event listeners dropped,
+    // time at zero, timeScale 1, no platform. Used by the headless host between tests.
     static void Reset(bool manualClock);
 };
 

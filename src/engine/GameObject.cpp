@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Debug.h"
+#include "engine/FrameLoop.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -10,6 +11,8 @@
 namespace engine {
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    if (!FrameLoop::IsMainThread())
+        Debug::LogError("[GameObject] '" + name + "' is being created off the main thread; objects are not thread-safe.");
     if (parent && (parent->dead_ || !parent->scene_)) {
         Debug::LogWarning("[GameObject] '" + name + "' was created under a destroyed parent; it becomes a root.");
         parent = nullptr;

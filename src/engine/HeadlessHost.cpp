@@ -20,7 +20,7 @@ HeadlessHost::HeadlessHost(Options options) : options_(options) {
         std::lock_guard lock(store->mutex);
         store->lines.push_back({type, line});
     });
-    previousDataPath_ = Application::persistentDataPath();
+    previousDataPath_ = Application::chosenPersistentDataPath();  // may be empty: keep the home folder untouched
     if (options_.temporaryDataFolder) {
         std::string pattern = (std::filesystem::temp_directory_path() / "lexigrid-host-XXXXXX").string();
         if (mkdtemp(pattern.data())) {
@@ -28,7 +28,7 @@ HeadlessHost::HeadlessHost(Options options) : options_(options) {
             Application::SetPersistentDataPath(dataPath_);
         }
     }
-    if (dataPath_.empty()) dataPath_ = previousDataPath_;
+    if (dataPath_.empty()) dataPath_ = Application::persistentDataPath();
     Application::OpenLogFile();
 }
 

@@ -1,16 +1,28 @@
 #include "engine/Object.h"
 
 #include "engine/Debug.h"
+#include "engine/FrameLoop.h"
 #include "engine/ObjectRegistry.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 
 namespace engine {
 
-void Destroy(GameObject* object, double delaySeconds) { ObjectRegistry::Instance().ScheduleDestroy(object, delaySeconds); }
+namespace {
+// Objects belong to the game thread; a worker touching them is a bug worth a loud line.
+bool OnMainThread(const char* what) {
+    if (FrameLoop::IsMainThread()) return true;
+    Debug::LogError(std::string("[Object] ") + what + " called off the main thread; ignored.");
+    return false;
+}
+}  // namespace
+
+void Destroy(GameObject* object, double delaySeconds) {
+    if (OnMainThread("Destroy")) ObjectRegistry::Instance().ScheduleDestroy(object, delaySeconds);
+}
 
 void Destroy(Component* component, double delaySeconds) {
-    ObjectRegistry::Instance().ScheduleDestroy(component, delaySeconds);
+    if (OnMainThread("Destroy")) ObjectRegistry::Instance().ScheduleDestroy(component, delaySeconds);
 }
 
 void DontDestroyOnLoad(GameObject* object) {

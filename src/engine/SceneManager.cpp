@@ -30,6 +30,18 @@ struct SceneState {
     Event<Scene*, Scene*> activeChanged;
 };
 
+// A failing listener must not leave a load half done: it is reported and the load carries on.
+template <class E, class... A>
+void Raise(const char* what, E& event, A... args) {
+    try {
+        event.Invoke(args...);
+    } catch (const std::exception& e) {
+        Debug::LogError(std::string("[SceneManager] A ") + what + " listener failed: " + e.what());
+    } catch (...) {
+        Debug::LogError(std::string("[SceneManager] A ") + what + " listener failed.");
+    }
+}
+
 SceneState& S() {
     static SceneState* state = new SceneState;
     return *state;
@@ -66,7 +78,7 @@ void SetActive(Scene* scene) {
     if (s.active == scene) return;
     Scene* previous = s.active;
     s.active = scene;
-    s.activeChanged.Invoke(previous, scene);
+    Raise("active scene", s.activeChanged, previous, scene);
 }
 
 }  // namespace
@@ -81,7 +93,7 @@ void SceneManager::UnloadNow(Scene* scene) {
         if (roots.empty()) break;
         for (GameObject* root : roots) registry.DestroyTreeNow(root);
     }
-    s.unloaded.Invoke(scene);
+    Raise("scene unloaded", s.unloaded, scene);
     std::erase_if(s.operations, [scene](const auto& op) { return op->scene() == scene; });
     std::erase_if(s.activations, [scene](const PendingActivation& a) { return a.scene == scene; });
     std::erase(s.unloads, scene);
@@ -119,7 +131,7 @@ void SceneManager::Activate(Scene* scene, LoadSceneMode mode) {
     scene->loaded_ = true;
     for (GameObject* root : scene->GetRootGameObjects()) ObjectRegistry::Instance().RefreshActive(root);
     if (mode == LoadSceneMode::Single || !s.active) SetActive(scene);
-    s.loaded.Invoke(scene);
+    Raise("scene loaded", s.loaded, scene);
 }
 
 void SceneManager::AddScene(std::string name, Builder builder) { S().list[std::move(name)] = std::move(builder); }
@@ -190,7 +202,7 @@ void SceneManager::ProcessEndOfFrame() {
         op->progress_ = 1.0f;
         op->done_ = true;
         std::erase(s.operations, op);
-        op->completed.Invoke(op.get());
+        Raise("load completed", op->completed, op.get());
     }
     std::vector<PendingActivation> activations = std::move(s.activations);
     s.activations.clear();

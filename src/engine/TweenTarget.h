@@ -26,7 +26,16 @@ struct TweenValue {
 };
 
 // Implemented by components with animatable properties (a rectangle transform, an image, a group):
-// the small getter/setter a Tween drives.
+// the small getter/setter a Tween drives. For example:
+//
+//     class CanvasGroup : public Component, public TweenTarget {
+//         bool GetTweenValue(TweenProperty p, TweenValue& v) const override {
+//             if (p != TweenProperty::GroupAlpha) return false;
+//             v = TweenValue(alpha);
+//             return true;
+//         }
+//         void SetTweenValue(TweenProperty, const TweenValue& v) override { SetAlpha(v[0]); }
+//     };
 class TweenTarget {
 public:
     virtual ~TweenTarget() = default;

@@ -93,7 +93,7 @@ public:
             return out;
         } else if constexpr (IsStringMap<T>::value) {
             Json out = Json::object();
-            for (const auto& [key, element] : value) out[key] = ToJson(element, settings);
+            for (const auto& [key, element] : value) AppendUnique(out, key, ToJson(element, settings));
             return out;
         } else if constexpr (JsonRecord<T>) {
             Json out = Json::object();
@@ -218,12 +218,18 @@ private:
                              path);
     }
 
+    // Keys known to be unique skip the ordered object's linear search for an existing key.
+    static void AppendUnique(Json& object, const std::string& key, Json value) {
+        auto& members = object.get_ref<Json::object_t&>();
+        static_cast<Json::object_t::Container&>(members).emplace_back(key, std::move(value));
+    }
+
     template <class M>
     static void WriteMember(Json& out, const M& member, const char* name, const JsonSettings& settings) {
         if (settings.ignoreDefault && IsDefault(member)) return;
         Json value = ToJson(member, settings);
         if (settings.ignoreNull && value.is_null()) return;
-        out[name] = std::move(value);
+        AppendUnique(out, name, std::move(value));
     }
 
     template <class M>

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 
 namespace services {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 // One libdwfl session for the process, built on first use; libdwfl is not thread-safe.
 std::mutex dwflMutex;
 Dwfl* session = nullptr;
+// Symbolising is slow and the same call sites come back again and again; the map is bounded by the
+// number of return addresses in the program.
+std::unordered_map<void*, StackFrame> symbolCache;
 char* debugInfoPath = nullptr;
 Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr, &debugInfoPath};
 
@@ -103,6 +107,10 @@ std::vector<StackFrame> StackTrace::Symbolize(const std::vector<void*>& addresse
     std::lock_guard lock(dwflMutex);
     Dwfl* dwfl = Session();
     for (void* address : addresses) {
+        if (auto cached = symbolCache.find(address); cached != symbolCache.end()) {
+            frames.push_back(cached->second);
+            continue;
+        }
         StackFrame frame;
         // A return address points after the call; step back into it for the right line.
         Dwarf_Addr pc = reinterpret_cast<Dwarf_Addr>(address) - 1;
@@ -118,6 +126,7 @@ std::vector<StackFrame> StackTrace::Symbolize(const std::vector<void*>& addresse
                 if (dwfl_lineinfo(line, nullptr, &lineNumber, nullptr, nullptr, nullptr)) frame.line = lineNumber;
             }
         }
+        if (dwfl) symbolCache.emplace(address, frame);
         frames.push_back(std::move(frame));
     }
     return frames;

@@ -11,6 +11,7 @@
 #include "engine/TextEncoding.h"
 #include "words/TextResource.h"
 #include "words/WordCollection.h"
+#include "words/WordCollectionBigGroups.h"
 #include "words/WordCollectionThemed.h"
 #include "words/WordContentHooks.h"
 
@@ -154,8 +155,10 @@ void LexigridData::StartUp() {
     loadJob = engine::JobSystem::Schedule([this] { LoadWordCollection(); });
     WordContentHooks::WaitFor(loadJob);
     WordCollectionThemed::InitGroupedLevels();
-    // The big groups load when the content-package manager reports its packages loaded; that
-    // manager subscribes WordCollectionBigGroups::InitGroupedLevels itself once it exists.
+    // The big groups load each time the content packages are loaded; with no package manager
+    // there are no packages to wait for, so the built-in groups load now.
+    if (!WordContentHooks::SubscribePackagesLoaded([] { WordCollectionBigGroups::InitGroupedLevels(); }))
+        WordCollectionBigGroups::InitGroupedLevels();
 }
 
 void LexigridData::LoadWordCollection() {

@@ -5,7 +5,10 @@
 
 #include "engine/Event.h"
 #include "engine/HeadlessHost.h"
+#include "engine/GameObject.h"
 #include "engine/JobSystem.h"
+#include "engine/Object.h"
+#include "engine/ObjectRef.h"
 
 using namespace engine;
 
@@ -42,6 +45,15 @@ TEST(JobSystem, ManyJobsCompleteAndFailuresAreLogged) {
     EXPECT_TRUE(bad.HasFailed());
     EXPECT_TRUE(host.HasLog("[JobSystem] A job failed: no words"));
     EXPECT_TRUE(JobHandle().IsCompleted());
+}
+
+TEST(JobSystem, DestroyFromAWorkerIsRefused) {
+    HeadlessHost host;
+    ObjectRef<GameObject> o = GameObject::Create("o");
+    JobSystem::Schedule([p = o.get()] { Destroy(p); }).Complete();
+    host.Step();
+    EXPECT_TRUE(o);
+    EXPECT_TRUE(host.HasLog("[Object] Destroy called off the main thread; ignored."));
 }
 
 }  // namespace

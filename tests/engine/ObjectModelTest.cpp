@@ -97,6 +97,20 @@ TEST_F(ObjectModel, DestroyIsDeferredToEndOfFrameAndTakesChildren) {
     EXPECT_EQ(engine::SceneManager::GetActiveScene()->objectCount(), 1u);
 }
 
+TEST_F(ObjectModel, HandlesConvertAndCompare) {
+    Recorder* a = Make("a");
+    ObjectRef<Recorder> derived = a;
+    ObjectRef<engine::Component> base = derived;
+    EXPECT_TRUE(base == a);
+    EXPECT_FALSE(base == nullptr);
+    EXPECT_EQ(ObjectRef<Recorder>(), nullptr);
+    engine::Destroy(a);
+    EXPECT_EQ(base.get(), a);  // still alive until the end of the frame
+    host.Step();
+    EXPECT_TRUE(base == nullptr);
+    EXPECT_TRUE(derived == base);
+}
+
 TEST_F(ObjectModel, DelayedDestroyUsesGameTime) {
     ObjectRef<Recorder> a = Make("a");
     engine::Destroy(a->gameObject(), 0.5);
@@ -154,7 +168,10 @@ TEST_F(ObjectModel, PauseAndQuitReachEveryAwakeComponent) {
     journal.clear();
     host.Pause(true);
     host.Pause(true);  // no change, no second notification
+    std::vector<bool> heard;
+    engine::Application::pauseChanged().AddListener([&](bool p) { heard.push_back(p); });
     host.Pause(false);
+    EXPECT_EQ(heard, std::vector<bool>{false});
     host.Quit();
     EXPECT_THAT(journal, ElementsAre("a.Pause", "a.Resume", "a.Quit", "a.OnDisable", "a.OnDestroy"));
 }

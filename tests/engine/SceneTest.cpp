@@ -120,6 +120,18 @@ TEST_F(Scenes, RoutineOnAKeptObjectAwaitsABackgroundLoad) {
     EXPECT_NE(GameObject::Find("manager"), nullptr);
 }
 
+TEST_F(Scenes, FailingBuilderOrListenerStillLeavesALoadedScene) {
+    SceneManager::sceneLoaded().AddListener([](Scene*) { throw std::runtime_error("listener"); });
+    Scene* s = host.Boot("broken", [this](Scene&) {
+        GameObject::Create("half")->AddComponent<Recorder>(&journal);
+        throw std::runtime_error("builder");
+    });
+    EXPECT_TRUE(host.HasLog("[SceneManager] Building scene 'broken' failed: builder"));
+    EXPECT_TRUE(host.HasLog("[SceneManager] A scene loaded listener failed: listener"));
+    EXPECT_EQ(SceneManager::GetActiveScene(), s);
+    EXPECT_THAT(journal, ElementsAre("half.Awake", "half.OnEnable"));
+}
+
 TEST_F(Scenes, NamedScenesAndUnknownName) {
     SceneManager::AddScene("menu", One("menu"));
     EXPECT_NE(host.Boot("menu"), nullptr);

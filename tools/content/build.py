@@ -33,10 +33,10 @@ REPO = os.path.normpath(os.path.join(HERE, "..", ".."))
 RESOURCES = os.path.join(REPO, "assets", "resources")
 NAUGHTY = os.path.join(HERE, "node_modules", "naughty-words", "en.json")
 
-MIN_LENGTH, MAX_LENGTH = 3, 12
+MIN_LENGTH, MAX_LENGTH = 3, 10  # the longest word any difficulty row allows
 TIERS = [("LexigridMostUsed", (10, 20)), ("LexigridLessUse", (35, 40)), ("LexigridRareUse", (50, 60))]
 TIER_SIZE = 4000
-THEME_MIN, THEME_MAX = 10, 40
+THEME_MIN, THEME_MAX = 10, 30
 GROUP_SHORT_LENGTH, GROUP_SHORT_SIZE = 6, 6   # groups that fit the easy difficulties
 GROUP_LONG_SIZE = 10
 PERSON = 18  # WordNet lexicographer file noun.person
@@ -167,7 +167,7 @@ class Builder:
                 continue
             level = level_of.get(word, self.levels.get(word, self.names.get(word)))
             if level is None or level > max(spec["level"], 60) or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
-                self.say(f"    {spec['name']}: listed word '{word}' is not a familiar spelling, left out")
+                self.say(f"    {spec['name']}: listed word '{word}' is not a familiar spelling of {MIN_LENGTH}-{MAX_LENGTH} letters, left out")
                 continue
             found[word] = level
         ranked = sorted(found, key=lambda w: (found[w], -self.familiarity(w), w))[:THEME_MAX]

@@ -1,0 +1,29 @@
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "PersistenceFuzz.h"
+#include "services/CrashReporter.h"
+
+namespace fuzzing {
+namespace {
+
+class SilentReporter : public services::CrashReporter {
+public:
+    void SetCustomKey(std::string_view, std::string_view) override {}
+    void Log(std::string_view) override {}
+    void RecordNonFatal(std::string_view, std::string_view) override {}
+};
+
+}  // namespace
+
+void SetUpQuietDataFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("lexigrid-fuzz-" + std::to_string(getpid()));
+    engine::Application::SetPersistentDataPath(dir);
+    engine::Debug::SetEcho(false);
+    services::CrashReporter::SetInstance(std::make_shared<SilentReporter>());
+}
+
+}  // namespace fuzzing

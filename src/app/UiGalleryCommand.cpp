@@ -1,0 +1,122 @@
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandRegistry.h"
+#include "engine/Application.h"
+#include "engine/Debug.h"
+#include "engine/EventSystem.h"
+#include "engine/FrameLoop.h"
+#include "engine/SceneManager.h"
+#include "engine/UiGallery.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlWindowPlatform.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: lexigrid ui-gallery [--dark] [--headless] [--screenshot FILE] [--size WxH] [--frames N] [--print-layout]\n"
+    "Shows every UI element on one screen, in a window (Escape closes it) or headless.\n"
+    "  --dark            dark colours\n"
+    "  --headless        no window: render in software (with --screenshot, to a PNG file)\n"
+    "  --screenshot FILE save the last headless frame as PNG\n"
+    "  --size WxH        window or picture size in pixels (default 540x960 window, 1080x1920 headless)\n"
+    "  --frames N        headless frames to run before the screenshot (default 2)\n"
+    "  --print-layout    print the grid's cell centres and colours as JSON (canvas units) and exit\n";
+
+int Usage(const std::string& message) {
+    std::cerr << "lexigrid ui-gallery: " << message << " (try --help)\n";
+    return lexigrid::kUsageError;
+}
+
+std::string Hex(engine::Color c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06x", c.ToRgba32() >> 8);
+    return buf;
+}
+
+int Run(const std::vector<std::string>& args) {
+    engine::UiGalleryOptions options;
+    bool headless = false, printLayout = false;
+    std::string screenshot;
+    int width = 0, height = 0, frames = 2;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") { std::cout << kUsage; return 0; }
+        else if (a == "--dark") options.dark = true;
+        else if (a == "--headless") headless = true;
+        else if (a == "--print-layout") printLayout = true;
+        else if (a == "--screenshot") { if (!value(screenshot)) return Usage("--screenshot needs a file"); }
+        else if (a == "--size") {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
+                width > 8192 || height > 8192)
+                return Usage("--size needs WxH, e.g. 540x960");
+        } else if (a == "--frames") {
+            if (!value(v) || std::sscanf(v.c_str(), "%d", &frames) != 1 || frames < 1 || frames > 100000)
+                return Usage("--frames needs a count from 1");
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
+
+    auto build = [&](engine::Scene&) { engine::UiGallery::Build(options); };
+    if (headless || printLayout) {
+        platform::HeadlessPlatform::Options o;
+        if (width) { o.width = width; o.height = height; }
+        platform::HeadlessPlatform platform(o);
+        engine::FrameLoop::UseManualClock(true);
+        engine::FrameLoop::SetPlatform(&platform);
+        engine::SceneManager::LoadScene("UiGallery", build);
+        for (int f = 0; f < frames; ++f) {
+            engine::FrameLoop::AdvanceClock(1.0 / 60);
+            engine::FrameLoop::Step();
+        }
+        int status = 0;
+        if (printLayout) {
+            engine::UiGalleryLayout layout = engine::UiGallery::Describe();
+            std::ostringstream out;
+            out << "{\"canvas\": [1080, 1920], \"cellSize\": " << layout.cellSize << ", \"panel\": \"" << Hex(layout.panel)
+                << "\", \"nextHighlight\": \"" << Hex(layout.nextHighlight) << "\", \"nextHighlightAlpha\": "
+                << layout.nextHighlight.a << ", \"cells\": [";
+            for (size_t i = 0; i < layout.cellCenters.size(); ++i)
+                out << (i ? ", " : "") << "[" << layout.cellCenters[i].x << ", " << layout.cellCenters[i].y << "]";
+            out << "]}\n";
+            std::cout << out.str();
+        }
+        if (!screenshot.empty()) {
+            if (platform.SaveScreenshot(screenshot)) std::cout << "Saved " << screenshot << "\n";
+            else status = 1;
+        }
+        engine::FrameLoop::Shutdown();
+        engine::FrameLoop::SetPlatform(nullptr);
+        return status;
+    }
+
+    platform::SdlWindowPlatform window;
+    platform::SdlWindowPlatform::Options o;
+    o.title = "Lexigrid UI gallery";
+    if (width) { o.width = width; o.height = height; }
+    if (!window.Open(o)) {
+        std::cerr << "lexigrid ui-gallery: no window could be opened (no display?); try --headless --screenshot out.png\n";
+        return 1;
+    }
+    engine::FrameLoop::SetPlatform(&window);
+    engine::FrameLoop::SetTargetFrameRate(60);
+    engine::SceneManager::LoadScene("UiGallery", build);
+    engine::FrameLoop::Run();
+    engine::FrameLoop::SetPlatform(nullptr);
+    return 0;
+}
+
+lexigrid::CommandRegistration registration("ui-gallery", "show every UI element (window, or --headless --screenshot)", Run);
+
+}  // namespace

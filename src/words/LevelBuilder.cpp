@@ -1,0 +1,92 @@
+#include "words/LevelBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/Debug.h"
+#include "words/CategoryWordChoice.h"
+#include "words/WordCollection.h"
+#include "words/WordCollectionBigGroups.h"
+
+namespace lexigrid {
+namespace {
+
+const DifficultyInfo* Row(const LexigridData& data, int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(data.difficultyInfos.size())) {
+        engine::Debug::LogError("[LevelBuilder] There is no difficulty row " + std::to_string(index) + ".");
+        return nullptr;
+    }
+    return &data.difficultyInfos[index];
+}
+
+}  // namespace
+
+bool LevelBuilder::LoadGameData(LexigridData& data) {
+    const bool values = data.LoadSceneValues();
+    // Start-up loads the built-in big groups too while no package manager is installed.
+    data.StartUp();
+    engine::JobSystem::CompleteAll();
+    if (WordCollectionBigGroups::BigGroups()->empty()) WordCollectionBigGroups::InitGroupedLevels().Complete();
+    return values && data.IsLoaded() && !WordCollectionBigGroups::BigGroups()->empty();
+}
+
+std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber, const LexigridData& data) {
+    const WordLevel wl = WordCollection::GenerateLevel(levelNumber);
+    if (levelNumber <= 0) {
+        auto level = BuildCategoryLevel(WordCollection::Categories()[wl.category].categoryName, wl.difficulty, data);
+        if (level) level->levelNumber = levelNumber;
+        return level;
+    }
+    const DifficultyInfo* row = Row(data, wl.difficulty);
+    if (!row) return std::nullopt;
+    ThemedWordGroupItem group = WordCollectionBigGroups::GenerateLevel(row->maxWords, row->maxWordLength);
+    auto config = std::make_shared<BoardConfig>();
+    config->rowSize = row->boardRowSize;
+    config->columnSize = row->boardColumnSize;
+    config->words = group.words();
+    config->filterWords = data.filterWords;
+    config->randomCharacters = data.randomCharacters;
+    config->themeName = group.themeName;
+    return Level{std::move(config), levelNumber, wl.difficulty, WordCollectionBigGroups::srcFile, group.themeName};
+}
+
+std::optional<LevelBuilder::Level> LevelBuilder::BuildDailyChallengeLevel(const LexigridData& data) {
+    const WordLevel wl = WordCollection::GenerateDailyChallengeLevel();
+    auto level = BuildCategoryLevel(WordCollection::Categories()[wl.category].categoryName, wl.difficulty, data);
+    if (level) level->levelNumber = wl.levelNumber;
+    return level;
+}
+
+std::optional<int32_t> LevelBuilder::FindDifficulty(const LexigridData& data, const std::string& indexOrName) {
+    const auto count = static_cast<int32_t>(data.difficultyInfos.size());
+    if (!indexOrName.empty() && std::all_of(indexOrName.begin(), indexOrName.end(), [](unsigned char c) {
+            return std::isdigit(c);
+        })) {
+        if (indexOrName.size() > 6) return std::nullopt;
+        const int32_t index = std::stoi(indexOrName);
+        if (index < count) return index;
+        return std::nullopt;
+    }
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (int32_t i = 0; i < count; ++i)
+        if (lower(data.difficultyInfos[i].difficultyName) == lower(indexOrName)) return i;
+    return std::nullopt;
+}
+
+std::optional<LevelBuilder::Level> LevelBuilder::BuildCategoryLevel(const std::string& categoryName, int32_t difficulty,
+                                                                    const LexigridData& data) {
+    const auto words = data.allCategoryWords.find(categoryName);
+    if (words == data.allCategoryWords.end()) {
+        engine::Debug::LogError("[LevelBuilder] There is no word category \"" + categoryName + "\".");
+        return std::nullopt;
+    }
+    const DifficultyInfo* row = Row(data, difficulty);
+    if (!row) return std::nullopt;
+    auto config = CategoryWordChoice::CreateConfig(words->second, *row, data.filterWords, data.randomCharacters);
+    return Level{std::move(config), 0, difficulty, categoryName, u""};
+}
+
+}  // namespace lexigrid
