@@ -86,14 +86,19 @@ TEST_F(FileSaveTest, NullAndEmptyDataAreRejectedWithTheirErrors) {
     expectInvalid(Progress{}, "all-default record");
     expectInvalid(std::string(), "empty text");
     expectInvalid(std::string("{}"), "text {}");
+    expectInvalid(nlohmann::json::object(), "empty JSON object");
     try {
         FileSave::SaveEncrypted(FileType::Save, std::shared_ptr<Progress>(), path);
         ADD_FAILURE() << "null was accepted";
     } catch (const std::invalid_argument& e) {
         EXPECT_EQ(std::string(e.what()), "Tried to save data, but data was null! " + where);
     }
+    EXPECT_THROW(FileSave::SaveEncrypted(FileType::Save, nlohmann::json(), path), std::invalid_argument);
     EXPECT_FALSE(FileSerializer::FileExists(path));
     EXPECT_FALSE(FileSerializer::FileExists(path + "temp"));
+    // A JSON document is written as its compact text.
+    ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, nlohmann::json{{"b", 1}}, path));
+    EXPECT_EQ(Crypto::Decrypt(Crypto::GetFileKey(FileType::Save), Read(path)), R"({"b":1})");
 }
 
 TEST_F(FileSaveTest, MissingFileWarnsWithoutLockingTheKind) {
