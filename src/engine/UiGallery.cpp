@@ -428,6 +428,7 @@ UiGalleryLayout UiGallery::Describe() {
     out.cellSize = grid->cellSize;
     out.panel = grid->panel;
     out.nextHighlight = grid->NextColour();
+    out.secondHighlight = grid->colours[static_cast<size_t>(grid->colourIndex + 1) % grid->colours.size()].WithAlpha(grid->alpha);
     return out;
 }
 
