@@ -129,7 +129,7 @@ private:
             rc = TryOpen(path_, reason);
         }
         if (rc != SQLITE_OK) {
-            if (rc != SQLITE_BUSY) {
+            if (!IsTransient(rc)) {
                 Debug::LogError("[PlayerPrefs] Cannot create " + path_.string() + " (" + reason +
                                 "); settings are kept in memory for this run.");
             }

@@ -59,6 +59,9 @@ TEST_F(FileSaveTest, SaveAndLoadThroughTheTemporaryFile) {
     EXPECT_EQ(Deciphered(path), R"({"level":12,"name":"Ann"})");
     EXPECT_EQ(Read(path + "temp"), Read(path));
     EXPECT_FALSE(FileSerializer::FileExists(path + ".partial"));
+    const std::string first = Read(path);
+    ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, progress, Path("again")));
+    EXPECT_EQ(Read(Path("again")), first);  // same text and kind: the same bytes
 
     bool success = false;
     auto text = FileLoad::LoadEncrypted(FileType::Save, path, success);
