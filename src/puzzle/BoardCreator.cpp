@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "engine/Debug.h"
+#include "puzzle/AsyncTask.h"
+#include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
 
 namespace lexigrid {
@@ -168,6 +170,21 @@ BoardCreator::ExperimentValueSource& ExperimentSource() {
 }
 
 }  // namespace
+
+void BoardCreator::CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
+    switch (WordPlacementAlgo()) {
+        case 0: CreateBoard(std::move(boardConfig), std::move(onBoardCompleted)); break;
+        case 1: NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.25f, std::move(onBoardCompleted)); break;
+        default: NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.5f, std::move(onBoardCompleted)); break;
+    }
+}
+
+void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
+    AsyncTask::StartTask<BoardConfig, Board>(
+        std::move(boardConfig),
+        [](std::shared_ptr<BoardConfig> config) { return config ? GenerateBoard(*config) : nullptr; },
+        std::move(onBoardCompleted));
+}
 
 void BoardCreator::SetExperimentValueSource(ExperimentValueSource source) {
     std::lock_guard<std::mutex> guard(ExperimentLock());

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "engine/Debug.h"
+#include "puzzle/AsyncTask.h"
 #include "puzzle/FilterWordIndex.h"
 #include "puzzle/RandomSource.h"
 
@@ -432,6 +433,16 @@ private:
 };
 
 }  // namespace
+
+void NewBoardCreatorHelper::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, bool maximizeCross,
+                                        float straightPortion, OnBoardCompleted onBoardCompleted) {
+    AsyncTask::StartTask<BoardConfig, Board>(
+        std::move(boardConfig),
+        [maximizeCross, straightPortion](std::shared_ptr<BoardConfig> config) {
+            return config ? GenerateBoard(*config, maximizeCross, straightPortion) : nullptr;
+        },
+        std::move(onBoardCompleted));
+}
 
 int32_t NewBoardCreatorHelper::BoardSize(const BoardConfig& boardConfig) {
     // Segments span rowSize cells each way; a grid narrower than it is tall would put them outside.
