@@ -168,8 +168,8 @@ class Builder:
             if word in found or word in spec["deny"]:
                 continue
             level = level_of.get(word, self.levels.get(word, self.names.get(word)))
-            if level is None or level > max(spec["level"], 60) or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
-                self.say(f"    {spec['name']}: listed word '{word}' is not a familiar spelling of {MIN_LENGTH}-{MAX_LENGTH} letters, left out")
+            if level is None or level > spec["level"] or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
+                self.say(f"    {spec['name']}: listed word '{word}' is rarer than SCOWL {spec['level']} or not {MIN_LENGTH}-{MAX_LENGTH} letters, left out")
                 continue
             found[word] = level
         ranked = sorted(found, key=lambda w: (found[w], -self.familiarity(w), w))[:THEME_MAX]
