@@ -15,7 +15,12 @@ struct BoardCreator::Job {
     const BoardConfig& config;
     Random& random;
     std::shared_ptr<const FilterWordIndex> filter;
-    std::vector<Position> starts;
+    struct Start {
+        Position cell;
+        uint32_t directions;
+    };
+    std::vector<Start> starts;
+    std::vector<uint32_t> columnMasks;
     std::vector<Position> written;
 
     Job(const BoardConfig& config, Random& random)
@@ -53,7 +58,7 @@ struct BoardCreator::Job {
 
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
         const auto length = static_cast<int32_t>(word.size());
-        CollectStarts(board.boardCharacters, word[0], starts);
+        CollectStarts(board, word[0], length);
         Position bestStart(-1, -1);
         std::array<int32_t, 2> bestDirection{0, 0};
         int32_t bestOverlap = -1;
@@ -62,25 +67,26 @@ struct BoardCreator::Job {
         while (!starts.empty()) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
             const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.size())));
-            const Position start = starts[pick];
+            const Start start = starts[pick];
             starts[pick] = starts.back();
             starts.pop_back();
 
-            std::array<int32_t, 8> directions{0, 1, 2, 3, 4, 5, 6, 7};
-            for (int32_t left = 8; left > 0; --left) {
+            // Directions that would leave the grid are skipped without effect, so only the others
+            // are drawn: their order is as uniformly random as in a draw over all eight.
+            std::array<int32_t, 8> directions;
+            int32_t left = 0;
+            for (int32_t d = 0; d < 8; ++d)
+                if (start.directions & (1u << d)) directions[static_cast<size_t>(left++)] = d;
+            for (; left > 0; --left) {
                 const auto d = static_cast<size_t>(random.Next(0, left));
                 const auto direction = kDirections[static_cast<size_t>(directions[d])];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
 
-                const int32_t endRow = start.row + (length - 1) * direction[0];
-                const int32_t endCol = start.col + (length - 1) * direction[1];
-                if (endRow < 0 || endRow >= board.rowSize || endCol < 0 || endCol >= board.columnSize) continue;
-
                 bool hasBlank = false, rejected = false;
                 int32_t overlap = 0;
                 for (int32_t k = 0; k < length; ++k) {
-                    const char16_t cell = board.boardCharacters[static_cast<size_t>(start.row + k * direction[0])]
-                                                               [static_cast<size_t>(start.col + k * direction[1])];
+                    const char16_t cell = board.boardCharacters[static_cast<size_t>(start.cell.row + k * direction[0])]
+                                                               [static_cast<size_t>(start.cell.col + k * direction[1])];
                     if (cell == BlankChar) hasBlank = true;
                     else if (cell == word[static_cast<size_t>(k)]) ++overlap;
                     else { rejected = true; break; }
@@ -89,7 +95,7 @@ struct BoardCreator::Job {
 
                 --remaining;
                 if (overlap > bestOverlap) {
-                    bestStart = start;
+                    bestStart = start.cell;
                     bestDirection = direction;
                     bestOverlap = overlap;
                 }
@@ -102,6 +108,34 @@ struct BoardCreator::Job {
             }
         }
         return false;
+    }
+
+    // Start cells (blank or holding the first letter) from which some direction keeps the whole
+    // span inside the grid, with those directions as a bit set over kDirections.
+    void CollectStarts(const Board& board, char16_t first, int32_t length) {
+        starts.clear();
+        const int32_t reach = length - 1;
+        // Bit d set when a span in direction d stays inside along that axis.
+        auto axisMask = [reach](int32_t at, int32_t size, size_t axis) {
+            uint32_t mask = 0;
+            for (size_t d = 0; d < 8; ++d) {
+                const int32_t end = at + reach * kDirections[d][axis];
+                if (end >= 0 && end < size) mask |= 1u << d;
+            }
+            return mask;
+        };
+        columnMasks.resize(static_cast<size_t>(std::max(board.columnSize, 0)));
+        for (int32_t c = 0; c < board.columnSize; ++c) columnMasks[static_cast<size_t>(c)] = axisMask(c, board.columnSize, 1);
+        for (int32_t r = 0; r < board.rowSize; ++r) {
+            const uint32_t rowMask = axisMask(r, board.rowSize, 0);
+            if (!rowMask) continue;
+            const auto& row = board.boardCharacters[static_cast<size_t>(r)];
+            for (int32_t c = 0; c < board.columnSize; ++c) {
+                const char16_t cell = row[static_cast<size_t>(c)];
+                const uint32_t mask = rowMask & columnMasks[static_cast<size_t>(c)];
+                if (mask && (cell == BlankChar || cell == first)) starts.push_back({Position(r, c), mask});
+            }
+        }
     }
 
     void PlaceWordsOnBoard(Board& board) {
@@ -146,15 +180,6 @@ struct BoardCreator::Job {
         return true;
     }
 
-    static void CollectStarts(const std::vector<std::vector<char16_t>>& grid, char16_t first, std::vector<Position>& out) {
-        out.clear();
-        for (size_t r = 0; r < grid.size(); ++r) {
-            const auto& row = grid[r];
-            for (size_t c = 0; c < row.size(); ++c) {
-                if (row[c] == BlankChar || row[c] == first) out.emplace_back(static_cast<int32_t>(r), static_cast<int32_t>(c));
-            }
-        }
-    }
 };
 
 namespace {
@@ -232,7 +257,12 @@ bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& rand
 std::vector<Position> BoardCreator::GetPossibleBoardIndices(const std::vector<std::vector<char16_t>>& boardCharacters,
                                                             char16_t startingChar) {
     std::vector<Position> result;
-    Job::CollectStarts(boardCharacters, startingChar, result);
+    for (size_t r = 0; r < boardCharacters.size(); ++r) {
+        const auto& row = boardCharacters[r];
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (row[c] == BlankChar || row[c] == startingChar) result.emplace_back(static_cast<int32_t>(r), static_cast<int32_t>(c));
+        }
+    }
     return result;
 }
 

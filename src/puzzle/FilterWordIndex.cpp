@@ -16,6 +16,7 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
         longest = std::max(longest, static_cast<int32_t>(word.size()));
     }
     for (const auto& word : dictionary) {
+        if (word.find(BlankChar) != std::u16string::npos) blankBreaks = false;
         for (char16_t c : word) {
             if (Symbol(c) != 0) continue;
             const auto id = static_cast<uint16_t>(symbolCount++);
@@ -86,12 +87,19 @@ bool FilterWordIndex::PassesThrough(const Board& board, int32_t row, int32_t col
     for (const auto& axis : kAxes) {
         const int32_t dr = axis[0], dc = axis[1];
         int32_t back = 0;
-        while (back < longest - 1 && board.Contains(row - (back + 1) * dr, col - (back + 1) * dc)) ++back;
+        while (back < longest - 1 && board.Contains(row - (back + 1) * dr, col - (back + 1) * dc)) {
+            // No filter word spans a blank cell (unless one holds a space), so the window starts after it.
+            if (blankBreaks && board.boardCharacters[static_cast<size_t>(row - (back + 1) * dr)]
+                                                    [static_cast<size_t>(col - (back + 1) * dc)] == BlankChar)
+                break;
+            ++back;
+        }
         int32_t state = 0;
         for (int32_t j = -back;; ++j) {
             const int32_t r = row + j * dr, c = col + j * dc;
             if (!board.Contains(r, c)) break;
             const char16_t letter = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (blankBreaks && letter == BlankChar) break;
             state = next[static_cast<size_t>(state * symbolCount + Symbol(letter))];
             if (j >= 0) {
                 if (longestMatch[static_cast<size_t>(state)] >= j + 1) return true;

@@ -37,6 +37,7 @@ private:
     std::vector<int32_t> depth;             // length of the prefix a state stands for
     std::vector<int32_t> longestMatch;      // longest dictionary word ending in this state, 0 if none
     int32_t longest = 0;
+    bool blankBreaks = true;  // no filter word holds the blank character
     std::unordered_set<std::u16string> words;
 };
 

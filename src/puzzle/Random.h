@@ -9,15 +9,39 @@ class Random {
 public:
     explicit Random(uint64_t seed);
 
-    // Uniform integer in [minValue, maxValue); minValue when the range is empty.
-    int32_t Next(int32_t minValue, int32_t maxValue);
+    // Uniform integer in [minValue, maxValue); minValue when the range holds one value or none
+    // (without spending a draw).
+    int32_t Next(int32_t minValue, int32_t maxValue) {
+        if (maxValue - static_cast<int64_t>(minValue) <= 1) return minValue;
+        const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxValue) - minValue);
+        // Lemire's multiply-and-reject: unbiased, and almost never needs a second draw.
+        UInt128 m = static_cast<UInt128>(NextUInt64()) * range;
+        if (static_cast<uint64_t>(m) < range) {
+            const uint64_t threshold = (0 - range) % range;
+            while (static_cast<uint64_t>(m) < threshold) m = static_cast<UInt128>(NextUInt64()) * range;
+        }
+        return static_cast<int32_t>(minValue + static_cast<int64_t>(m >> 64));
+    }
     // Uniform double in [0, 1), 53 random bits.
-    double NextDouble();
-    uint64_t NextUInt64();
+    double NextDouble() { return static_cast<double>(NextUInt64() >> 11) * 0x1.0p-53; }
+    uint64_t NextUInt64() {
+        const uint64_t result = Rotl(s[1] * 5, 7) * 9;
+        const uint64_t t = s[1] << 17;
+        s[2] ^= s[0];
+        s[3] ^= s[1];
+        s[1] ^= s[2];
+        s[0] ^= s[3];
+        s[2] ^= t;
+        s[3] = Rotl(s[3], 45);
+        return result;
+    }
 
     friend bool operator==(const Random&, const Random&) = default;
 
 private:
+    __extension__ typedef unsigned __int128 UInt128;
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
     uint64_t s[4];
 };
 

@@ -36,10 +36,21 @@ bool ClassicPlaceWord(const BoardConfig& config, Board& board, const std::u16str
 }
 
 void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& board, const std::u16string& word) {
+    // Start cells with at least one direction that keeps the span inside; directions drawn only
+    // among those (skipping the others has no effect on the outcome).
+    const int32_t length = static_cast<int32_t>(word.size());
+    auto inside = [&](Position s, int d) {
+        const int32_t r = s.row + (length - 1) * kDirections[d][0], c = s.col + (length - 1) * kDirections[d][1];
+        return r >= 0 && r < board.rowSize && c >= 0 && c < board.columnSize;
+    };
     std::vector<Position> starts;
     for (int32_t r = 0; r < board.rowSize; ++r)
-        for (int32_t c = 0; c < board.columnSize; ++c)
-            if (board.boardCharacters[r][c] == BlankChar || board.boardCharacters[r][c] == word[0]) starts.emplace_back(r, c);
+        for (int32_t c = 0; c < board.columnSize; ++c) {
+            if (board.boardCharacters[r][c] != BlankChar && board.boardCharacters[r][c] != word[0]) continue;
+            bool any = false;
+            for (int d = 0; d < 8; ++d) any = any || inside(Position(r, c), d);
+            if (any) starts.emplace_back(r, c);
+        }
     Position bestStart(-1, -1);
     int32_t bestDr = 0, bestDc = 0, bestOverlap = -1, remaining = 20;
     while (!starts.empty()) {
@@ -47,16 +58,15 @@ void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& b
         const Position start = starts[i];
         starts[i] = starts.back();
         starts.pop_back();
-        std::vector<int> directions{0, 1, 2, 3, 4, 5, 6, 7};
+        std::vector<int> directions;
+        for (int d = 0; d < 8; ++d)
+            if (inside(start, d)) directions.push_back(d);
         while (!directions.empty()) {
             const auto j = static_cast<size_t>(random.Next(0, static_cast<int32_t>(directions.size())));
             const int d = directions[j];
             directions[j] = directions.back();
             directions.pop_back();
             const int32_t dr = kDirections[d][0], dc = kDirections[d][1];
-            const int32_t length = static_cast<int32_t>(word.size());
-            const int32_t endRow = start.row + (length - 1) * dr, endCol = start.col + (length - 1) * dc;
-            if (endRow < 0 || endRow >= board.rowSize || endCol < 0 || endCol >= board.columnSize) continue;
             bool blank = false, rejected = false;
             int32_t overlap = 0;
             for (int32_t k = 0; k < length; ++k) {

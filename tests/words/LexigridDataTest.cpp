@@ -93,7 +93,8 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     LexigridData data;
     data.difficultyInfos.resize(6);
     for (const char* text : {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
-                             R"({"difficultyInfos":[{"boardRowSize":"big"}]})",
+                             R"({"difficultyInfos":[{"boardRowSize":"big"}]})", R"({"modeInfos":{"a":1}})",
+                             R"({"modeInfos":[{"modeName":7}]})",
                              R"({"difficultyInfos":[{"boardRowSize":-3,"boardColumnSize":4}]})",
                              R"({"filterWordsResource":"WordLevels/NoSuchList"})"}) {
         EXPECT_FALSE(data.LoadSceneValues(Write("data.json", text))) << text;
@@ -102,7 +103,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     EXPECT_FALSE(data.LoadSceneValues(dir / "missing.json"));
     engine::Debug::RemoveListener(id);
     engine::Debug::SetEcho(true);
-    EXPECT_EQ(errors.size(), 7u);
+    EXPECT_EQ(errors.size(), 9u);
 }
 
 TEST(LexigridDataStartUp, LoadsEveryCategoryWithTheLongestRow) {

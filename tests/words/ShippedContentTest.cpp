@@ -63,6 +63,15 @@ TEST_F(ShippedContent, EveryListParsesWhole) {
     EXPECT_GE(groups->size(), 150u);
     const auto grouped = WordCollectionThemed::GroupedWordsLevels();
     EXPECT_EQ(grouped->at("GroupedLevelMostUsed").size(), LineCount("WordLevels/GroupedLevelMostUsed"));
+    // Each ready-made group fits the themed variant's rows 1 or 5 without falling back.
+    for (const auto& item : grouped->at("GroupedLevelMostUsed")) {
+        size_t longest = 0;
+        for (const auto& w : item.words()) longest = std::max(longest, w.size());
+        const auto& row = longest < static_cast<size_t>(data->difficultyInfos[1].maxWordLength) ? data->difficultyInfos[1]
+                                                                                               : data->difficultyInfos[5];
+        EXPECT_LT(longest, static_cast<size_t>(row.maxWordLength)) << engine::Utf16ToUtf8(item.themeName);
+        EXPECT_LE(item.words().size(), static_cast<size_t>(row.maxWords)) << engine::Utf16ToUtf8(item.themeName);
+    }
 }
 
 TEST_F(ShippedContent, NoShippedWordHoldsAFilterWord) {

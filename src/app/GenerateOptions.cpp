@@ -1,0 +1,173 @@
+#include "app/GenerateOptions.h"
+
+#include <charconv>
+#include <limits>
+#include <sstream>
+
+#include "engine/TextEncoding.h"
+#include "words/FilterWordMatcher.h"
+#include "words/LexigridData.h"
+
+namespace lexigrid {
+
+namespace {
+
+// Larger grids make no sense on a page and only cost memory.
+constexpr int32_t kMaxSide = 64;
+constexpr int32_t kMaxCount = 10000;
+
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::function<std::string(GenerateOptions&, const std::string&)> Side(int32_t GenerateOptions::*field, const char* name) {
+    return [field, name](GenerateOptions& o, const std::string& v) -> std::string {
+        auto n = ParseNumber<int32_t>(v);
+        if (!n || *n <= 0 || *n > kMaxSide)
+            return std::string(name) + " must be a whole number from 1 to " + std::to_string(kMaxSide) + ", not '" + v + "'";
+        o.*field = *n;
+        return {};
+    };
+}
+
+std::vector<GenerateOption> DefaultTable() {
+    return {
+        {"--rows", "N", "rows of the grid (default 10)", Side(&GenerateOptions::rows, "--rows")},
+        {"--cols", "N", "columns of the grid (default 10)", Side(&GenerateOptions::cols, "--cols")},
+        {"--words", "a,b,c", "the words to hide (default: a sample of the game's words)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             o.words = LexigridData::ParseCategoryWords(v, ',', FilterWordMatcher(), std::numeric_limits<int32_t>::max());
+             o.wordsFile.reset();
+             return o.words.empty() ? "--words lists no word" : "";
+         }},
+        {"--words-file", "FILE", "the words to hide, one per line",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             o.wordsFile = v;
+             o.words.clear();
+             return {};
+         }},
+        {"--filter-file", "FILE", "words that must never be readable, one per line",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             o.filterFile = v;
+             return {};
+         }},
+        {"--algo", "NAME", "classic, linescan25 or linescan50 (default classic)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             if (v != "classic" && v != "linescan25" && v != "linescan50")
+                 return "--algo must be classic, linescan25 or linescan50, not '" + v + "'";
+             o.algo = v;
+             return {};
+         }},
+        {"--seed", "N", "seed for reproducible boards (board i uses N + i)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto n = ParseNumber<uint64_t>(v);
+             if (!n) return "--seed must be a whole number, not '" + v + "'";
+             o.seed = *n;
+             return {};
+         }},
+        {"--fill", "LETTERS", "letters for the cells no word uses (default a-z)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto letters = engine::Utf8ToUtf16(v);
+             if (letters.empty()) return "--fill needs at least one letter";
+             if (letters.find(u' ') != std::u16string::npos) return "--fill must not hold a space";
+             o.fill = letters;
+             return {};
+         }},
+        {"--timeout-ms", "N", "time budget of a board in milliseconds (default 2000)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto n = ParseNumber<int64_t>(v);
+             if (!n || *n < 0 || *n > 600000) return "--timeout-ms must be a whole number from 0 to 600000, not '" + v + "'";
+             o.timeoutMs = *n;
+             return {};
+         }},
+        {"--format", "NAME", "text, json or svg (default text)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto format = ParseBoardFormat(v);
+             if (!format) return "--format must be text, json or svg, not '" + v + "'";
+             o.output.format = *format;
+             return {};
+         }},
+        {"--solution", "", "also show where the words are", [](GenerateOptions& o, const std::string&) -> std::string {
+             o.output.solution = true;
+             return {};
+         }},
+        {"--theme", "NAME", "heading of the puzzle",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             o.theme = engine::Utf8ToUtf16(v);
+             return {};
+         }},
+        {"--out", "FILE", "write to FILE instead of standard output",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             if (v.empty()) return "--out needs a file name";
+             o.out = v;
+             return {};
+         }},
+        {"--count", "N", "number of boards (default 1)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto n = ParseNumber<int32_t>(v);
+             if (!n || *n <= 0 || *n > kMaxCount)
+                 return "--count must be a whole number from 1 to " + std::to_string(kMaxCount) + ", not '" + v + "'";
+             o.count = *n;
+             return {};
+         }},
+    };
+}
+
+}  // namespace
+
+std::vector<GenerateOption>& GenerateOptionTable() {
+    static std::vector<GenerateOption> table = DefaultTable();
+    return table;
+}
+
+std::string ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions& options) {
+    const auto& table = GenerateOptionTable();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            return {};
+        }
+        // --name=value is accepted as well as --name value.
+        std::string name = arg, value;
+        bool inlineValue = false;
+        if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inlineValue = true;
+        }
+        const GenerateOption* option = nullptr;
+        for (const auto& o : table)
+            if (o.name == name) option = &o;
+        if (!option) return arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'";
+        if (option->valueName.empty()) {
+            if (inlineValue) return name + " takes no value";
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size()) return name + " needs a value (" + option->valueName + ")";
+            value = args[++i];
+        }
+        if (auto error = option->apply(options, value); !error.empty()) return error;
+    }
+    if (options.output.format == BoardFormat::Svg && options.count > 1 && !options.out)
+        return "several SVG boards need --out (one file each)";
+    return CheckGenerateLevel(options);
+}
+
+std::string GenerateUsage() {
+    std::ostringstream out;
+    out << "Usage: lexigrid generate [options]\n\n"
+        << "Prints a hidden-word puzzle: the grid and the words to find.\n\nOptions:\n";
+    for (const auto& o : GenerateOptionTable()) {
+        std::string left = o.name + (o.valueName.empty() ? "" : " " + o.valueName);
+        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
+        out << "  " << left << o.help << "\n";
+    }
+    out << "  --help                show this help\n";
+    return out.str();
+}
+
+}  // namespace lexigrid
