@@ -35,6 +35,9 @@ void Image::Render(IRenderer& renderer, const Affine2D& toCanvas, const Rect& re
     c.color = DrawColor(groupAlpha);
     c.type = type_;
     c.fillAmount = fillAmount_;
+    c.fillMethod = fillMethod_;
+    c.fillOrigin = fillOrigin_;
+    c.fillClockwise = fillClockwise_;
     c.fillCenter = fillCenter_;
     if (c.color.a <= 0) return;
     renderer.DrawImage(c);

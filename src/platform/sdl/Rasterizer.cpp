@@ -116,6 +116,10 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
         if (!Interval(lx0, toLocal.a, invA, rx0, rx1, first, last)) continue;
         if (!Interval(ly0, toLocal.b, invB, ry0, ry1, first, last)) continue;
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        if (p.wedge) {
+            DrawWedgeSpan(p, row, first, last, lx0, ly0, toLocal, color);
+            continue;
+        }
         if (solid) {
             if (alpha >= 256) std::fill(row + first, row + last, srb | sg);
             else BlendRun(row + first, last - first, srb, sg, alpha);
@@ -135,6 +139,39 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
             }
         }
         DrawSpan(p, row, y, first, last, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
+    }
+}
+
+// Radial fills are rare and small: a plain per-pixel loop that tests the wedge and samples each pixel.
+void Rasterizer::DrawWedgeSpan(const Patch& p, uint32_t* row, int first, int last, float lx0, float ly0,
+                               const engine::Affine2D& toLocal, engine::Color color) {
+    uint32_t alpha = static_cast<uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 256));
+    uint32_t r = static_cast<uint32_t>(std::lround(std::clamp(color.r, 0.0f, 1.0f) * 255));
+    uint32_t g = static_cast<uint32_t>(std::lround(std::clamp(color.g, 0.0f, 1.0f) * 255));
+    uint32_t b = static_cast<uint32_t>(std::lround(std::clamp(color.b, 0.0f, 1.0f) * 255));
+    for (int x = first; x < last; ++x) {
+        float lx = lx0 + toLocal.a * x, ly = ly0 + toLocal.b * x;
+        float dx = lx - p.cx, dy = ly - p.cy;
+        // Cross products: how the pixel's direction lies against the start and end of the sweep.
+        float fromStart = p.sx * dy - p.sy * dx, toEnd = dx * p.ey - dy * p.ex;
+        if (p.clockwise) { fromStart = -fromStart; toEnd = -toEnd; }
+        bool inside = p.wide ? (fromStart >= 0 || toEnd >= 0) : (fromStart >= 0 && toEnd >= 0);
+        if (!inside) continue;
+        uint32_t m = 255, pr = r, pg = g, pb = b;
+        int tu = ClampInt(static_cast<int>(p.u0 + lx * p.du), p.uMin, p.uMax);
+        int tv = ClampInt(static_cast<int>(p.v0 + ly * p.dv), p.vMin, p.vMax);
+        if (p.mask) {
+            m = p.mask->data[static_cast<size_t>(tv) * p.mask->width + tu];
+        } else if (p.bitmap) {
+            uint32_t t = p.bitmap->pixels[static_cast<size_t>(tv) * p.bitmap->width + tu];
+            m = t >> 24;
+            pr = (t & 0xFF) * r / 255;
+            pg = ((t >> 8) & 0xFF) * g / 255;
+            pb = ((t >> 16) & 0xFF) * b / 255;
+        }
+        if (!m) continue;
+        uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+        row[x] = a >= 256 ? (pr << 16 | pg << 8 | pb) : BlendPixel(row[x], pr << 16 | pb, pg << 8, a);
     }
 }
 

@@ -44,6 +44,10 @@ struct Patch {
     // Texels [opaqueU0, opaqueU1) x [opaqueV0, opaqueV1) are known to be fully covered: pixels sampling
     // them are painted without reading the mask (most of a long bar).
     int opaqueU0 = 0, opaqueU1 = 0, opaqueV0 = 0, opaqueV1 = 0;
+    // Only pixels inside a wedge around (cx, cy) (local units) are painted: from direction (sx, sy)
+    // sweeping to (ex, ey), clockwise or not, over more than half a turn when `wide`.
+    bool wedge = false, clockwise = true, wide = false;
+    float cx = 0, cy = 0, sx = 0, sy = 0, ex = 0, ey = 0;
 };
 
 class Rasterizer {
@@ -55,6 +59,8 @@ public:
     void Draw(const Patch& patch, const engine::Affine2D& toPixels, const engine::Affine2D& toLocal, engine::Color color);
 
 private:
+    void DrawWedgeSpan(const Patch& p, uint32_t* row, int first, int last, float lx0, float ly0,
+                       const engine::Affine2D& toLocal, engine::Color color);
     void DrawSpan(const Patch& p, uint32_t* row, int y, int first, int last, float lx0, float ly0,
                   const engine::Affine2D& toLocal, uint32_t srb, uint32_t sg, uint32_t alpha, uint32_t r, uint32_t g,
                   uint32_t b);

@@ -121,6 +121,14 @@ void SoftwareRenderer::DrawSliced(const Rect& full, const Rect& visible, const S
                     p.opaqueV1 = std::min(mask->opaqueV1, p.vMax + 1);
                 }
             }
+            if (wedge_.wedge) {
+                p.wedge = true;
+                p.clockwise = wedge_.clockwise;
+                p.wide = wedge_.wide;
+                p.cx = wedge_.cx; p.cy = wedge_.cy;
+                p.sx = wedge_.sx; p.sy = wedge_.sy;
+                p.ex = wedge_.ex; p.ey = wedge_.ey;
+            }
             r.Draw(p, toPixels, toLocal, color);
         }
     }
@@ -132,24 +140,51 @@ void SoftwareRenderer::DrawImage(const engine::ImageDrawCommand& cmd) {
     Affine2D toLocal;
     if (!toPixels.Inverse(toLocal)) return;
     Rect full = cmd.rect, visible = full;
+    wedge_ = Patch{};
     if (cmd.type == engine::ImageType::Filled) {
-        visible.width = full.width * std::clamp(cmd.fillAmount, 0.0f, 1.0f);
-        if (visible.width <= 0) return;
+        float f = std::clamp(cmd.fillAmount, 0.0f, 1.0f);
+        if (f <= 0) return;
+        switch (cmd.fillMethod) {
+            case engine::FillMethod::Horizontal:
+                visible.width = full.width * f;
+                if (cmd.fillOrigin == 1) visible.x = full.x + full.width - visible.width;
+                break;
+            case engine::FillMethod::Vertical:
+                visible.height = full.height * f;
+                if (cmd.fillOrigin == 1) visible.y = full.y + full.height - visible.height;
+                break;
+            case engine::FillMethod::Radial360:
+                if (f < 1) {
+                    static const float kStart[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+                    int origin = std::clamp(cmd.fillOrigin, 0, 3);
+                    double turn = f * 2 * 3.14159265358979323846 * (cmd.fillClockwise ? -1 : 1);
+                    float sx = kStart[origin][0], sy = kStart[origin][1];
+                    float cs = static_cast<float>(std::cos(turn)), sn = static_cast<float>(std::sin(turn));
+                    wedge_.wedge = true;
+                    wedge_.clockwise = cmd.fillClockwise;
+                    wedge_.wide = f > 0.5f;
+                    wedge_.cx = full.x + full.width * 0.5f;
+                    wedge_.cy = full.y + full.height * 0.5f;
+                    wedge_.sx = sx * full.width;
+                    wedge_.sy = sy * full.height;
+                    wedge_.ex = (sx * cs - sy * sn) * full.width;
+                    wedge_.ey = (sx * sn + sy * cs) * full.height;
+                }
+                break;
+        }
     }
     float sx = std::hypot(toPixels.a, toPixels.b), sy = std::hypot(toPixels.c, toPixels.d);
     const engine::Sprite* sprite = cmd.sprite;
     if (!sprite) {
-        Patch p;
-        p.region = visible;
-        Rasterizer({pixels_.data(), viewport_.width, viewport_.height, viewport_.width}).Draw(p, toPixels, toLocal, cmd.color);
+        Slices s{0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+        DrawSliced(full, visible, s, nullptr, nullptr, false, true, toPixels, toLocal, cmd.color);
         return;
     }
     if (sprite->shape() == engine::SpriteShape::Bitmap) {
         const Bitmap* b = BitmapFor(*sprite);
         if (!b) {
-            Patch p;
-            p.region = visible;
-            Rasterizer({pixels_.data(), viewport_.width, viewport_.height, viewport_.width}).Draw(p, toPixels, toLocal, cmd.color);
+            Slices s{0, 0, 0, 0, 0, 0, 0, 0, 1, 1};
+            DrawSliced(full, visible, s, nullptr, nullptr, false, true, toPixels, toLocal, cmd.color);
             return;
         }
         Slices s{0, 0, 0, 0, 0, 0, 0, 0, b->width, b->height};

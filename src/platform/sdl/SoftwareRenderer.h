@@ -51,6 +51,7 @@ private:
     std::vector<uint32_t> pixels_;
     std::map<std::tuple<uint64_t, int, int, int>, Mask> masks_;
     std::unordered_map<uint64_t, Bitmap> bitmaps_;
+    Patch wedge_;  // the radial fill of the image being drawn, if any
 };
 
 }  // namespace platform

@@ -170,3 +170,40 @@ TEST_F(RendererFixture, AccentedLettersAndMissingGlyphsRender) {
     EXPECT_GT(fonts.Advance("NoSuchFont", 40, U'W'), 10);
     FontMetrics::Install(nullptr);
 }
+
+TEST_F(RendererFixture, FillsGrowFromTheirOriginOrSweepLikeAClock) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        bool clockwise;
+        float amount;
+        bool upperLeft, upperRight, lowerRight, lowerLeft;
+    };
+    const Case cases[] = {
+        {FillMethod::Horizontal, 1, true, 0.5f, false, true, true, false},   // from the right
+        {FillMethod::Vertical, 0, true, 0.5f, false, false, true, true},     // from the bottom
+        {FillMethod::Vertical, 1, true, 0.5f, true, true, false, false},     // from the top
+        {FillMethod::Radial360, 2, true, 0.25f, false, true, false, false},  // from the top, clockwise
+        {FillMethod::Radial360, 2, false, 0.25f, true, false, false, false},
+        {FillMethod::Radial360, 2, true, 0.75f, false, true, true, true},
+        {FillMethod::Radial360, 0, true, 0.5f, true, false, false, true},    // from the bottom, via the left
+        {FillMethod::Radial360, 1, true, 1.0f, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        Begin(1080, 1920);
+        ImageDrawCommand cmd;
+        cmd.rect = {440, 860, 200, 200};
+        cmd.color = Color::Black();
+        cmd.type = ImageType::Filled;
+        cmd.fillMethod = c.method;
+        cmd.fillOrigin = c.origin;
+        cmd.fillClockwise = c.clockwise;
+        cmd.fillAmount = c.amount;
+        renderer.DrawImage(cmd);
+        auto dark = [&](int dx, int dy) { return At(540 + dx, 960 + dy) == 0u; };  // pixel rows grow downwards
+        EXPECT_EQ(dark(-50, -50), c.upperLeft) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_EQ(dark(50, -50), c.upperRight) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_EQ(dark(50, 50), c.lowerRight) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+        EXPECT_EQ(dark(-50, 50), c.lowerLeft) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
+    }
+}
