@@ -43,3 +43,66 @@ TEST(HeadlessPlatform, ScriptedBackKeyLastsOneFrame) {
     EXPECT_FALSE(Input::GetBackKeyDown());
     host.SetPlatform(nullptr);
 }
+
+#include <string>
+
+#include "engine/Canvas.h"
+#include "engine/GridLayoutGroup.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+
+namespace {
+
+// Records each event with the cell under the pointer.
+struct CellRecorder : Component, IPointerDownHandler, IDragHandler, IPointerUpHandler {
+    std::vector<std::string> events;
+    void OnPointerDown(PointerEventData& e) override { Record("down", e); }
+    void OnDrag(PointerEventData& e) override { Record("drag", e); }
+    void OnPointerUp(PointerEventData& e) override { Record("up", e); }
+    void Record(const char* what, PointerEventData& e) {
+        events.push_back(std::string(what) + "@" + (e.pointerCurrentRaycast ? e.pointerCurrentRaycast->name() : "-"));
+    }
+};
+
+}  // namespace
+
+TEST(HeadlessPlatform, ScriptedDragGivesDownDragsAndUpAtTheRightCells) {
+    EventSystem::current().Reset();
+    platform::HeadlessPlatform platform;
+    HeadlessHost host;
+    host.SetPlatform(&platform);
+    CellRecorder* recorder = nullptr;
+    std::vector<RectTransform*> cells;
+    host.Boot("Grid", [&](Scene&) {
+        RectTransform* grid = RectTransform::Create("grid", Canvas::Create("Canvas")->GetComponent<RectTransform>());
+        grid->SetSizeDelta({300, 300});
+        grid->SetAnchoredPosition({0, 0});
+        grid->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        auto* layout = grid->gameObject()->AddComponent<GridLayoutGroup>();
+        layout->SetCellSize({100, 100});
+        layout->SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+        layout->SetConstraintCount(3);
+        recorder = grid->gameObject()->AddComponent<CellRecorder>();
+        for (int i = 0; i < 9; ++i) {
+            RectTransform* cell = RectTransform::Create("cell" + std::to_string(i), grid);
+            cell->gameObject()->AddComponent<Image>()->SetColor(Color::Clear());
+            cells.push_back(cell);
+        }
+    });
+    host.Step();
+    auto centre = [&](int i) { return cells[static_cast<size_t>(i)]->CanvasPosition(); };
+    // Top-left cell to the top-right cell, then down to the bottom-right one.
+    EXPECT_EQ(centre(0), (Vector2{440, 1060}));
+    platform.PointerDown(centre(0));
+    platform.NextFrame();
+    platform.PointerMove(centre(1));
+    platform.NextFrame();
+    platform.PointerMove(centre(2));
+    platform.NextFrame();
+    platform.PointerMove(centre(8));
+    platform.NextFrame();
+    platform.PointerUp(centre(8));
+    host.Step(6);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"down@cell0", "drag@cell1", "drag@cell2", "drag@cell8", "up@cell8"}));
+    host.SetPlatform(nullptr);
+}
