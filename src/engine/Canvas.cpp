@@ -75,7 +75,12 @@ Canvas* Canvas::Create(std::string name) {
     return rt->gameObject()->AddComponent<Canvas>();
 }
 
-void Canvas::Awake() { FitToCanvas(RectTransform::Of(gameObject())); }
+void Canvas::Awake() {
+    RectTransform* rt = RectTransform::Of(gameObject());
+    // A canvas inside another one is laid out like any node of its parent; only a root covers the screen.
+    GameObject* parent = gameObject()->parent();
+    if (!parent || !parent->GetComponentInParent<Canvas>()) FitToCanvas(rt);
+}
 
 void Canvas::OnEnable() {
     auto& all = Registered();
