@@ -34,7 +34,8 @@ bool SdlWindowPlatform::Open(const Options& options) {
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    // No vertical sync: the frame loop paces frames itself, and waiting for both could halve the rate.
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
         engine::Debug::LogError(std::string("[SdlWindowPlatform] No renderer: ") + SDL_GetError());
