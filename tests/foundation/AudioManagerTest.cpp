@@ -283,3 +283,48 @@ TEST_F(ControlFixture, MultiImageButtonFadesEveryGraphicAndHoverSelects) {
     EXPECT_EQ(EventSystem::current().currentSelectedGameObject(), nullptr);
     for (const auto& g : button->graphics) EXPECT_FLOAT_EQ(g->tint().r, colors.normalColor.r);
 }
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Application.h"
+
+TEST(AudioManagerResources, MusicComesFromAResourceWhenItIsThere) {
+    HeadlessHost host;
+    auto assets = host.dataPath() / "assets";
+    std::filesystem::create_directories(assets / "data");
+    std::filesystem::create_directories(assets / "resources" / "Audio");
+    auto source = Application::assetsPath();
+    std::filesystem::copy_file(source / "data" / "sound_effects.json", assets / "data" / "sound_effects.json");
+    {
+        std::ofstream(assets / "data" / "audio_manager.json") << R"({"menuMusic": [
+            {"audioName": "MenuMusic", "clip": "resource:Audio/MenuMusic.wav", "isLooping": true},
+            {"audioName": "Escape", "clip": "resource:../../outside.wav"},
+            {"audioName": "Odd", "clip": 12}],
+          "inGameAudioFiles": [{"audioName": "ClickSound", "clip": "synth:ClickSound"}]})";
+        // One second of 8 kHz 16-bit mono silence.
+        std::ofstream wav(assets / "resources" / "Audio" / "MenuMusic.wav", std::ios::binary);
+        auto put32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
+        auto put16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
+        wav << "RIFF"; put32(36 + 16000); wav << "WAVEfmt "; put32(16); put16(1); put16(1); put32(8000); put32(16000);
+        put16(2); put16(16); wav << "data"; put32(16000);
+        std::string silence(16000, '\0');
+        wav.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+    }
+    Application::SetAssetsPath(assets);
+    AudioManager* manager = nullptr;
+    host.Boot("Audio", [&](Scene&) {
+        manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+        manager->LoadDefaultAudioFiles();
+    });
+    host.Step();
+    Application::SetAssetsPath(source);
+    ASSERT_TRUE(manager->Find("MenuMusic"));
+    ASSERT_TRUE(manager->Find("MenuMusic")->audioClip);
+    EXPECT_NEAR(manager->Find("MenuMusic")->audioClip->length(), 1.0, 1e-9);
+    // A name that walks out of the resource folder loads nothing; a clip of the wrong type is skipped.
+    ASSERT_TRUE(manager->Find("Escape"));
+    EXPECT_FALSE(manager->Find("Escape")->audioClip);
+    EXPECT_TRUE(host.HasLog("Skipping a malformed entry of menuMusic"));
+    EXPECT_TRUE(manager->Find("ClickSound")->audioClip);
+}
