@@ -22,6 +22,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Time.h"
 #include "engine/Toggle.h"
 
 namespace engine {
@@ -262,6 +263,38 @@ private:
     int startRow_ = 0, startCol_ = 0, endRow_ = 0, endCol_ = 0;
 };
 
+// The progress bar chases a target that changes every few seconds; the sparkles follow its moving end
+// while it moves and pause when it has arrived.
+class GalleryProgress : public Component {
+public:
+    ObjectRef<Image> fill;
+    ObjectRef<Text> label;
+    ObjectRef<ParticleSystem> sparkles;
+    float width = 1000, target = 0.62f, speed = 1.5f;
+
+protected:
+    void Update() override {
+        Image* image = fill.get();
+        if (!image) return;
+        // Targets from a fixed cycle, so runs on the manual clock draw the same pictures.
+        static const float kTargets[] = {0.62f, 0.9f, 0.35f, 0.75f};
+        target = kTargets[static_cast<int64_t>(Time::time() / 3.0) % 4];
+        float f = image->fillAmount();
+        f += (target - f) * std::min(1.0f, std::max(0.0f, static_cast<float>(Time::deltaTime()) * speed));
+        image->SetFillAmount(f);
+        if (Text* t = label.get()) t->SetText(std::to_string(static_cast<int>(std::lround(f * 100))) + "%");
+        ParticleSystem* ps = sparkles.get();
+        if (!ps) return;
+        if (std::fabs(target - f) > 0.001f) {
+            if (!ps->isEmitting()) ps->Play();
+            RectTransform* rt = ps->rectTransform();
+            rt->SetAnchoredPosition({f * width, rt->anchoredPosition().y});
+        } else if (!ps->isPaused()) {
+            ps->Pause();
+        }
+    }
+};
+
 // Escape leaves the gallery.
 class GalleryScreen : public Component {
 protected:
@@ -399,13 +432,18 @@ Canvas* UiGallery::Build(const UiGalleryOptions& options) {
     auto* fillImage = Fill(fillRt, p.progressFill, Sprite::RoundedBar({barWidth, 44}), ImageType::Filled);
     fillImage->SetFillAmount(fill);
     fillImage->SetRaycastTarget(false);
-    Label(RectTransform::Create("progress_text", back), "62%", 30, p.text, true)->rectTransform()->Stretch();
+    auto* percent = Label(RectTransform::Create("progress_text", back), "62%", 30, p.text, true);
+    percent->rectTransform()->Stretch();
     RectTransform* sparkles = Node("progress_particles", back, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {barWidth * fill, 0}, {0, 0});
     auto* particles = sparkles->gameObject()->AddComponent<ParticleSystem>();
     particles->settings.startColor = p.particle;
     particles->settings.endColor = p.particle.WithAlpha(0);
-    particles->settings.rate = 24;
-    particles->Play();
+    particles->settings.rate = 40;
+    auto* progress = back->gameObject()->AddComponent<GalleryProgress>();
+    progress->fill = fillImage;
+    progress->label = percent;
+    progress->sparkles = particles;
+    progress->width = barWidth;
 
     // Text in several sizes, laid out by a custom row layout.
     RectTransform* row = Box("text_sizes", root, 40, 1680, 1000, 200);
