@@ -85,6 +85,7 @@ class Builder:
             base = word[:-2]
             stems = [base, word[:-1], base[:-1] if len(base) > 2 and base[-1] == base[-2] else None,
                      base[:-1] + "y" if base.endswith("i") else None]
+        stems += self.wn.verb_forms.get(word, [])
         return any(s and s != word and s in verbs for s in stems)
 
     def plural_of_a_noun(self, word):
