@@ -11,6 +11,21 @@
 
 namespace lexigrid {
 
+// For each bit set over kDirections, its members in order.
+struct DirectionSet {
+    std::array<uint8_t, 8> directions;
+    int32_t count;
+};
+constexpr std::array<DirectionSet, 256> MakeDirectionSets() {
+    std::array<DirectionSet, 256> sets{};
+    for (uint32_t mask = 0; mask < 256; ++mask) {
+        for (uint8_t d = 0; d < 8; ++d)
+            if (mask & (1u << d)) sets[mask].directions[static_cast<size_t>(sets[mask].count++)] = d;
+    }
+    return sets;
+}
+constexpr auto kDirectionSets = MakeDirectionSets();
+
 // Which cells are taken, as bit masks along every row, column and diagonal, so that checking a
 // span touches only its taken cells (an empty span, common on a young board, costs one AND).
 // Boards wider or taller than 64 cells are walked cell by cell.
@@ -111,6 +126,7 @@ struct BoardCreator::Job {
     std::vector<Position> written;
     OccupiedLines lines;
     FilterWordIndex::Grid symbols;
+    bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
 
     Job(const BoardConfig& config, Random& random)
         : config(config), random(random), filter(FilterWordIndex::For(config.filterWords)) {}
@@ -143,8 +159,14 @@ struct BoardCreator::Job {
             }
         }
         if (!filter->empty()) {
-            for (int32_t k = 0; k < length; ++k) {
-                if (CheckForFilterWord(start.row + k * direction[0], start.col + k * direction[1])) {
+            // On a board grown from blank by these checks no filter word stands yet, and one that
+            // appears now must run through a newly written cell; the shared cells need no check.
+            const bool newCellsOnly = grownFromBlank && filter->BlanksBreakWords();
+            const size_t checks = newCellsOnly ? written.size() : static_cast<size_t>(length);
+            for (size_t i = 0; i < checks; ++i) {
+                const int32_t r = newCellsOnly ? written[i].row : start.row + static_cast<int32_t>(i) * direction[0];
+                const int32_t c = newCellsOnly ? written[i].col : start.col + static_cast<int32_t>(i) * direction[1];
+                if (CheckForFilterWord(r, c)) {
                     for (const auto& cell : written) {
                         Write(board, cell.row, cell.col, BlankChar);
                         lines.Set(cell.row, cell.col, BlankChar);
@@ -175,11 +197,9 @@ struct BoardCreator::Job {
 
             // Directions that would leave the grid are skipped without effect, so only the others
             // are drawn: their order is as uniformly random as in a draw over all eight.
-            std::array<int32_t, 8> directions;
-            int32_t left = 0;
-            for (int32_t d = 0; d < 8; ++d)
-                if (start.directions & (1u << d)) directions[static_cast<size_t>(left++)] = d;
-            for (; left > 0; --left) {
+            const auto& set = kDirectionSets[start.directions];
+            std::array<uint8_t, 8> directions = set.directions;
+            for (int32_t left = set.count; left > 0; --left) {
                 const auto d = static_cast<size_t>(random.Next(0, left));
                 const int32_t way = directions[d];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
@@ -233,8 +253,9 @@ struct BoardCreator::Job {
         }
     }
 
-    void PlaceWordsOnBoard(Board& board) {
+    void PlaceWordsOnBoard(Board& board, bool blankBoard) {
         Reset(board);
+        grownFromBlank = blankBoard;
         for (const auto& word : config.words) {
             if (word.empty()) {
                 engine::Debug::LogWarning("[Lexigrid] One of the words what an empty string.");
@@ -321,6 +342,7 @@ int BoardCreator::WordPlacementAlgo() {
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
+    // Longest first; stable, so equal lengths keep their order.
     std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
                      [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
     Job job(boardConfig, random);
@@ -328,7 +350,7 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         auto board = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
         board->themeName = boardConfig.themeName;
-        job.PlaceWordsOnBoard(*board);
+        job.PlaceWordsOnBoard(*board, true);
         if (!best || board->usedWords.size() > best->usedWords.size()) best = board;
         if (best->usedWords.size() >= boardConfig.words.size()) break;
     }
@@ -343,7 +365,7 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig) {
 }
 
 void BoardCreator::PlaceWordsOnBoard(const BoardConfig& boardConfig, Random& random, Board& board) {
-    Job(boardConfig, random).PlaceWordsOnBoard(board);
+    Job(boardConfig, random).PlaceWordsOnBoard(board, false);
 }
 
 bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board, const std::u16string& word) {

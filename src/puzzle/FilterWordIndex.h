@@ -22,6 +22,8 @@ public:
     static std::shared_ptr<const FilterWordIndex> For(const std::vector<std::u16string>& filterWords);
 
     bool empty() const { return longest == 0; }
+    // No filter word holds the blank character, so blank cells end every occurrence.
+    bool BlanksBreakWords() const { return blankBreaks; }
     // Exact membership of the list.
     bool Contains(const std::u16string& word) const { return words.count(word) != 0; }
     // The grid as the automaton's symbols, with a border of stop cells so scans need no bounds
