@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::path d = fs::temp_directory_path() / ("lexigrid-fuzz-prefs-" + std::to_string(getpid()));
         engine::Debug::SetEcho(false);
         engine::Application::SetPersistentDataPath(d);
+        std::atexit([] {
+            engine::PlayerPrefs::Close();
+            std::error_code ec;
+            fs::remove_all(engine::Application::persistentDataPath(), ec);
+        });
         return d;
     }();
     engine::PlayerPrefs::Close();

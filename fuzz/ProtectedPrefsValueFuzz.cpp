@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::Debug::SetEcho(false);
         engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() /
                                                    ("lexigrid-fuzz-protected-" + std::to_string(getpid())));
+        std::atexit([] {
+            engine::PlayerPrefs::Close();
+            std::error_code ec;
+            std::filesystem::remove_all(engine::Application::persistentDataPath(), ec);
+        });
         engine::AppConfig::Override({{"prefs", {{"obfuscationKey", "fuzz key"}}}});
         return engine::ProtectedPrefs::StoredKey("unlocked_level");
     }();

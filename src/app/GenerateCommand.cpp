@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
+#include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
@@ -129,7 +130,7 @@ int Generate(const GenerateOptions& options) {
         given = std::move(kept);
     }
     std::vector<std::u16string> pool;
-    if (given.empty()) {
+    if (given.empty() && !options.level.requested()) {
         for (auto& w : DefaultWordPool())
             if (!matcher.ContainsAny(w)) pool.push_back(std::move(w));
     }
@@ -139,14 +140,21 @@ int Generate(const GenerateOptions& options) {
     for (int32_t i = 0; i < options.count; ++i) {
         Random random(baseSeed + static_cast<uint64_t>(i));
         BoardConfig config;
-        config.rowSize = options.rows;
-        config.columnSize = options.cols;
-        config.words = given.empty() ? SampleWords(pool, options.rows, options.cols, random) : given;
-        config.filterWords = filter;
-        config.randomCharacters =
-            options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ" : u"abcdefghijklmnopqrstuvwxyz");
-        config.algoTimeoutInMilliseconds = options.timeoutMs;
-        config.themeName = options.theme;
+        if (options.level.requested()) {
+            std::string error;
+            auto level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            if (!level) throw CommandError{kUsageError, error};
+            config = std::move(*level);
+        } else {
+            config.rowSize = options.rows;
+            config.columnSize = options.cols;
+            config.words = given.empty() ? SampleWords(pool, options.rows, options.cols, random) : given;
+            config.filterWords = filter;
+            config.randomCharacters =
+                options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ" : u"abcdefghijklmnopqrstuvwxyz");
+            config.algoTimeoutInMilliseconds = options.timeoutMs;
+            config.themeName = options.theme;
+        }
         const auto requested = config.words;
 
         const AttemptBudget budget(options.timeoutMs);

@@ -154,7 +154,7 @@ std::string ParseGenerateOptions(const std::vector<std::string>& args, GenerateO
     }
     if (options.output.format == BoardFormat::Svg && options.count > 1 && !options.out)
         return "several SVG boards need --out (one file each)";
-    return {};
+    return CheckGenerateLevel(options);
 }
 
 std::string GenerateUsage() {

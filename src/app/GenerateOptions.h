@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GenerateLevel.h"
 #include "puzzle/BoardWriter.h"
 
 namespace lexigrid {
@@ -25,6 +26,7 @@ struct GenerateOptions {
     std::optional<std::string> out;
     std::optional<std::u16string> theme;
     BoardWriteOptions output;
+    GenerateLevel level;                          // --level, --daily, --category: a level of the game
     bool help = false;
 };
 

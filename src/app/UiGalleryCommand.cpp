@@ -86,7 +86,8 @@ int Run(const std::vector<std::string>& args) {
             std::ostringstream out;
             out << "{\"canvas\": [1080, 1920], \"cellSize\": " << layout.cellSize << ", \"panel\": \"" << Hex(layout.panel)
                 << "\", \"nextHighlight\": \"" << Hex(layout.nextHighlight) << "\", \"nextHighlightAlpha\": "
-                << layout.nextHighlight.a << ", \"cells\": [";
+                << layout.nextHighlight.a << ", \"secondHighlight\": \"" << Hex(layout.secondHighlight)
+                << "\", \"cells\": [";
             for (size_t i = 0; i < layout.cellCenters.size(); ++i)
                 out << (i ? ", " : "") << "[" << layout.cellCenters[i].x << ", " << layout.cellCenters[i].y << "]";
             out << "]}\n";

@@ -16,7 +16,7 @@ void AudioSource::Prune() {
 }
 
 void AudioSource::SetVolume(float v) {
-    volume_ = std::clamp(v, 0.0f, 1.0f);
+    volume_ = v >= 0 ? std::min(v, 1.0f) : 0.0f;  // NaN counts as silence
     auto& mixer = AudioMixer::Instance();
     mixer.SetVolume(voice_, volume_);
     Prune();

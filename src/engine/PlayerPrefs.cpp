@@ -51,6 +51,9 @@ public:
     ~Store() { CloseDb(); }
 
     std::mutex mutex;
+    std::vector<std::string> pendingErrors;  // logged once the lock is released
+
+    void Error(std::string message) { pendingErrors.push_back(std::move(message)); }
 
     // All below: with mutex held.
     // Follows the persistent data path: a new data folder (--data-dir, a test host) means its own settings.
@@ -94,7 +97,7 @@ public:
                 Recover("damaged while reading or writing \"" + std::string(key) + "\": " + message);
                 continue;
             }
-            Debug::LogError("[PlayerPrefs] Could not " + std::string(what) + " \"" + std::string(key) +
+            Error("[PlayerPrefs] Could not " + std::string(what) + " \"" + std::string(key) +
                             "\": " + message);
             return rc;
         }
@@ -122,15 +125,15 @@ private:
             return;
         }
         if (IsTransient(rc)) {
-            Debug::LogError("[PlayerPrefs] Settings database " + path_.string() + " is in use (" + reason +
+            Error("[PlayerPrefs] Settings database " + path_.string() + " is in use (" + reason +
                             "); settings are kept in memory for this run.");
         } else {
             SetAside(reason, carried);
             rc = TryOpen(path_, reason);
         }
         if (rc != SQLITE_OK) {
-            if (rc != SQLITE_BUSY) {
-                Debug::LogError("[PlayerPrefs] Cannot create " + path_.string() + " (" + reason +
+            if (!IsTransient(rc)) {
+                Error("[PlayerPrefs] Cannot create " + path_.string() + " (" + reason +
                                 "); settings are kept in memory for this run.");
             }
             CloseDb();
@@ -161,7 +164,7 @@ private:
         }
         fs::rename(path_, aside, ec);
         if (ec) {
-            Debug::LogError("[PlayerPrefs] Settings database " + path_.string() + " is unreadable (" + reason +
+            Error("[PlayerPrefs] Settings database " + path_.string() + " is unreadable (" + reason +
                             ") and cannot be moved aside: " + ec.message());
             return;
         }
@@ -172,7 +175,7 @@ private:
             to += suffix;
             if (fs::exists(from, ec)) fs::rename(from, to, ec);
         }
-        Debug::LogError("[PlayerPrefs] Settings database " + path_.string() + " is unreadable (" + reason +
+        Error("[PlayerPrefs] Settings database " + path_.string() + " is unreadable (" + reason +
                         "); moved it to " + aside.string() + " and started a fresh one with " +
                         std::to_string(rows.size()) + " recovered values.");
     }
@@ -288,21 +291,39 @@ Store& TheStore() {
     return store;
 }
 
+// Holds the store's lock. Errors noted meanwhile are logged after it is released, so that a log listener
+// may itself use the settings.
+class Session {
+public:
+    Session() : store_(TheStore()), lock_(store_.mutex) {}
+    ~Session() {
+        std::vector<std::string> errors;
+        errors.swap(store_.pendingErrors);
+        lock_.unlock();
+        for (const auto& e : errors) Debug::LogError(e);
+    }
+    Store& store() { return store_; }
+
+private:
+    Store& store_;
+    std::unique_lock<std::mutex> lock_;
+};
+
 void NoBind(sqlite3_stmt*) {}
 void NoRow(sqlite3_stmt*) {}
 
 template <class Bind>
 void Write(std::string_view key, Bind bind) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     s.Run(&Store::upsert_, "save", key, bind, NoRow);
 }
 
 // The stored value's type and a copy of it, read under the lock.
 template <class Result, class Convert>
 Result Read(std::string_view key, Result fallback, Convert convert) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     Result result = fallback;
     s.Run(&Store::select_, "read", key, NoBind, [&](sqlite3_stmt* stmt) { result = convert(stmt, fallback); });
     return result;
@@ -353,43 +374,43 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     bool found = false;
     s.Run(&Store::select_, "read", key, NoBind, [&](sqlite3_stmt*) { found = true; });
     return found;
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     s.Run(&Store::remove_, "delete", key, NoBind, NoRow);
 }
 
 void PlayerPrefs::DeleteAll() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     if (int rc = s.Exec("DELETE FROM prefs"); rc != SQLITE_OK)
-        Debug::LogError(std::string("[PlayerPrefs] Could not delete all settings: ") + sqlite3_errstr(rc));
+        s.Error(std::string("[PlayerPrefs] Could not delete all settings: ") + sqlite3_errstr(rc));
 }
 
 void PlayerPrefs::Save() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     s.EnsureOpen();
     sqlite3_wal_checkpoint_v2(s.db(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
 }
 
 std::filesystem::path PlayerPrefs::databasePath() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     s.EnsureOpen();
     return s.path();
 }
 
 void PlayerPrefs::Close() {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    Session session;
+    Store& s = session.store();
     s.CloseDb();
 }
 

@@ -16,6 +16,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/AppConfig.h"
 #include "engine/Application.h"
@@ -81,14 +83,17 @@ std::optional<Bytes> FromBase64(std::string_view text) {
     return out;
 }
 
+using Problems = std::vector<std::pair<LogType, std::string>>;
+
 // A secret of this installation, for a deployment that configured none. Kept beside the settings.
-std::string InstallSecret() {
+std::string InstallSecret(Problems& problems) {
     fs::path file = Application::persistentDataPath() / kInstallKeyFile;
     std::string text;
     if (std::ifstream in(file); in && std::getline(in, text) && text.size() == 64) return text;
     std::array<unsigned char, 32> random{};
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
-        Debug::LogError("[ProtectedPrefs] No random source for a key; protected values are not kept apart.");
+        problems.emplace_back(LogType::Error,
+                              "[ProtectedPrefs] No random source for a key; protected values are not kept apart.");
         return "";
     }
     text = ToHex(random.data(), random.size());
@@ -102,29 +107,34 @@ std::string InstallSecret() {
     if (written) fs::rename(temp, file, ec);
     if (!written || ec) {
         fs::remove(temp, ec);
-        Debug::LogError("[ProtectedPrefs] Cannot keep the installation key in " + file.string() +
-                        "; protected values will not be readable after this run.");
+        problems.emplace_back(LogType::Error, "[ProtectedPrefs] Cannot keep the installation key in " + file.string() +
+                                                  "; protected values will not be readable after this run.");
     }
     return text;
 }
 
+// Problems are logged after the lock is released, so that a log listener may use the protected settings.
 Secrets GetSecrets() {
-    std::lock_guard lock(secretsMutex);
+    Problems problems;
+    std::unique_lock lock(secretsMutex);
     if (secrets && !secrets->installFolder.empty() && secrets->installFolder != Application::persistentDataPath())
         secrets.reset();
     if (!secrets) {
         std::string master = AppConfig::GetString(kSettingPointer);
         fs::path installFolder;
         if (master.empty()) {
-            Debug::LogWarning(std::string("[ProtectedPrefs] No obfuscation key configured at ") + kSettingPointer +
-                              "; using a key generated for this installation.");
-            master = InstallSecret();
+            problems.emplace_back(LogType::Warning, std::string("[ProtectedPrefs] No obfuscation key configured at ") +
+                                                        kSettingPointer + "; using a key generated for this installation.");
+            master = InstallSecret(problems);
             installFolder = Application::persistentDataPath();
         }
         secrets = Secrets{Hmac(master.data(), master.size(), "lexigrid prefs: key names"),
                           Hmac(master.data(), master.size(), "lexigrid prefs: values"), installFolder};
     }
-    return *secrets;
+    Secrets result = *secrets;
+    lock.unlock();
+    for (const auto& [type, message] : problems) Debug::Write(type, message);
+    return result;
 }
 
 struct CipherContext {

@@ -293,10 +293,7 @@ Canvas* UiGallery::Build(const UiGalleryOptions& options) {
     canvas->gameObject()->AddComponent<GalleryScreen>();
     RectTransform* root = canvas->GetComponent<RectTransform>();
 
-    RectTransform* bg = RectTransform::Create("background", root);
-    bg->Stretch();
-    Fill(bg, p.background)->SetRaycastTarget(false);
-
+    // The background is the canvas clear colour: no full-screen image to paint over it.
     Label(Box("title", root, 40, 40, 1000, 90), "Lexigrid UI gallery", 64, p.text, true);
     Label(Box("subtitle", root, 40, 135, 1000, 50), "Drag across the letters to select a word", 34, p.textMuted);
 
@@ -431,6 +428,7 @@ UiGalleryLayout UiGallery::Describe() {
     out.cellSize = grid->cellSize;
     out.panel = grid->panel;
     out.nextHighlight = grid->NextColour();
+    out.secondHighlight = grid->colours[static_cast<size_t>(grid->colourIndex + 1) % grid->colours.size()].WithAlpha(grid->alpha);
     return out;
 }
 

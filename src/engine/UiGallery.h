@@ -23,6 +23,7 @@ struct UiGalleryLayout {
     float cellSize = 0;
     Color panel;               // the grid's background
     Color nextHighlight;       // the bar colour the next drag gets (with its opacity)
+    Color secondHighlight;     // and the one after
 };
 
 class UiGallery {

@@ -1,5 +1,6 @@
 #include "framework/CrashReportLog.h"
 
+#include <algorithm>
 #include <exception>
 #include <mutex>
 
@@ -13,9 +14,16 @@ namespace {
 // The severity key is set, used and cleared around one report; reports from two threads must not mix.
 std::mutex reportMutex;
 
-[[gnu::noinline]] std::string FormatFrames(std::size_t skip) {
+// The frames from the one holding `anchor` (a return address taken by the caller), dropping `extra`
+// more. Finding the anchor keeps this right whatever wrappers (inlining, sanitizers) add below it.
+[[gnu::noinline]] std::string FormatFrames(void* anchor, std::size_t extra, std::size_t fallbackSkip) {
+    std::vector<void*> addresses = services::StackTrace::CaptureAddresses(0, 96);
+    auto found = std::find(addresses.begin(), addresses.end(), anchor);
+    std::size_t first = found != addresses.end() ? static_cast<std::size_t>(found - addresses.begin()) + extra
+                                                 : fallbackSkip;
+    addresses.erase(addresses.begin(), addresses.begin() + static_cast<std::ptrdiff_t>(std::min(first, addresses.size())));
     std::string out;
-    for (const auto& frame : services::StackTrace::Capture(skip + 1)) {
+    for (const auto& frame : services::StackTrace::Symbolize(addresses)) {
         out += " @ ";
         out += frame.qualifier.empty() ? "??" : frame.qualifier;
         out += ':';
@@ -26,7 +34,6 @@ std::mutex reportMutex;
     return out;
 }
 
-// skip counts frames above Report's caller: 1 drops Error/Warn/Debug so the trace starts at their caller.
 void Report(engine::LogType type, const char* level, std::string_view message, std::string stack) {
     engine::Debug::Write(type, message);
     try {
@@ -49,17 +56,18 @@ void Report(engine::LogType type, const char* level, std::string_view message, s
 
 }  // namespace
 
-// Frames: 0 = FormatFrames' capture, 1 = Error, 2 = Error's caller, which is where a report starts.
+// A report's stack starts at the function that called Error (the third frame counting AppendStacktrace
+// and Error); without the anchor: FormatFrames and Error are skipped.
 void CrashReportLog::Error(std::string_view message) {
-    Report(engine::LogType::Error, "Error", message, FormatFrames(1));
+    Report(engine::LogType::Error, "Error", message, FormatFrames(__builtin_return_address(0), 0, 2));
 }
 
 void CrashReportLog::Warn(std::string_view message) {
-    Report(engine::LogType::Warning, "Warn", message, FormatFrames(1));
+    Report(engine::LogType::Warning, "Warn", message, FormatFrames(__builtin_return_address(0), 0, 2));
 }
 
 void CrashReportLog::Debug(std::string_view message) {
-    Report(engine::LogType::Log, "Debug", message, FormatFrames(1));
+    Report(engine::LogType::Log, "Debug", message, FormatFrames(__builtin_return_address(0), 0, 2));
 }
 
 void CrashReportLog::SetKey(std::string_view key, std::string_view value) {
@@ -80,7 +88,8 @@ void CrashReportLog::LogLine(std::string_view message) {
 }
 
 std::string CrashReportLog::AppendStacktrace(std::string_view message) {
-    return std::string(message) + FormatFrames(2);
+    // The caller's caller: one frame past the one AppendStacktrace returns into.
+    return std::string(message) + FormatFrames(__builtin_return_address(0), 1, 3);
 }
 
 }  // namespace StandardModule

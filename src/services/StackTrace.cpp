@@ -59,19 +59,20 @@ std::string StripParameters(const std::string& name) {
     return name;
 }
 
-// Splits "a::b::C::Method" at the last "::" outside template brackets, dropping a template function's
-// return type ("void a::f<int>") and a symbol version ("f@@GLIBC_2.34").
+// Splits "a::b::C::Method" at the last "::" outside brackets, dropping a template function's return
+// type ("void a::f<int>") and a symbol version ("f@@GLIBC_2.34").
 void SplitQualified(std::string name, StackFrame& frame) {
     if (auto at = name.find('@'); at != std::string::npos) name.resize(at);
-    int angle = 0;
+    int depth = 0;  // inside <...> or (...), e.g. "(anonymous namespace)"
     std::size_t split = std::string::npos;
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < name.size(); ++i) {
         char c = name[i];
-        if (c == '<') ++angle;
-        else if (c == '>') --angle;
-        else if (angle == 0 && c == ' ' && name.compare(i + 1, 8, "operator") != 0 && split == std::string::npos) start = i + 1;
-        else if (angle == 0 && c == ':' && name[i + 1] == ':') split = i++;
+        if (c == '<' || c == '(') ++depth;
+        else if (c == '>' || c == ')') --depth;
+        else if (depth == 0 && c == ' ' && split == std::string::npos && name.compare(i + 1, 8, "operator") != 0)
+            start = i + 1;
+        else if (depth == 0 && c == ':' && name[i + 1] == ':') split = i++;
     }
     if (start > 0 && (split == std::string::npos || start < split)) {
         if (split != std::string::npos) split -= start;

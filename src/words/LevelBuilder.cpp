@@ -1,5 +1,8 @@
 #include "words/LevelBuilder.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/Debug.h"
 #include "words/CategoryWordChoice.h"
 #include "words/WordCollection.h"
@@ -20,10 +23,10 @@ const DifficultyInfo* Row(const LexigridData& data, int32_t index) {
 
 bool LevelBuilder::LoadGameData(LexigridData& data) {
     const bool values = data.LoadSceneValues();
+    // Start-up loads the built-in big groups too while no package manager is installed.
     data.StartUp();
-    engine::JobHandle groups = WordCollectionBigGroups::InitGroupedLevels();
-    data.wordCollectionJob().Complete();
-    groups.Complete();
+    engine::JobSystem::CompleteAll();
+    if (WordCollectionBigGroups::BigGroups()->empty()) WordCollectionBigGroups::InitGroupedLevels().Complete();
     return values && data.IsLoaded() && !WordCollectionBigGroups::BigGroups()->empty();
 }
 
@@ -52,6 +55,25 @@ std::optional<LevelBuilder::Level> LevelBuilder::BuildDailyChallengeLevel(const 
     auto level = BuildCategoryLevel(WordCollection::Categories()[wl.category].categoryName, wl.difficulty, data);
     if (level) level->levelNumber = wl.levelNumber;
     return level;
+}
+
+std::optional<int32_t> LevelBuilder::FindDifficulty(const LexigridData& data, const std::string& indexOrName) {
+    const auto count = static_cast<int32_t>(data.difficultyInfos.size());
+    if (!indexOrName.empty() && std::all_of(indexOrName.begin(), indexOrName.end(), [](unsigned char c) {
+            return std::isdigit(c);
+        })) {
+        if (indexOrName.size() > 6) return std::nullopt;
+        const int32_t index = std::stoi(indexOrName);
+        if (index < count) return index;
+        return std::nullopt;
+    }
+    auto lower = [](std::string s) {
+        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (int32_t i = 0; i < count; ++i)
+        if (lower(data.difficultyInfos[i].difficultyName) == lower(indexOrName)) return i;
+    return std::nullopt;
 }
 
 std::optional<LevelBuilder::Level> LevelBuilder::BuildCategoryLevel(const std::string& categoryName, int32_t difficulty,

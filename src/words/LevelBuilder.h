@@ -29,6 +29,8 @@ public:
     // Regular level L (0 is the first-time level) under the level variant of normal play.
     static std::optional<Level> BuildLevel(int32_t levelNumber, const LexigridData& data);
     static std::optional<Level> BuildDailyChallengeLevel(const LexigridData& data);
+    // A difficulty row by index ("5") or by name ("Expert", any letter case).
+    static std::optional<int32_t> FindDifficulty(const LexigridData& data, const std::string& indexOrName);
     // A category level of the given difficulty row; nothing for an unknown category or row.
     static std::optional<Level> BuildCategoryLevel(const std::string& categoryName, int32_t difficulty,
                                                    const LexigridData& data);

@@ -11,6 +11,7 @@
 #include "engine/TextEncoding.h"
 #include "words/TextResource.h"
 #include "words/WordCollection.h"
+#include "words/WordCollectionBigGroups.h"
 #include "words/WordCollectionThemed.h"
 #include "words/WordContentHooks.h"
 
@@ -29,6 +30,15 @@ std::optional<E> EnumByName(const nlohmann::json& value, std::initializer_list<s
     for (const auto& [name, e] : names)
         if (value.get<std::string>() == name) return e;
     return std::nullopt;
+}
+
+// A list of rows, or an error for anything else.
+const nlohmann::json& Rows(const nlohmann::json& doc, const char* key) {
+    static const nlohmann::json none = nlohmann::json::array();
+    if (!doc.contains(key)) return none;
+    const nlohmann::json& rows = doc.at(key);
+    if (!rows.is_array()) throw nlohmann::json::type_error::create(302, std::string(key) + " is not a list", &rows);
+    return rows;
 }
 
 std::string_view TrimCarriageReturns(std::string_view s) {
@@ -59,28 +69,30 @@ bool LexigridData::LoadSceneValues(const std::filesystem::path& dataFile) {
     if (doc.is_discarded() || !doc.is_object()) return fail("Game data file is not a JSON object");
 
     std::vector<std::shared_ptr<ModeInfo>> modes;
-    for (const auto& row : doc.value("modeInfos", nlohmann::json::array())) {
-        if (!row.is_object()) return fail("A mode row is not an object");
-        auto mode = std::make_shared<ModeInfo>();
-        mode->modeName = row.value("modeName", std::string());
-        auto sort = EnumByName<SortType>(row.value("sortType", nlohmann::json("Random")),
-                                         {{"Random", SortType::Random}, {"Alphabetical", SortType::Alphabetical},
-                                          {"Length", SortType::Length}});
-        auto game = EnumByName<GameType>(row.value("gameType", nlohmann::json("Normal")),
-                                         {{"Normal", GameType::Normal}, {"Timed", GameType::Timed},
-                                          {"DailyChallenge", GameType::DailyChallenge}});
-        if (!sort || !game) return fail("Mode row \"" + mode->modeName + "\" has an unknown sort or game type");
-        mode->sortType = *sort;
-        mode->gameType = *game;
-        mode->isSequential = row.value("isSequential", false);
-        modes.push_back(std::move(mode));
-    }
-
     std::vector<DifficultyInfo> difficulties;
-    for (const auto& row : doc.value("difficultyInfos", nlohmann::json::array())) {
-        if (!row.is_object()) return fail("A difficulty row is not an object");
-        DifficultyInfo d;
-        try {
+    std::optional<std::vector<std::u16string>> filter;
+    std::optional<std::u16string> fill;
+    try {
+        for (const auto& row : Rows(doc, "modeInfos")) {
+            if (!row.is_object()) return fail("A mode row is not an object");
+            auto mode = std::make_shared<ModeInfo>();
+            mode->modeName = row.value("modeName", std::string());
+            auto sort = EnumByName<SortType>(row.value("sortType", nlohmann::json("Random")),
+                                             {{"Random", SortType::Random}, {"Alphabetical", SortType::Alphabetical},
+                                              {"Length", SortType::Length}});
+            auto game = EnumByName<GameType>(row.value("gameType", nlohmann::json("Normal")),
+                                             {{"Normal", GameType::Normal}, {"Timed", GameType::Timed},
+                                              {"DailyChallenge", GameType::DailyChallenge}});
+            if (!sort || !game) return fail("Mode row \"" + mode->modeName + "\" has an unknown sort or game type");
+            mode->sortType = *sort;
+            mode->gameType = *game;
+            mode->isSequential = row.value("isSequential", false);
+            modes.push_back(std::move(mode));
+        }
+
+        for (const auto& row : Rows(doc, "difficultyInfos")) {
+            if (!row.is_object()) return fail("A difficulty row is not an object");
+            DifficultyInfo d;
             d.difficultyName = row.value("difficultyName", std::string());
             d.boardRowSize = row.value("boardRowSize", 0);
             d.boardColumnSize = row.value("boardColumnSize", 0);
@@ -88,24 +100,22 @@ bool LexigridData::LoadSceneValues(const std::filesystem::path& dataFile) {
             d.maxWordLength = row.value("maxWordLength", 0);
             d.timedModeStartTime = row.value("timedModeStartTime", 0.0f);
             d.timedModeFoundBouns = row.value("timedModeFoundBouns", 0.0f);
-        } catch (const nlohmann::json::exception&) {
-            return fail("Difficulty row \"" + d.difficultyName + "\" has a value of the wrong type");
+            if (d.boardRowSize < 1 || d.boardColumnSize < 1 || d.boardRowSize > 64 || d.boardColumnSize > 64 ||
+                d.maxWords < 0 || d.maxWordLength < 0)
+                return fail("Difficulty row \"" + d.difficultyName + "\" has an impossible grid or word count");
+            difficulties.push_back(std::move(d));
         }
-        if (d.boardRowSize < 1 || d.boardColumnSize < 1 || d.boardRowSize > 64 || d.boardColumnSize > 64 ||
-            d.maxWords < 0 || d.maxWordLength < 0)
-            return fail("Difficulty row \"" + d.difficultyName + "\" has an impossible grid or word count");
-        difficulties.push_back(std::move(d));
-    }
 
-    std::optional<std::vector<std::u16string>> filter;
-    if (auto resource = doc.value("filterWordsResource", std::string()); !resource.empty()) {
-        auto text = TextResource::Load(resource);
-        if (!text) return fail("Filter list " + resource + " is missing");
-        filter = ParseFilterWords(*text);
+        if (auto resource = doc.value("filterWordsResource", std::string()); !resource.empty()) {
+            auto text = TextResource::Load(resource);
+            if (!text) return fail("Filter list " + resource + " is missing");
+            filter = ParseFilterWords(*text);
+        }
+        if (auto letters = doc.value("randomCharacters", std::string()); !letters.empty())
+            fill = engine::Utf8ToUtf16(letters);
+    } catch (const nlohmann::json::exception&) {
+        return fail("Game data file has a value of the wrong type");
     }
-    std::optional<std::u16string> fill;
-    if (auto letters = doc.value("randomCharacters", std::string()); !letters.empty())
-        fill = engine::Utf8ToUtf16(letters);
 
     modeInfos = std::move(modes);
     difficultyInfos = std::move(difficulties);
@@ -154,8 +164,10 @@ void LexigridData::StartUp() {
     loadJob = engine::JobSystem::Schedule([this] { LoadWordCollection(); });
     WordContentHooks::WaitFor(loadJob);
     WordCollectionThemed::InitGroupedLevels();
-    // The big groups load when the content-package manager reports its packages loaded; that
-    // manager subscribes WordCollectionBigGroups::InitGroupedLevels itself once it exists.
+    // The big groups load each time the content packages are loaded; with no package manager
+    // there are no packages to wait for, so the built-in groups load now.
+    if (!WordContentHooks::SubscribePackagesLoaded([] { WordCollectionBigGroups::InitGroupedLevels(); }))
+        WordCollectionBigGroups::InitGroupedLevels();
 }
 
 void LexigridData::LoadWordCollection() {

@@ -43,7 +43,8 @@ public:
     static std::filesystem::path DefaultDataFile();
 
     // The start-up steps: read the category texts, schedule LoadWordCollection, load the themed
-    // groups. Runs from Awake (after reading the game data file when no rows were set); tools
+    // groups, and have the big groups load whenever the content packages are loaded (at once while
+    // there is no package manager). Runs from Awake (after reading the game data file when no rows were set); tools
     // without a scene call it themselves.
     void StartUp();
     // The parsing job, ready once IsLoaded().

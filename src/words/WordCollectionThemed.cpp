@@ -5,6 +5,7 @@
 
 #include "engine/Debug.h"
 #include "engine/TextEncoding.h"
+#include "words/LexigridData.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
 #include "words/WordRandom.h"
@@ -108,6 +109,12 @@ void WordCollectionThemed::SetGroupedWordsLevels(LevelMap levels) {
 void WordCollectionThemed::ClearPlayedLevels() {
     std::lock_guard lock(themedMutex);
     playedLevels.clear();
+}
+
+GroupedWordLevel WordCollectionThemed::GenerateLevel(int32_t levelNumber) {
+    const LexigridData* data = StandardModule::SingletonComponent<LexigridData>::Instance();
+    static const std::vector<DifficultyInfo> none;
+    return GenerateLevel(levelNumber, data ? data->difficultyInfos : none);
 }
 
 GroupedWordLevel WordCollectionThemed::GenerateLevel(int32_t levelNumber, const std::vector<DifficultyInfo>& difficultyInfos) {

@@ -29,7 +29,9 @@ public:
     // handed to the start-up wait list. Returns the job.
     static engine::JobHandle InitGroupedLevels();
 
-    // A level for L from the unplayed groups of "GroupedLevelMostUsed" that fit its difficulty.
+    // A level for L from the unplayed groups of "GroupedLevelMostUsed" that fit its difficulty
+    // (the rows of the scene's LexigridData; main thread).
+    static GroupedWordLevel GenerateLevel(int32_t levelNumber);
     static GroupedWordLevel GenerateLevel(int32_t levelNumber, const std::vector<DifficultyInfo>& difficultyInfos);
 
     // Lines "w1,w2,...|Theme".

@@ -9,6 +9,7 @@ std::mutex hooksMutex;
 WordContentHooks::RemoteValuesSource remoteValuesSource;
 WordContentHooks::DataPackageLookup dataPackageLookup;
 WordContentHooks::JobWaiter jobWaiter;
+WordContentHooks::PackagesLoadedSubscriber packagesLoadedSubscriber;
 
 }  // namespace
 
@@ -40,6 +41,22 @@ std::optional<std::string> WordContentHooks::LookUpDataPackageText(const std::st
     }
     if (!lookup) return std::nullopt;
     return lookup(assetName);
+}
+
+void WordContentHooks::SetPackagesLoadedSubscriber(PackagesLoadedSubscriber subscriber) {
+    std::lock_guard lock(hooksMutex);
+    packagesLoadedSubscriber = std::move(subscriber);
+}
+
+bool WordContentHooks::SubscribePackagesLoaded(std::function<void()> listener) {
+    PackagesLoadedSubscriber subscriber;
+    {
+        std::lock_guard lock(hooksMutex);
+        subscriber = packagesLoadedSubscriber;
+    }
+    if (!subscriber) return false;
+    subscriber(std::move(listener));
+    return true;
 }
 
 void WordContentHooks::SetJobWaiter(JobWaiter waiter) {

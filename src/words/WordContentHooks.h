@@ -29,6 +29,12 @@ public:
     static void SetDataPackageLookup(DataPackageLookup lookup);
     static std::optional<std::string> LookUpDataPackageText(const std::string& assetName);
 
+    // The content-package manager's "packages loaded" notification: the installed function adds a
+    // listener to it. Subscribe returns false when no manager is installed.
+    using PackagesLoadedSubscriber = std::function<void(std::function<void()> listener)>;
+    static void SetPackagesLoadedSubscriber(PackagesLoadedSubscriber subscriber);
+    static bool SubscribePackagesLoaded(std::function<void()> listener);
+
     // The framework manager's wait list: start-up enters the main scene only when these jobs are done.
     using JobWaiter = std::function<void(const engine::JobHandle&)>;
     static void SetJobWaiter(JobWaiter waiter);

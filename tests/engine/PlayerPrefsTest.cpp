@@ -211,6 +211,17 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsSetAsideAndReplaced) {
     }
 }
 
+// A log listener (the crash-report relay, say) may use the settings while the store reports a problem.
+TEST_F(PlayerPrefsTest, AListenerOfItsErrorsMayUseTheStore) {
+    std::ofstream(dbPath(), std::ios::binary) << std::string(4096, 'G');
+    int id = engine::Debug::AddListener([](engine::LogType type, const std::string& line) {
+        if (type == engine::LogType::Error && line.rfind("[PlayerPrefs]", 0) == 0) PlayerPrefs::SetInt("noted", 1);
+    });
+    EXPECT_EQ(PlayerPrefs::GetInt("anything", 4), 4);
+    engine::Debug::RemoveListener(id);
+    EXPECT_EQ(PlayerPrefs::GetInt("noted"), 1);
+}
+
 // The child commits step after step and acknowledges each over a pipe; a SIGKILL at a random moment must
 // leave every acknowledged value in place, at most the one unacknowledged step more.
 constexpr int kKeys = 48;

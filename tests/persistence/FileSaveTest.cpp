@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
 #include <map>
 #include <memory>
 #include <vector>
@@ -59,6 +61,9 @@ TEST_F(FileSaveTest, SaveAndLoadThroughTheTemporaryFile) {
     EXPECT_EQ(Deciphered(path), R"({"level":12,"name":"Ann"})");
     EXPECT_EQ(Read(path + "temp"), Read(path));
     EXPECT_FALSE(FileSerializer::FileExists(path + ".partial"));
+    const std::string first = Read(path);
+    ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, progress, Path("again")));
+    EXPECT_EQ(Read(Path("again")), first);  // same text and kind: the same bytes
 
     bool success = false;
     auto text = FileLoad::LoadEncrypted(FileType::Save, path, success);
@@ -83,14 +88,19 @@ TEST_F(FileSaveTest, NullAndEmptyDataAreRejectedWithTheirErrors) {
     expectInvalid(Progress{}, "all-default record");
     expectInvalid(std::string(), "empty text");
     expectInvalid(std::string("{}"), "text {}");
+    expectInvalid(nlohmann::json::object(), "empty JSON object");
     try {
         FileSave::SaveEncrypted(FileType::Save, std::shared_ptr<Progress>(), path);
         ADD_FAILURE() << "null was accepted";
     } catch (const std::invalid_argument& e) {
         EXPECT_EQ(std::string(e.what()), "Tried to save data, but data was null! " + where);
     }
+    EXPECT_THROW(FileSave::SaveEncrypted(FileType::Save, nlohmann::json(), path), std::invalid_argument);
     EXPECT_FALSE(FileSerializer::FileExists(path));
     EXPECT_FALSE(FileSerializer::FileExists(path + "temp"));
+    // A JSON document is written as its compact text.
+    ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, nlohmann::json{{"b", 1}}, path));
+    EXPECT_EQ(Crypto::Decrypt(Crypto::GetFileKey(FileType::Save), Read(path)), R"({"b":1})");
 }
 
 TEST_F(FileSaveTest, MissingFileWarnsWithoutLockingTheKind) {
@@ -264,4 +274,36 @@ TEST_F(FileSaveTest, DeletesRemoveTheListedFilesOnly) {
     for (const char* gone : {"GameState.data", "gde.save", "gamedata.save", "players.json", "user_data.json"})
         EXPECT_FALSE(FileSerializer::FileExists(Path(gone))) << gone;
     EXPECT_TRUE(FileSerializer::FileExists(Path("user_quests.json")));
+}
+
+TEST_F(FileSaveTest, ConcurrentSavesAndLoadsSeeOnlyCompleteTexts) {
+    // Writers share one temporary file per target; only the write lock keeps one writer from copying
+    // another's half-written temporary file.
+    const std::string path = Path("shared");
+    auto text = [](int writer, int n) {
+        return std::to_string(writer) + ":" + std::to_string(n) + ":" + std::string(5000 + n % 3000, static_cast<char>('a' + writer));
+    };
+    auto complete = [&](const std::string& t) {
+        int writer = -1, n = -1;
+        return std::sscanf(t.c_str(), "%d:%d:", &writer, &n) == 2 && t == text(writer, n);
+    };
+    ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, text(0, 0), path));
+    std::atomic<int> bad{0};
+    std::vector<std::thread> threads;
+    for (int writer = 0; writer < 3; ++writer)
+        threads.emplace_back([&, writer] {
+            for (int n = 0; n < 60; ++n) FileSave::SaveEncrypted(FileType::Save, text(writer, n), path);
+        });
+    for (int reader = 0; reader < 2; ++reader)
+        threads.emplace_back([&] {
+            for (int n = 0; n < 120; ++n) {
+                bool success = false;
+                auto loaded = FileLoad::LoadEncrypted(FileType::Save, path, success);
+                if (!success || !loaded || !complete(*loaded)) ++bad;
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(bad.load(), 0);
+    EXPECT_TRUE(reporter->Reports().empty());
+    EXPECT_FALSE(FileSerializer::FileLocks().IsFileLocked(FileType::Save));
 }

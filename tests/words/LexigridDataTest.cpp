@@ -12,6 +12,8 @@
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/WordCollection.h"
+#include "words/WordCollectionBigGroups.h"
+#include "words/WordContentHooks.h"
 
 namespace lexigrid {
 namespace {
@@ -91,7 +93,8 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     LexigridData data;
     data.difficultyInfos.resize(6);
     for (const char* text : {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
-                             R"({"difficultyInfos":[{"boardRowSize":"big"}]})",
+                             R"({"difficultyInfos":[{"boardRowSize":"big"}]})", R"({"modeInfos":{"a":1}})",
+                             R"({"modeInfos":[{"modeName":7}]})",
                              R"({"difficultyInfos":[{"boardRowSize":-3,"boardColumnSize":4}]})",
                              R"({"filterWordsResource":"WordLevels/NoSuchList"})"}) {
         EXPECT_FALSE(data.LoadSceneValues(Write("data.json", text))) << text;
@@ -100,7 +103,7 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     EXPECT_FALSE(data.LoadSceneValues(dir / "missing.json"));
     engine::Debug::RemoveListener(id);
     engine::Debug::SetEcho(true);
-    EXPECT_EQ(errors.size(), 7u);
+    EXPECT_EQ(errors.size(), 9u);
 }
 
 TEST(LexigridDataStartUp, LoadsEveryCategoryWithTheLongestRow) {
@@ -120,6 +123,31 @@ TEST(LexigridDataStartUp, LoadsEveryCategoryWithTheLongestRow) {
         EXPECT_GT(words.size(), 50u) << category.categoryName;
         for (const auto& w : words) ASSERT_LE(w.size(), 7u);
     }
+}
+
+TEST(LexigridDataStartUp, HandsItsJobsToTheWaitListAndReloadsGroupsWithPackages) {
+    std::vector<engine::JobHandle> waited;
+    std::function<void()> packagesLoaded;
+    WordContentHooks::SetJobWaiter([&](const engine::JobHandle& job) { waited.push_back(job); });
+    WordContentHooks::SetPackagesLoadedSubscriber([&](std::function<void()> listener) { packagesLoaded = listener; });
+    engine::JobSystem::CompleteAll();  // loads other tests started
+    WordCollectionBigGroups::SetBigGroups({});
+    {
+        LexigridData data;
+        data.LoadSceneValues();
+        data.StartUp();
+        EXPECT_EQ(waited.size(), 2u);  // the category lists and the ready-made groups
+        for (const auto& job : waited) job.Complete();
+        EXPECT_TRUE(WordCollectionBigGroups::BigGroups()->empty());  // no packages loaded yet
+        ASSERT_TRUE(packagesLoaded);
+        packagesLoaded();
+        ASSERT_EQ(waited.size(), 3u);
+        waited.back().Complete();
+        EXPECT_GE(WordCollectionBigGroups::BigGroups()->size(), 150u);
+    }
+    WordContentHooks::SetJobWaiter(nullptr);
+    WordContentHooks::SetPackagesLoadedSubscriber(nullptr);
+    WordCollectionBigGroups::SetBigGroups({});
 }
 
 TEST(LexigridDataScene, WakesAsTheSingleInstanceAndLoads) {

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/Application.h"
+#include "engine/Debug.h"
 #include "engine/TextEncoding.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/NewBoardCreatorHelper.h"
@@ -62,6 +63,15 @@ TEST_F(ShippedContent, EveryListParsesWhole) {
     EXPECT_GE(groups->size(), 150u);
     const auto grouped = WordCollectionThemed::GroupedWordsLevels();
     EXPECT_EQ(grouped->at("GroupedLevelMostUsed").size(), LineCount("WordLevels/GroupedLevelMostUsed"));
+    // Each ready-made group fits the themed variant's rows 1 or 5 without falling back.
+    for (const auto& item : grouped->at("GroupedLevelMostUsed")) {
+        size_t longest = 0;
+        for (const auto& w : item.words()) longest = std::max(longest, w.size());
+        const auto& row = longest < static_cast<size_t>(data->difficultyInfos[1].maxWordLength) ? data->difficultyInfos[1]
+                                                                                               : data->difficultyInfos[5];
+        EXPECT_LT(longest, static_cast<size_t>(row.maxWordLength)) << engine::Utf16ToUtf8(item.themeName);
+        EXPECT_LE(item.words().size(), static_cast<size_t>(row.maxWords)) << engine::Utf16ToUtf8(item.themeName);
+    }
 }
 
 TEST_F(ShippedContent, NoShippedWordHoldsAFilterWord) {
@@ -138,6 +148,38 @@ TEST_F(ShippedContent, LevelsAndTheDailyChallengeGetFullBoards) {
         }
         ExpectAllPlaced(*level->config, lineScan, what + " (line scan)");
     }
+}
+
+}  // namespace
+}  // namespace lexigrid
+
+namespace lexigrid {
+namespace {
+
+TEST_F(ShippedContent, CategoryLevelsByNameAndDifficulty) {
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, "5"), 5);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, "expert"), 5);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, "6"), std::nullopt);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, "99999999999"), std::nullopt);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, "-1"), std::nullopt);
+    EXPECT_EQ(LevelBuilder::FindDifficulty(*data, ""), std::nullopt);
+
+    engine::Debug::SetEcho(false);
+    EXPECT_FALSE(LevelBuilder::BuildCategoryLevel("NoSuchCategory", 0, *data));
+    EXPECT_FALSE(LevelBuilder::BuildCategoryLevel("ftue", 17, *data));
+    engine::Debug::SetEcho(true);
+    auto level = LevelBuilder::BuildCategoryLevel("LexigridRareUse", 4, *data);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->source, "LexigridRareUse");
+    EXPECT_EQ(static_cast<int32_t>(level->config->words.size()), data->difficultyInfos[4].maxWords);
+    EXPECT_FALSE(level->config->themeName.has_value());
+
+    WordCollectionBigGroups::ClearPlayedThemes();
+    auto themed = LevelBuilder::BuildLevel(20, *data);
+    ASSERT_TRUE(themed);
+    EXPECT_FALSE(themed->themeName.empty());
+    EXPECT_EQ(themed->config->themeName, themed->themeName);
 }
 
 }  // namespace

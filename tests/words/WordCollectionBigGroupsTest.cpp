@@ -168,5 +168,18 @@ TEST(WordCollectionBigGroupsLoading, DataPackageFirstThenResource) {
     WordCollectionBigGroups::SetBigGroups({});
 }
 
+TEST(WordCollectionBigGroupsLoading, ReloadReplacesOnlyTheThemesItReads) {
+    WordCollectionBigGroups::SetBigGroups({{u"A", {u"one"}}, {u"B", {u"two"}}});
+    WordContentHooks::SetDataPackageLookup([](const std::string&) { return std::optional<std::string>("B|x,y\nC|z\n"); });
+    WordCollectionBigGroups::InitGroupedLevels().Complete();
+    WordContentHooks::SetDataPackageLookup(nullptr);
+    const auto groups = WordCollectionBigGroups::BigGroups();
+    ASSERT_EQ(groups->size(), 3u);
+    EXPECT_EQ((*groups)[0], (std::pair<std::u16string, Words>{u"A", {u"one"}}));
+    EXPECT_EQ((*groups)[1], (std::pair<std::u16string, Words>{u"B", {u"x", u"y"}}));
+    EXPECT_EQ((*groups)[2], (std::pair<std::u16string, Words>{u"C", {u"z"}}));
+    WordCollectionBigGroups::SetBigGroups({});
+}
+
 }  // namespace
 }  // namespace lexigrid

@@ -36,9 +36,11 @@ NAUGHTY = os.path.join(HERE, "node_modules", "naughty-words", "en.json")
 MIN_LENGTH, MAX_LENGTH = 3, 10  # the longest word any difficulty row allows
 TIERS = [("LexigridMostUsed", (10, 20)), ("LexigridLessUse", (35, 40)), ("LexigridRareUse", (50, 60))]
 TIER_SIZE = 4000
-THEME_MIN, THEME_MAX = 10, 40
-GROUP_SHORT_LENGTH, GROUP_SHORT_SIZE = 6, 6   # groups that fit the easy difficulties
-GROUP_LONG_SIZE = 10
+THEME_MIN, THEME_MAX = 10, 30
+GAME_DATA = os.path.join(REPO, "assets", "data", "LexigridData.json")
+# The ready-made groups serve the themed level variant, which plays difficulty row 1 and, now and
+# then, row 5; a group fits a row when its longest word is shorter than the row's longest.
+GROUP_ROWS = (1, 5)
 PERSON = 18  # WordNet lexicographer file noun.person
 
 
@@ -166,8 +168,8 @@ class Builder:
             if word in found or word in spec["deny"]:
                 continue
             level = level_of.get(word, self.levels.get(word, self.names.get(word)))
-            if level is None or level > max(spec["level"], 60) or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
-                self.say(f"    {spec['name']}: listed word '{word}' is not a familiar spelling of {MIN_LENGTH}-{MAX_LENGTH} letters, left out")
+            if level is None or level > spec["level"] or not MIN_LENGTH <= len(word) <= MAX_LENGTH:
+                self.say(f"    {spec['name']}: listed word '{word}' is rarer than SCOWL {spec['level']} or not {MIN_LENGTH}-{MAX_LENGTH} letters, left out")
                 continue
             found[word] = level
         ranked = sorted(found, key=lambda w: (found[w], -self.familiarity(w), w))[:THEME_MAX]
@@ -198,18 +200,25 @@ class Builder:
         return groups
 
     def grouped_levels(self, groups):
+        with open(GAME_DATA, encoding="utf-8") as f:
+            rows = json.load(f)["difficultyInfos"]
+        easy, hard = (rows[i] for i in GROUP_ROWS)
+        short_length, short_size = easy["maxWordLength"] - 1, easy["maxWords"]
+        long_length, long_size = hard["maxWordLength"] - 1, hard["maxWords"]
         lines = []
         for name, words in groups:
             common = [w for w in words if self.levels.get(w, self.names.get(w, 99)) <= 35]
-            short = [w for w in common if len(w) <= GROUP_SHORT_LENGTH]
-            long = [w for w in common if len(w) > GROUP_SHORT_LENGTH]
-            for i in range(0, len(short) - GROUP_SHORT_SIZE + 1, GROUP_SHORT_SIZE):
-                lines.append((short[i:i + GROUP_SHORT_SIZE], name))
-            if len(long) >= GROUP_LONG_SIZE // 2:
-                chunk = long[:GROUP_LONG_SIZE // 2] + short[:GROUP_LONG_SIZE // 2]
-                if len(chunk) >= GROUP_LONG_SIZE - 2:
-                    lines.append((chunk, name))
-        self.say(f"GroupedLevelMostUsed: {len(lines)} groups")
+            short = [w for w in common if len(w) <= short_length]
+            long = [w for w in common if short_length < len(w) <= long_length]
+            for i in range(0, len(short) - short_size + 1, short_size):
+                lines.append((short[i:i + short_size], name))
+            # one mixed group of the longer words, topped up with short ones
+            chunk = long[:long_size // 2]
+            chunk += short[:long_size - len(chunk)]
+            if len(long) >= 2 and len(chunk) == long_size:
+                lines.append((chunk, name))
+        self.say(f"GroupedLevelMostUsed: {len(lines)} groups "
+                 f"({short_size} words of up to {short_length} letters, or {long_size} of up to {long_length})")
         return lines
 
     # ---- outputs -----------------------------------------------------------------------------

@@ -35,7 +35,7 @@ THEMES = [
     T("Sea Creatures", "", words="whale dolphin shark octopus squid jellyfish starfish seal walrus "
       "crab lobster shrimp oyster clam mussel coral sponge urchin eel stingray turtle seahorse "
       "porpoise manatee otter"),
-    T("Insects", "insect.1", deny="admiral bluebottle chigger chrysalis cootie drone firebug peacock katydid queen bug"),
+    T("Insects", "insect.1", deny="admiral bluebottle chigger chrysalis cootie drone firebug peacock katydid queen bug sawyer searcher viceroy"),
     T("Bugs and Crawlers", "", words="ant bee beetle spider worm snail slug moth fly wasp flea "
       "tick louse cricket termite centipede millipede earwig ladybug caterpillar maggot mite"),
     T("Reptiles", "reptile.1", depth=3, extra="lizard crocodile alligator turtle tortoise gecko iguana chameleon snake cobra python viper"),
@@ -56,14 +56,14 @@ THEMES = [
     # Plants
     T("Flowers", "flower.1", depth=3, deny="bloomer bluebottle calypso chatterbox cosmos", extra="rose tulip lily daisy iris violet orchid"),
     T("Trees", "tree.1", depth=3, deny="allspice arbor arborvitae blackjack bayberry breadfruit cacao cashew cassia catalpa conifer nutmeg peppermint pistachio sapling apricot nectarine peach papaya mango hazelnut bonsai cinchona guava litchi mimosa palmetto pawpaw persimmon pomegranate quince rattan samba", extra="oak birch fir spruce yew poplar sycamore chestnut walnut palm redwood"),
-    T("Shrubs", "shrub.1", depth=2, deny="allspice cannabis marijuana cayenne paprika burdock cranberry blueberry elderberry gooseberry haw heath furze arbutus bayberry eglantine mallow mesquite pimento pimiento pinwheel senna thrift jujube rosebush sagebrush huckleberry"),
+    T("Shrubs", "shrub.1", depth=2, deny="allspice cannabis marijuana cayenne paprika burdock cranberry blueberry elderberry gooseberry haw heath furze arbutus bayberry eglantine mallow mesquite pimento pimiento pinwheel senna thrift jujube rosebush sagebrush huckleberry tarragon spiraea sweetbrier"),
     T("Herbs", "herb.2", deny="pekoe", extra="basil mint thyme"),
     T("Spices", "", words="pepper cinnamon ginger nutmeg clove saffron cumin paprika turmeric cardamom vanilla mustard chilli curry aniseed"),
     T("Grasses and Grains", "cereal.1 grass.1", depth=2, deny="chess popcorn bluegrass", extra="barley rye oats bamboo reed"),
     T("Garden", "", words="lawn hedge shed path pond fence gate flower shrub tree rake spade hoe "
       "hose seed soil compost weed bench patio rose bulb trowel mower"),
     # Food and drink
-    T("Fruits", "edible_fruit.1", depth=3, deny="berry citrus emperor muskmelon jujube currant citron damson loganberry breadfruit pawpaw prune tangelo tamarind"),
+    T("Fruits", "edible_fruit.1", depth=3, deny="berry citrus emperor muskmelon jujube currant citron damson loganberry breadfruit pawpaw prune tangelo tamarind windfall"),
     T("Berries", "berry.1 berry.2", extra="strawberry raspberry blueberry blackberry cranberry gooseberry elderberry mulberry"),
     T("Vegetables", "vegetable.1", depth=3, deny="chips fries greens julienne spud escarole endive lentil rutabaga kohlrabi", extra="carrot onion garlic lettuce pepper corn courgette"),
     T("Nuts and Seeds", "edible_nut.1 edible_seed.1", deny="cob goober cumin beechnut", extra="peanut hazelnut chestnut pecan coconut"),
@@ -87,7 +87,7 @@ THEMES = [
     T("Kitchen Utensils", "kitchen_utensil.1", depth=3, deny="razor shaver scythe sickle mattock pickax snuffers poacher turner pocketknife adze axe chisel cauldron gridiron kitchenware reamer squeezer"),
     T("Cookware", "cookware.1 pot.1 pan.1", deny="poacher turner gridiron percolator samovar cauldron"),
     T("Tableware", "tableware.1", depth=3, deny="silver chalice"),
-    T("Containers", "container.1", depth=2, deny="ashcan baggage bicycle billfold bundle bunk capsule cassette compact kit luggage mold package wagon drawer envelope mailbox coffin hive hopper portfolio receptacle sheaf boiler dispenser washables"),
+    T("Containers", "container.1", depth=2, deny="ashcan baggage bicycle billfold bundle bunk capsule cassette compact kit luggage mold package wagon drawer envelope mailbox coffin hive hopper portfolio receptacle sheaf boiler dispenser washables bumper caster inhaler spoon casket ashtray ladle locket manger poacher pram"),
     T("Boxes and Baskets", "box.1 basket.1", deny="bier hod pyx creel sarcophagus casket coffin snuffbox soapbox strongbox mailbox", extra="box basket chest trunk carton hamper case"),
     T("Bags", "bag.1 bag.4 bag.6", deny="carryall feedbag fob gunnysack moneybag sporran valise beanbag"),
     T("Appliances", "home_appliance.1", depth=3, deny="broiler flatiron icebox mangle wringer rotisserie cooler", extra="microwave kettle blender freezer washer dryer"),
@@ -100,14 +100,14 @@ THEMES = [
     T("Parts of a House", "", words="roof wall floor door window stairs chimney porch attic "
       "cellar garage hall ceiling balcony gutter step loft basement landing doorbell"),
     # Clothes
-    T("Clothing", "garment.1", depth=2, deny="boa cords diaper ironing laundry loincloth mending weeds stole trunks sweats kerchief brassiere legging chino scrubs silks turtle washables undergarment"),
+    T("Clothing", "garment.1", depth=2, deny="boa cords diaper ironing laundry loincloth mending weeds stole trunks sweats kerchief brassiere legging chino scrubs silks turtle washables undergarment pinstripe burka burqa"),
     T("Hats", "hat.1 cap.1 headdress.1", deny="biretta busby cockscomb coxcomb topknot wimple toque tam pillbox coronet homburg"),
     T("Footwear", "footwear.2", depth=3, deny="anklet bootee brogan brogue clodhopper flats flipper pusher walker waders", extra="trainer"),
     T("Coats and Jackets", "coat.1 jacket.1", deny="banyan doublet jerkin lumberjack mackinaw slicker swallowtail", extra="coat jacket cape cloak poncho fleece"),
     T("Trousers and Skirts", "trouser.1 skirt.1", deny="britches buckskins chino cords", extra="skirt kilt jeans trousers leggings"),
     T("Underwear and Nightwear", "undergarment.1 nightwear.1", deny="stays pantie drawers underskirt chemise"),
     T("Jewellery", "jewelry.1", depth=3, deny="bead bling broach solitaire sparkler stickpin strand", extra="ring bracelet locket tiara"),
-    T("Fabrics", "fabric.1", depth=2, deny="bagging belting bib cobweb handkerchief knit pique rag sacking shirting suiting towel toweling yoke jersey tarpaulin netting hairnet hankie hanky herringbone moire oilcloth rep russet swatch tarp tatter towelling serge veiling"),
+    T("Fabrics", "fabric.1", depth=2, deny="bagging belting bib cobweb handkerchief knit pique rag sacking shirting suiting towel toweling yoke jersey tarpaulin netting hairnet hankie hanky herringbone moire oilcloth rep russet swatch tarp tatter towelling serge veiling dishcloth dishrag gunny crape lisle bunting mackintosh velours organdie"),
     T("Sewing", "", words="needle thread pin thimble button zip fabric scissors pattern hem seam "
       "stitch bobbin spool lace ribbon tape sleeve collar cuff"),
     # Things
@@ -142,7 +142,7 @@ THEMES = [
     T("Camping", "", words="tent camp fire torch lantern flask stove compass map rope campfire "
       "hike trail canoe cabin rucksack kettle marshmallow pitch peg"),
     # Buildings and places
-    T("Buildings", "building.1", depth=2, deny="architecture butchery coop grill ministry morgue privy ruin infirmary outhouse rotunda rink kennel doghouse stalls theater tabernacle tenement"),
+    T("Buildings", "building.1", depth=2, deny="architecture butchery coop grill ministry morgue privy ruin infirmary outhouse rotunda rink kennel doghouse stalls theater tabernacle tenement brothel hostelry dorm capitol smokehouse eatery abattoir lunchroom manse bathhouse"),
     T("Places of Worship", "place_of_worship.1", depth=2),
     T("Shops", "shop.1", depth=2, deny="bodega cleaners commissary haberdashery millinery outfitter tobacconist"),
     T("Houses", "house.1 dwelling.1", depth=2, deny="castle cloister dacha dollhouse flophouse hearth hermitage hogan manse parsonage rectory vicarage condo condominium"),
@@ -164,8 +164,8 @@ THEMES = [
     T("Rocks", "rock.2", depth=3, deny="shingling porphyry gneiss schist", extra="pebble boulder flint chalk slate coal"),
     T("Minerals", "mineral.1", depth=2, deny="carbuncle concentrate hyacinth isinglass magnesia ore spar calamine emery"),
     T("Gems", "gem.2 gem.5", depth=3, deny="carbuncle heliotrope plasma solitaire sparkler"),
-    T("Metals", "metallic_element.1 alloy.1", depth=2, deny="alum amalgam hafnium neodymium gallium molybdenum caesium cesium aluminum antimony barium beryllium bismuth cadmium iridium neptunium palladium polonium rhodium strontium thallium thorium"),
-    T("Chemical Elements", "chemical_element.1", depth=2, deny="brimstone char charcoal crock graphite metal smut soot aluminum actinium germanium antimony barium beryllium bismuth"),
+    T("Metals", "metallic_element.1 alloy.1", depth=2, deny="alum amalgam hafnium neodymium gallium molybdenum caesium cesium aluminum antimony barium beryllium bismuth cadmium iridium neptunium palladium polonium rhodium strontium thallium thorium wolfram yttrium zirconium vanadium"),
+    T("Chemical Elements", "chemical_element.1", depth=2, deny="brimstone char charcoal crock graphite metal smut soot aluminum actinium germanium antimony barium beryllium bismuth cesium hafnium gallium lampblack lawrencium"),
     T("Landforms", "geological_formation.1", depth=2, deny="aquifer ascent bank berg bonanza declivity depression escarpment floe hollow incline outpouring swell trough seacoast seashore sierra icecap lowland mountainside hillside promontory precipice sinkhole"),
     T("Bodies of Water", "body_of_water.1", depth=2, deny="backwater firth ford rill runnel watercourse waterway"),
     T("Space", "", words="star planet moon sun comet asteroid galaxy orbit rocket astronaut "
@@ -208,18 +208,18 @@ THEMES = [
     T("Trains", "", words="train engine carriage station platform track rail ticket guard "
       "driver signal tunnel bridge whistle steam diesel express freight timetable"),
     # Names
-    T("Countries", "country.2 state.2", depth=2, names=True, deny="america ceylon burma tibet holland britain yugoslavia"),
+    T("Countries", "country.2 state.2", depth=2, names=True, deny="america ceylon burma tibet holland britain yugoslavia abyssinia"),
     T("Planets", "", words="mercury venus earth mars jupiter saturn uranus neptune pluto"
       " sun moon", names=True),
     T("Continents and Oceans", "", words="africa asia europe australia antarctica america "
       "atlantic pacific indian arctic ocean continent", names=True),
-    T("National Capitals", "national_capital.1", names=True, deny="angora male mecca washington abuja apia ashkhabad asmara antananarivo bamako bangui banjul vientiane basseterre bishkek bissau bujumbura brazzaville astana baku rabat nassau"),
+    T("National Capitals", "national_capital.1", names=True, deny="angora male mecca washington abuja apia ashkhabad asmara antananarivo bamako bangui banjul vientiane basseterre bishkek bissau bujumbura brazzaville astana baku rabat nassau castries chisinau conakry"),
     T("Languages", "", words="english french spanish german italian chinese japanese arabic russian hindi greek latin dutch swedish portuguese polish korean welsh hebrew turkish", names=True),
     T("Months", "", words="january february march april may june july august september "
       "october november december", names=True),
     T("Days and Seasons", "", words="monday tuesday wednesday thursday friday saturday sunday "
       "spring summer autumn winter weekend", names=True),
-    T("Greek Gods", "greek_deity.1", names=True, deny="aglaia atropos clotho cora cynthia doris erebus gaea gaia grace muse pluto uranus atlas ariadne calliope clio erato euterpe boreas aeolus hebe hymen hyperion iapetus lachesis melpomene minos mnemosyne oceanus olympian phaethon phoebe polyhymnia proteus rhea terpsichore tethys thalia thea cronus helios eris hecate"),
+    T("Greek Gods", "greek_deity.1", names=True, deny="aglaia atropos clotho cora cynthia doris erebus gaea gaia grace muse pluto uranus atlas ariadne calliope clio erato euterpe boreas aeolus hebe hymen hyperion iapetus lachesis melpomene minos mnemosyne oceanus olympian phaethon phoebe polyhymnia proteus rhea terpsichore tethys thalia thea cronus helios eris hecate urania"),
     T("Zodiac", "", words="aries taurus gemini cancer leo virgo libra scorpio sagittarius "
       "capricorn aquarius pisces", names=True),
     # People
@@ -227,7 +227,7 @@ THEMES = [
     T("Jobs", "", words="doctor nurse teacher farmer baker butcher pilot driver chef cook "
       "lawyer judge plumber builder painter writer actor dancer singer artist dentist vet "
       "sailor soldier police grocer tailor miner banker"),
-    T("Trades", "skilled_worker.1", depth=2, deny="angler appointee bureaucrat censor commando diplomat judge officer official prosecutor gunner hunter trapper fisher courser cutter gob knacker mace forger flier editor draftsman draughtsman mariner veteran volunteer aviator seaman"),
+    T("Trades", "skilled_worker.1", depth=2, deny="angler appointee bureaucrat censor commando diplomat judge officer official prosecutor gunner hunter trapper fisher courser cutter gob knacker mace forger flier editor draftsman draughtsman mariner veteran volunteer aviator seaman perfecter ranger registrar router serviceman setter bailiff holdover mandarin recruiter stalker teller trawler tuner turner wright woodsman airman aquanaut armorer armourer artificer aviatrix seafarer animator"),
     T("Professions", "professional.1", depth=2, deny="academician apothecary cataloger cataloguer clinician counsel pleader practitioner yuppie pedagogue counsellor caregiver critic"),
     T("Musicians", "musician.1", depth=2, deny="basso caroler caroller clarinettist flautist songster rocker accompanist contralto crooner minstrel warbler xylophonist yodeller balladeer violist"),
     T("Athletes", "athlete.1", depth=2, deny="bounder plunger dribbler aerialist hurler hitter jumper kicker slugger lineman linebacker slider striker sharpshooter tackler tumbler winger ballplayer marathoner"),
@@ -263,7 +263,7 @@ THEMES = [
     T("Organs", "internal_organ.1", depth=2, deny="craw entrails gut innards ticker viscera bowel", extra="brain skin bladder pancreas spleen"),
     T("Face", "", words="eye nose mouth lip ear cheek chin brow lash forehead tooth tongue "
       "jaw nostril freckle dimple beard moustache skin"),
-    T("Feelings", "emotion.1", depth=2, deny="abhorrence abomination benevolence chill concern misgiving offense qualm timidity uneasiness indignation apprehension despising disquiet exaltation joyfulness lightness ire malevolence veneration vexation"),
+    T("Feelings", "emotion.1", depth=2, deny="abhorrence abomination benevolence chill concern misgiving offense qualm timidity uneasiness indignation apprehension despising disquiet exaltation joyfulness lightness ire malevolence veneration vexation edginess hackles inquietude joyousness jumpiness malignity misogyny"),
     T("Illnesses", "", words="cold flu fever cough rash measles mumps sore ache headache "
       "allergy asthma sprain bruise cut burn blister virus germ"),
     # Learning
@@ -279,7 +279,7 @@ THEMES = [
     T("Measures", "linear_unit.1 weight_unit.1 volume_unit.1", depth=2, deny="centiliter centilitre lea mesh miler mole angstrom cubit parsec micron micrometer milligram kilo centimeter kilometer liter meter milliliter millimeter"),
     T("Money", "", words="coin note cash cent penny pound dollar euro bank wallet purse price "
       "cheque credit debt loan wage salary tax change"),
-    T("Currencies", "monetary_unit.1", depth=3, deny="fen haler lats mil loonie centime kopeck quid"),
+    T("Currencies", "monetary_unit.1", depth=3, deny="fen haler lats mil loonie centime kopeck quid ruble"),
     # Stories
     T("Mythical Creatures", "mythical_monster.1 imaginary_being.1", depth=2, deny="bogeyman bugaboo bugbear character sylph warlock witch leviathan hobbit giantess merman", extra="phoenix goblin fairy elf gnome pixie vampire"),
     T("Fairy Tales", "", words="castle prince princess king queen dragon witch wizard fairy "

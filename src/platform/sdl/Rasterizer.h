@@ -13,6 +13,8 @@ namespace platform {
 struct Mask {
     int width = 0, height = 0;
     std::vector<uint8_t> data;
+    // A rectangle of texels that are all fully covered (empty when unknown).
+    int opaqueU0 = 0, opaqueU1 = 0, opaqueV0 = 0, opaqueV1 = 0;
     uint8_t at(int x, int y) const { return data[static_cast<size_t>(y) * width + x]; }
 };
 
@@ -39,6 +41,9 @@ struct Patch {
     const Bitmap* bitmap = nullptr;
     float u0 = 0, du = 0, v0 = 0, dv = 0;
     int uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+    // Texels [opaqueU0, opaqueU1) x [opaqueV0, opaqueV1) are known to be fully covered: pixels sampling
+    // them are painted without reading the mask (most of a long bar).
+    int opaqueU0 = 0, opaqueU1 = 0, opaqueV0 = 0, opaqueV1 = 0;
 };
 
 class Rasterizer {
@@ -50,6 +55,9 @@ public:
     void Draw(const Patch& patch, const engine::Affine2D& toPixels, const engine::Affine2D& toLocal, engine::Color color);
 
 private:
+    void DrawSpan(const Patch& p, uint32_t* row, int y, int first, int last, float lx0, float ly0,
+                  const engine::Affine2D& toLocal, uint32_t srb, uint32_t sg, uint32_t alpha, uint32_t r, uint32_t g,
+                  uint32_t b);
     PixelTarget target_;
 };
 

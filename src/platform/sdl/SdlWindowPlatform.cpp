@@ -59,6 +59,14 @@ void SdlWindowPlatform::PollInput() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: engine::Application::Quit(); break;
+            // A minimised window is the desktop's "in the background": the game saves and stops its clocks.
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine::Application::isPaused())
+                    engine::Application::SetPaused(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: engine::Application::SetPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: engine::Application::SetPaused(false); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     events.PointerDown(engine::EventSystem::kMousePointer, ToCanvas(e.button.x, e.button.y));

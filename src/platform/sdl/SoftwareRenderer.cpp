@@ -70,11 +70,23 @@ void SoftwareRenderer::DrawSliced(const Rect& full, const Rect& visible, const S
                                   const Bitmap* bitmap, bool solidCentre, bool fillCenter, const Affine2D& toPixels,
                                   const Affine2D& toLocal, Color color) {
     Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
-    const float dx[4] = {full.x, full.x + s.destLeft, full.x + full.width - s.destRight, full.x + full.width};
-    const float tu[4] = {0, s.texLeft, s.texWidth - s.texRight, static_cast<float>(s.texWidth)};
+    float dx[4] = {full.x, full.x + s.destLeft, full.x + full.width - s.destRight, full.x + full.width};
+    float tu[4] = {0, s.texLeft, s.texWidth - s.texRight, static_cast<float>(s.texWidth)};
     // Rows bottom to top; texel rows run top to bottom.
-    const float dy[4] = {full.y, full.y + s.destBottom, full.y + full.height - s.destTop, full.y + full.height};
-    const float tv[4] = {static_cast<float>(s.texHeight), s.texHeight - s.texBottom, s.texTop, 0};
+    float dy[4] = {full.y, full.y + s.destBottom, full.y + full.height - s.destTop, full.y + full.height};
+    float tv[4] = {static_cast<float>(s.texHeight), s.texHeight - s.texBottom, s.texTop, 0};
+    // Two borders that meet on both sides (the ends of a bar) map linearly as one: draw them as one patch
+    // so the long middle of a bar is walked once, not once per half.
+    if (dx[2] - dx[1] < 1e-4f && tu[2] == tu[1] && s.destLeft > 0 && s.destRight > 0 &&
+        std::fabs(s.texLeft / s.destLeft - s.texRight / s.destRight) < 1e-4f * s.texLeft / s.destLeft) {
+        dx[1] = dx[2] = dx[3];
+        tu[1] = tu[2] = tu[3];
+    }
+    if (dy[2] - dy[1] < 1e-4f && tv[2] == tv[1] && s.destBottom > 0 && s.destTop > 0 &&
+        std::fabs(s.texBottom / s.destBottom - s.texTop / s.destTop) < 1e-4f * s.texTop / s.destTop) {
+        dy[1] = dy[2] = dy[3];
+        tv[1] = tv[2] = tv[3];
+    }
     const float vx0 = visible.x, vx1 = visible.x + visible.width, vy0 = visible.y, vy1 = visible.y + visible.height;
     for (int j = 0; j < 3; ++j) {
         float ya = dy[j], yb = dy[j + 1], vBottom = tv[j], vTop = tv[j + 1];
@@ -102,6 +114,12 @@ void SoftwareRenderer::DrawSliced(const Rect& full, const Rect& visible, const S
                 p.uMax = std::clamp(static_cast<int>(std::ceil(ub)) - 1, p.uMin, texW - 1);
                 p.vMin = std::clamp(static_cast<int>(std::floor(vTop)), 0, texH - 1);
                 p.vMax = std::clamp(static_cast<int>(std::ceil(vBottom)) - 1, p.vMin, texH - 1);
+                if (mask) {
+                    p.opaqueU0 = std::max(mask->opaqueU0, p.uMin);
+                    p.opaqueU1 = std::min(mask->opaqueU1, p.uMax + 1);
+                    p.opaqueV0 = std::max(mask->opaqueV0, p.vMin);
+                    p.opaqueV1 = std::min(mask->opaqueV1, p.vMax + 1);
+                }
             }
             r.Draw(p, toPixels, toLocal, color);
         }
@@ -150,7 +168,10 @@ void SoftwareRenderer::DrawImage(const engine::ImageDrawCommand& cmd) {
         float f = std::min({1.0f, full.width / (2 * r), full.height / (2 * r)});
         float rs = r * f;
         int rp = std::max(1, static_cast<int>(std::lround(rs * std::min(sx, sy))));
-        const Mask& m = ShapeMask(*sprite, 2 * rp + 2, 2 * rp + 2, static_cast<float>(rp));
+        // No stretchable middle along an axis whose borders meet (a bar's height): the two borders then
+        // join into one linear patch.
+        int midX = full.width - 2 * rs > 1e-3f ? 2 : 0, midY = full.height - 2 * rs > 1e-3f ? 2 : 0;
+        const Mask& m = ShapeMask(*sprite, 2 * rp + midX, 2 * rp + midY, static_cast<float>(rp));
         float t = static_cast<float>(rp);
         Slices s{rs, rs, rs, rs, t, t, t, t, m.width, m.height};
         DrawSliced(full, visible, s, &m, nullptr, true, cmd.fillCenter, toPixels, toLocal, cmd.color);

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "puzzle/BoardConfig.h"
+
+namespace lexigrid {
+
+struct GenerateOptions;
+
+// `lexigrid generate --level N | --daily | --category NAME --difficulty D`: the level exactly as
+// the game builds it (schedule, word source, word choice or theme sample, difficulty row).
+struct GenerateLevel {
+    std::optional<int32_t> levelNumber;
+    bool daily = false;
+    std::optional<std::string> category;
+    std::optional<std::string> difficulty;
+
+    bool requested() const { return levelNumber || daily || category; }
+};
+
+// The combination of level options and word options; the one-line error, empty when fine.
+std::string CheckGenerateLevel(const GenerateOptions& options);
+
+// The board request of the level for one board, seeded with `seed`: the grid, words, filter
+// words, fill letters and theme of the game, with the command's time budget and, when given, its
+// --fill and --theme. Nothing (and `error` set) when the content cannot be loaded or a value is unknown.
+std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, uint64_t seed, std::string& error);
+
+}  // namespace lexigrid
