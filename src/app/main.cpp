@@ -7,6 +7,7 @@
 #include "engine/AppConfig.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "services/LocalCrashReporter.h"
 
 namespace {
 
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
         if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
         break;
     }
+    // The data folder is settled now: a crash from here on leaves a report there.
+    services::LocalCrashReporter::InstallFatalSignalHandlers(engine::Application::persistentDataPath() /
+                                                             services::LocalCrashReporter::kFileName);
     if (i >= args.size()) {
         const auto* play = lexigrid::CommandRegistry::Instance().Find("play");
         if (!play) { PrintHelp(); return 0; }
