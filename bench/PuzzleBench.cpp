@@ -85,7 +85,7 @@ void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) 
         config.rowSize = bench.rows;
         config.columnSize = bench.cols;
         config.words = bench.boards[seed % bench.boards.size()];
-        config.filterWords = data.filterWords;
+        if (!std::getenv("LEXIGRID_BENCH_NO_FILTER")) config.filterWords = data.filterWords;
         const auto start = std::chrono::steady_clock::now();
         auto board = Generate(generator, config, seed++);
         const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();

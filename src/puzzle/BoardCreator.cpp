@@ -1,6 +1,7 @@
 #include "puzzle/BoardCreator.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 #include "engine/Debug.h"
@@ -9,6 +10,107 @@
 #include "puzzle/RandomSource.h"
 
 namespace lexigrid {
+
+// For each bit set over kDirections, its members in order.
+struct DirectionSet {
+    std::array<uint8_t, 8> directions;
+    int32_t count;
+};
+constexpr std::array<DirectionSet, 256> MakeDirectionSets() {
+    std::array<DirectionSet, 256> sets{};
+    for (uint32_t mask = 0; mask < 256; ++mask) {
+        for (uint8_t d = 0; d < 8; ++d)
+            if (mask & (1u << d)) sets[mask].directions[static_cast<size_t>(sets[mask].count++)] = d;
+    }
+    return sets;
+}
+constexpr auto kDirectionSets = MakeDirectionSets();
+
+// Which cells are taken, as bit masks along every row, column and diagonal, so that checking a
+// span touches only its taken cells (an empty span, common on a young board, costs one AND).
+// Boards wider or taller than 64 cells are walked cell by cell.
+class OccupiedLines {
+public:
+    void Reset(const Board& board) {
+        rows = board.rowSize;
+        cols = board.columnSize;
+        useMasks = rows > 0 && cols > 0 && rows <= 64 && cols <= 64;
+        if (!useMasks) return;
+        stride = static_cast<size_t>(rows + cols);
+        masks.assign(4 * stride, 0);
+        letters.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), BlankChar);
+        for (int32_t r = 0; r < rows; ++r)
+            for (int32_t c = 0; c < cols; ++c)
+                if (board.At(r, c) != BlankChar) Set(r, c, board.At(r, c));
+    }
+
+    // A letter written (blank: the cell freed again).
+    void Set(int32_t r, int32_t c, char16_t letter) {
+        if (!useMasks) return;
+        letters[static_cast<size_t>(r * cols + c)] = letter;
+        const bool taken = letter != BlankChar;
+        for (size_t family = 0; family < 4; ++family) {
+            const auto& f = kFamilies[family];
+            uint64_t& mask = masks[family * stride + static_cast<size_t>(f.lineRow * r + f.lineCol * c + f.lineCols * (cols - 1))];
+            const uint64_t bit = 1ULL << (f.alongCol ? c : r);
+            mask = taken ? (mask | bit) : (mask & ~bit);
+        }
+    }
+
+    // The span of `word` from `start` (inside the grid) in direction kDirections[d] has a blank
+    // cell and no taken cell with another letter; `overlap` counts its taken cells.
+    bool Fits(const Board& board, const std::u16string& word, Position start, int32_t d, int32_t& overlap) const {
+        const auto length = static_cast<int32_t>(word.size());
+        const auto& direction = BoardCreator::kDirections[static_cast<size_t>(d)];
+        overlap = 0;
+        if (!useMasks) {
+            bool hasBlank = false;
+            for (int32_t k = 0; k < length; ++k) {
+                const char16_t cell = board.At(start.row + k * direction[0], start.col + k * direction[1]);
+                if (cell == BlankChar) hasBlank = true;
+                else if (cell == word[static_cast<size_t>(k)]) ++overlap;
+                else return false;
+            }
+            return hasBlank;
+        }
+        const auto& way = kWays[static_cast<size_t>(d)];
+        const auto& f = kFamilies[way.family];
+        const int32_t line = f.lineRow * start.row + f.lineCol * start.col + f.lineCols * (cols - 1);
+        const int32_t first = f.alongCol ? start.col : start.row;
+        const int32_t low = way.step > 0 ? first : first - length + 1;
+        const uint64_t range = (length >= 64 ? ~0ULL : ((1ULL << length) - 1)) << low;
+        uint64_t taken = masks[way.family * stride + static_cast<size_t>(line)] & range;
+        if (!taken) return true;
+        const int32_t origin = start.row * cols + start.col, cellStep = direction[0] * cols + direction[1];
+        for (; taken; taken &= taken - 1) {
+            const int32_t k = (std::countr_zero(taken) - first) * way.step;
+            if (letters[static_cast<size_t>(origin + k * cellStep)] != word[static_cast<size_t>(k)]) return false;
+            ++overlap;
+        }
+        return overlap < length;
+    }
+
+private:
+    // Line families: rows (bits along columns), columns, down-right and down-left diagonals (bits
+    // along rows). A cell's line is lineRow * r + lineCol * c + lineCols * (cols - 1).
+    struct Family {
+        int32_t lineRow, lineCol, lineCols;
+        bool alongCol;
+    };
+    static constexpr Family kFamilies[4] = {{1, 0, 0, true}, {0, 1, 0, false}, {1, -1, 1, false}, {1, 1, 0, false}};
+    // Family of each of kDirections and its step along the family's bits.
+    struct Way {
+        size_t family;
+        int32_t step;
+    };
+    static constexpr Way kWays[8] = {{2, -1}, {1, -1}, {3, -1}, {0, 1}, {2, 1}, {1, 1}, {3, 1}, {0, -1}};
+
+    int32_t rows = 0, cols = 0;
+    bool useMasks = false;
+    size_t stride = 0;
+    std::vector<uint64_t> masks;     // family * stride + line
+    std::vector<char16_t> letters;   // row-major
+};
 
 // One job's state: the config, its generator, the filter index and reusable scratch lists.
 struct BoardCreator::Job {
@@ -22,12 +124,26 @@ struct BoardCreator::Job {
     std::vector<Start> starts;
     std::vector<uint32_t> columnMasks;
     std::vector<Position> written;
+    OccupiedLines lines;
+    FilterWordIndex::Grid symbols;
+    bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
 
     Job(const BoardConfig& config, Random& random)
         : config(config), random(random), filter(FilterWordIndex::For(config.filterWords)) {}
 
-    bool CheckForFilterWord(const Board& board, int32_t row, int32_t col) const {
-        return !filter->empty() && filter->PassesThrough(board, row, col);
+    bool CheckForFilterWord(int32_t row, int32_t col) const {
+        return !filter->empty() && filter->PassesThrough(symbols, row, col);
+    }
+
+    // Letters go through here so that the filter's view of the grid stays current.
+    void Write(Board& board, int32_t row, int32_t col, char16_t letter) {
+        board.boardCharacters[static_cast<size_t>(row)][static_cast<size_t>(col)] = letter;
+        if (!filter->empty()) symbols.Set(row, col, letter);
+    }
+
+    void Reset(const Board& board) {
+        lines.Reset(board);
+        if (!filter->empty()) symbols = FilterWordIndex::Grid(*filter, board);
     }
 
     bool PlaceWord(Board& board, const std::u16string& word, Position start, std::array<int32_t, 2> direction) {
@@ -35,17 +151,25 @@ struct BoardCreator::Job {
         written.clear();
         for (int32_t k = 0; k < length; ++k) {
             const int32_t r = start.row + k * direction[0], c = start.col + k * direction[1];
-            char16_t& cell = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (cell == BlankChar) {
-                cell = word[static_cast<size_t>(k)];
+            if (board.At(r, c) == BlankChar) {
+                const char16_t letter = word[static_cast<size_t>(k)];
+                Write(board, r, c, letter);
                 written.emplace_back(r, c);
+                lines.Set(r, c, letter);
             }
         }
         if (!filter->empty()) {
-            for (int32_t k = 0; k < length; ++k) {
-                if (CheckForFilterWord(board, start.row + k * direction[0], start.col + k * direction[1])) {
+            // On a board grown from blank by these checks no filter word stands yet, and one that
+            // appears now must run through a newly written cell; the shared cells need no check.
+            const bool newCellsOnly = grownFromBlank && filter->BlanksBreakWords();
+            const size_t checks = newCellsOnly ? written.size() : static_cast<size_t>(length);
+            for (size_t i = 0; i < checks; ++i) {
+                const int32_t r = newCellsOnly ? written[i].row : start.row + static_cast<int32_t>(i) * direction[0];
+                const int32_t c = newCellsOnly ? written[i].col : start.col + static_cast<int32_t>(i) * direction[1];
+                if (CheckForFilterWord(r, c)) {
                     for (const auto& cell : written) {
-                        board.boardCharacters[static_cast<size_t>(cell.row)][static_cast<size_t>(cell.col)] = BlankChar;
+                        Write(board, cell.row, cell.col, BlankChar);
+                        lines.Set(cell.row, cell.col, BlankChar);
                     }
                     return false;
                 }
@@ -73,25 +197,16 @@ struct BoardCreator::Job {
 
             // Directions that would leave the grid are skipped without effect, so only the others
             // are drawn: their order is as uniformly random as in a draw over all eight.
-            std::array<int32_t, 8> directions;
-            int32_t left = 0;
-            for (int32_t d = 0; d < 8; ++d)
-                if (start.directions & (1u << d)) directions[static_cast<size_t>(left++)] = d;
-            for (; left > 0; --left) {
+            const auto& set = kDirectionSets[start.directions];
+            std::array<uint8_t, 8> directions = set.directions;
+            for (int32_t left = set.count; left > 0; --left) {
                 const auto d = static_cast<size_t>(random.Next(0, left));
-                const auto direction = kDirections[static_cast<size_t>(directions[d])];
+                const int32_t way = directions[d];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
 
-                bool hasBlank = false, rejected = false;
                 int32_t overlap = 0;
-                for (int32_t k = 0; k < length; ++k) {
-                    const char16_t cell = board.boardCharacters[static_cast<size_t>(start.cell.row + k * direction[0])]
-                                                               [static_cast<size_t>(start.cell.col + k * direction[1])];
-                    if (cell == BlankChar) hasBlank = true;
-                    else if (cell == word[static_cast<size_t>(k)]) ++overlap;
-                    else { rejected = true; break; }
-                }
-                if (rejected || !hasBlank) continue;
+                if (!lines.Fits(board, word, start.cell, way, overlap)) continue;
+                const auto direction = kDirections[static_cast<size_t>(way)];
 
                 --remaining;
                 if (overlap > bestOverlap) {
@@ -138,7 +253,9 @@ struct BoardCreator::Job {
         }
     }
 
-    void PlaceWordsOnBoard(Board& board) {
+    void PlaceWordsOnBoard(Board& board, bool blankBoard) {
+        Reset(board);
+        grownFromBlank = blankBoard;
         for (const auto& word : config.words) {
             if (word.empty()) {
                 engine::Debug::LogWarning("[Lexigrid] One of the words what an empty string.");
@@ -154,8 +271,7 @@ struct BoardCreator::Job {
         std::u16string candidates;
         for (int32_t r = 0; r < board.rowSize; ++r) {
             for (int32_t c = 0; c < board.columnSize; ++c) {
-                char16_t& cell = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
-                if (cell != BlankChar) continue;
+                if (board.At(r, c) != BlankChar) continue;
                 // The working copy of the alphabet is only made once a letter has been refused.
                 bool copied = false;
                 for (;;) {
@@ -167,8 +283,8 @@ struct BoardCreator::Job {
                         return false;
                     }
                     const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(pool.size())));
-                    cell = pool[pick];
-                    if (!CheckForFilterWord(board, r, c)) break;
+                    Write(board, r, c, pool[pick]);
+                    if (!CheckForFilterWord(r, c)) break;
                     if (!copied) {
                         candidates = alphabet;
                         copied = true;
@@ -226,6 +342,7 @@ int BoardCreator::WordPlacementAlgo() {
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
+    // Longest first; stable, so equal lengths keep their order.
     std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
                      [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
     Job job(boardConfig, random);
@@ -233,10 +350,11 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         auto board = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
         board->themeName = boardConfig.themeName;
-        job.PlaceWordsOnBoard(*board);
+        job.PlaceWordsOnBoard(*board, true);
         if (!best || board->usedWords.size() > best->usedWords.size()) best = board;
         if (best->usedWords.size() >= boardConfig.words.size()) break;
     }
+    job.Reset(*best);  // the best board need not be the last one placed on
     if (!job.Fill(*best)) return nullptr;
     return best;
 }
@@ -247,11 +365,14 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig) {
 }
 
 void BoardCreator::PlaceWordsOnBoard(const BoardConfig& boardConfig, Random& random, Board& board) {
-    Job(boardConfig, random).PlaceWordsOnBoard(board);
+    Job(boardConfig, random).PlaceWordsOnBoard(board, false);
 }
 
 bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board, const std::u16string& word) {
-    return !word.empty() && Job(boardConfig, random).PlaceWordOnBoard(board, word);
+    if (word.empty()) return false;
+    Job job(boardConfig, random);
+    job.Reset(board);
+    return job.PlaceWordOnBoard(board, word);
 }
 
 std::vector<Position> BoardCreator::GetPossibleBoardIndices(const std::vector<std::vector<char16_t>>& boardCharacters,
@@ -269,12 +390,16 @@ std::vector<Position> BoardCreator::GetPossibleBoardIndices(const std::vector<st
 bool BoardCreator::PlaceWord(const BoardConfig& boardConfig, Board& board, const std::u16string& word,
                              Position startingPosition, std::array<int32_t, 2> direction) {
     Random unused(0);
-    return Job(boardConfig, unused).PlaceWord(board, word, startingPosition, direction);
+    Job job(boardConfig, unused);
+    job.Reset(board);
+    return job.PlaceWord(board, word, startingPosition, direction);
 }
 
 bool BoardCreator::CheckForFilterWord(const BoardConfig& boardConfig, const Board& board, Position position) {
     Random unused(0);
-    return Job(boardConfig, unused).CheckForFilterWord(board, position.row, position.col);
+    Job job(boardConfig, unused);
+    job.Reset(board);
+    return job.CheckForFilterWord(position.row, position.col);
 }
 
 }  // namespace lexigrid

@@ -80,27 +80,34 @@ int32_t FilterWordIndex::Symbol(char16_t c) const {
     return (it != otherSymbols.end() && it->first == c) ? it->second : 0;
 }
 
+FilterWordIndex::Grid::Grid(const FilterWordIndex& index, const Board& board)
+    : index(&index), width(std::max(board.columnSize, 0) + 2),
+      cells(static_cast<size_t>(width) * static_cast<size_t>(std::max(board.rowSize, 0) + 2), kStop) {
+    for (int32_t r = 0; r < board.rowSize; ++r)
+        for (int32_t c = 0; c < board.columnSize; ++c) Set(r, c, board.At(r, c));
+}
+
 bool FilterWordIndex::PassesThrough(const Board& board, int32_t row, int32_t col) const {
-    if (longest == 0 || board.boardCharacters[static_cast<size_t>(row)][static_cast<size_t>(col)] == BlankChar) return false;
+    if (longest == 0) return false;
+    return PassesThrough(Grid(*this, board), row, col);
+}
+
+bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) const {
+    const uint16_t* cells = grid.cells.data();
+    const int32_t at = (row + 1) * grid.width + col + 1;
+    if (longest == 0 || cells[at] == kStop || (!blankBreaks && cells[at] == CellSymbol(BlankChar))) return false;
     // Each line through the cell once; the reversed words cover the opposite reading.
-    static constexpr int32_t kAxes[4][2] = {{0, 1}, {1, 0}, {1, 1}, {1, -1}};
-    for (const auto& axis : kAxes) {
-        const int32_t dr = axis[0], dc = axis[1];
-        int32_t back = 0;
-        while (back < longest - 1 && board.Contains(row - (back + 1) * dr, col - (back + 1) * dc)) {
-            // No filter word spans a blank cell (unless one holds a space), so the window starts after it.
-            if (blankBreaks && board.boardCharacters[static_cast<size_t>(row - (back + 1) * dr)]
-                                                    [static_cast<size_t>(col - (back + 1) * dc)] == BlankChar)
-                break;
+    const int32_t steps[4] = {1, grid.width, grid.width + 1, grid.width - 1};
+    for (int32_t step : steps) {
+        // No filter word spans a stop cell, so the window starts after one.
+        int32_t back = 0, p = at;
+        while (back < longest - 1 && cells[p - step] != kStop) {
+            p -= step;
             ++back;
         }
         int32_t state = 0;
-        for (int32_t j = -back;; ++j) {
-            const int32_t r = row + j * dr, c = col + j * dc;
-            if (!board.Contains(r, c)) break;
-            const char16_t letter = board.boardCharacters[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            if (blankBreaks && letter == BlankChar) break;
-            state = next[static_cast<size_t>(state * symbolCount + Symbol(letter))];
+        for (int32_t j = -back; cells[p] != kStop; ++j, p += step) {
+            state = next[static_cast<size_t>(state * symbolCount + cells[p])];
             if (j >= 0) {
                 if (longestMatch[static_cast<size_t>(state)] >= j + 1) return true;
                 // Any later match starts after the cell.

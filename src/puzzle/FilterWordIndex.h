@@ -22,12 +22,37 @@ public:
     static std::shared_ptr<const FilterWordIndex> For(const std::vector<std::u16string>& filterWords);
 
     bool empty() const { return longest == 0; }
+    // No filter word holds the blank character, so blank cells end every occurrence.
+    bool BlanksBreakWords() const { return blankBreaks; }
     // Exact membership of the list.
     bool Contains(const std::u16string& word) const { return words.count(word) != 0; }
+    // The grid as the automaton's symbols, with a border of stop cells so scans need no bounds
+    // checks. Kept up to date by whoever writes the board's letters.
+    class Grid {
+    public:
+        Grid() = default;
+        Grid(const FilterWordIndex& index, const Board& board);
+        void Set(int32_t row, int32_t col, char16_t letter) {
+            cells[static_cast<size_t>((row + 1) * width + col + 1)] = index->CellSymbol(letter);
+        }
+
+    private:
+        friend class FilterWordIndex;
+        const FilterWordIndex* index = nullptr;
+        int32_t width = 0;
+        std::vector<uint16_t> cells;
+    };
+
     // A blank cell is never part of a filter word.
+    bool PassesThrough(const Grid& grid, int32_t row, int32_t col) const;
     bool PassesThrough(const Board& board, int32_t row, int32_t col) const;
 
 private:
+    static constexpr uint16_t kStop = 0xffff;  // outside the grid, or a blank no filter word holds
+    uint16_t CellSymbol(char16_t c) const {
+        return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(Symbol(c));
+    }
+
     int32_t Symbol(char16_t c) const;
 
     int32_t symbolCount = 1;               // symbol 0: any letter no filter word holds

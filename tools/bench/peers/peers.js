@@ -1,0 +1,57 @@
+#!/usr/bin/env node
+// Board generation of two npm word-search generators on the word sets of configs.json, the same
+// ones bench/PuzzleBench.cpp uses, so the numbers sit side by side with `scripts/bench Puzzle`.
+// Run by hand: npm install && node peers.js [boards per configuration, default 1000]
+"use strict";
+
+const fs = require("fs");
+const path = require("path");
+const WordSearch = require("@blex41/word-search");
+const wordsearch = require("wordsearch");
+
+const data = JSON.parse(fs.readFileSync(path.join(__dirname, "configs.json"), "utf8"));
+const boards = Number(process.argv[2] || 1000);
+
+const generators = {
+  // Eight directions, forbidden words avoided like our filter list.
+  "@blex41/word-search": (config, words) =>
+    new WordSearch({
+      rows: config.rows,
+      cols: config.cols,
+      dictionary: words,
+      maxWords: words.length,
+      forbiddenWords: data.filterWords,
+      upperCase: false,
+    }).words.length,
+  // Has no forbidden-word option.
+  wordsearch: (config, words) => words.length - wordsearch(words, config.cols, config.rows).unplaced.length,
+};
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : 0;
+}
+
+for (const config of data.configs) {
+  for (const [name, generate] of Object.entries(generators)) {
+    const micros = [];
+    let placed = 0;
+    let requested = 0;
+    let full = 0;
+    for (let i = 0; i < boards; i++) {
+      const words = config.boards[i % config.boards.length];
+      const start = process.hrtime.bigint();
+      const used = generate(config, words);
+      micros.push(Number(process.hrtime.bigint() - start) / 1000);
+      placed += used;
+      requested += words.length;
+      if (used === words.length) full++;
+    }
+    const total = micros.reduce((a, b) => a + b, 0);
+    console.log(
+      `${config.name.padEnd(6)} ${name.padEnd(20)} ${(boards / (total / 1e6)).toFixed(0).padStart(7)} boards/s` +
+        `  mean ${(total / boards).toFixed(1).padStart(8)} us  median ${median(micros).toFixed(1).padStart(8)} us` +
+        `  placed ${((100 * placed) / requested).toFixed(1)} %  full boards ${((100 * full) / boards).toFixed(1)} %`
+    );
+  }
+}
