@@ -104,3 +104,22 @@ TEST_F(GalleryFixture, ScreenshotIsAPortraitPng) {
     EXPECT_EQ(b.height, 1920);
     std::filesystem::remove(path);
 }
+
+#include "engine/Application.h"
+
+TEST(UiGalleryData, WithoutItsDataFileTheGalleryStillBuildsAndSaysWhy) {
+    platform::HeadlessPlatform platform;
+    HeadlessHost host;
+    auto previous = Application::assetsPath();
+    Application::SetAssetsPath(host.dataPath() / "no-assets");
+    host.SetPlatform(&platform);
+    host.Boot("UiGallery", [](Scene&) { UiGallery::Build({true, 0}); });
+    host.Step(2);
+    Application::SetAssetsPath(previous);
+    EXPECT_TRUE(host.HasLog("[UiGallery] Could not read"));
+    UiGalleryLayout layout = UiGallery::Describe();
+    EXPECT_EQ(layout.cellCenters.size(), 144u);
+    // Plain dark colours: the grid panel is dark and the letters white.
+    EXPECT_LT(layout.panel.r, 0.3f);
+    host.SetPlatform(nullptr);
+}
