@@ -39,9 +39,16 @@ std::filesystem::path FontLibrary::FileFor(const std::string& font) const {
 
 FontLibrary::Face* FontLibrary::GetFace(const std::string& font, int size) {
     size = std::clamp(size, 1, 1024);
+    // Layout asks for one face many times in a row.
+    if (lastFace_ && lastSize_ == size && lastFont_ == font) return lastFace_;
     auto key = std::make_pair(font, size);
     auto it = faces_.find(key);
-    if (it != faces_.end()) return it->second.get();
+    if (it != faces_.end()) {
+        lastFont_ = font;
+        lastSize_ = size;
+        lastFace_ = it->second.get();
+        return lastFace_;
+    }
     auto face = std::make_unique<Face>();
     if (ttfStarted_) {
         face->font = TTF_OpenFont(FileFor(font).c_str(), size);

@@ -58,6 +58,9 @@ private:
     bool ttfStarted_ = false;
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
     std::map<std::string, bool> warned_;
+    std::string lastFont_;
+    int lastSize_ = 0;
+    Face* lastFace_ = nullptr;
 };
 
 }  // namespace platform
