@@ -78,7 +78,7 @@ void AudioManager::Awake() {
         return;
     }
     SetInstance();
-    if (!gameObject()->parent()) engine::DontDestroyOnLoad(gameObject());
+    engine::DontDestroyOnLoad(gameObject());  // only a root object can move: the engine says so otherwise
     if (started_) return;
     started_ = true;
     joinedAudioArray.clear();
