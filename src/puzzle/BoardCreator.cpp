@@ -39,9 +39,11 @@ public:
         stride = static_cast<size_t>(rows + cols);
         masks.assign(4 * stride, 0);
         letters.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), BlankChar);
-        for (int32_t r = 0; r < rows; ++r)
+        for (int32_t r = 0; r < rows; ++r) {
+            const auto& row = board.boardCharacters[static_cast<size_t>(r)];
             for (int32_t c = 0; c < cols; ++c)
-                if (board.At(r, c) != BlankChar) Set(r, c, board.At(r, c));
+                if (row[static_cast<size_t>(c)] != BlankChar) Set(r, c, row[static_cast<size_t>(c)]);
+        }
     }
 
     // A letter written (blank: the cell freed again).
@@ -342,9 +344,11 @@ int BoardCreator::WordPlacementAlgo() {
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
-    // Longest first; stable, so equal lengths keep their order.
-    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+    // Longest first; stable, so equal lengths keep their order (an insertion sort: lists are short).
+    auto& words = boardConfig.words;
+    for (size_t i = 1; i < words.size(); ++i) {
+        for (size_t j = i; j > 0 && words[j - 1].size() < words[j].size(); --j) std::swap(words[j - 1], words[j]);
+    }
     Job job(boardConfig, random);
     std::shared_ptr<Board> best;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
