@@ -58,8 +58,9 @@ public:
     // False when the node is scaled to nothing.
     bool ScreenPointToLocalPoint(Vector2 screenPoint, Vector2& local) const;
     Vector2 CanvasPosition() const { return LocalToCanvas().TransformPoint({0, 0}); }
-    // Moves the pivot to a canvas point (through the anchored position).
+    // Moves the pivot to a canvas point, or to a point in the parent's space (through the anchored position).
     void SetCanvasPosition(Vector2 canvasPoint);
+    void SetLocalPosition(Vector2 parentPoint) { layout_.anchoredPosition += parentPoint - localPosition(); }
 
     // Tweens: Position (canvas point), LocalPosition (anchored position), Scale, Rotation (z), Size (size delta).
     bool GetTweenValue(TweenProperty property, TweenValue& value) const override;

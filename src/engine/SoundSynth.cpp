@@ -11,24 +11,38 @@
 namespace engine {
 
 std::shared_ptr<const AudioClip> SoundSynth::Render(const std::string& name, const nlohmann::json& recipe) {
+    try {
+        return RenderChecked(name, recipe);
+    } catch (const nlohmann::json::exception& e) {
+        // A value of the wrong type (a number written as text, say) spoils only this effect.
+        Debug::LogError("[SoundSynth] Effect " + name + " is malformed: " + e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<const AudioClip> SoundSynth::RenderChecked(const std::string& name, const nlohmann::json& recipe) {
     const nlohmann::json* tones = recipe.is_object() && recipe.contains("tones") ? &recipe["tones"] : nullptr;
     if (!tones || !tones->is_array() || tones->empty()) {
         Debug::LogError("[SoundSynth] Effect " + name + " has no tones");
         return nullptr;
     }
     double attack = recipe.value("attack", 0.004), decay = recipe.value("decay", 8.0);
+    // Tones that cannot be played (no length, negative start, past ten seconds) are dropped.
+    auto playable = [](const nlohmann::json& t) {
+        if (!t.is_object()) return false;
+        double start = t.value("start", 0.0), duration = t.value("duration", 0.0);
+        return duration > 0 && start >= 0 && start + duration <= 10;
+    };
     double end = 0;
     for (const auto& t : *tones)
-        if (t.is_object()) end = std::max(end, t.value("start", 0.0) + t.value("duration", 0.0));
-    end = std::clamp(end, 0.0, 10.0);
+        if (playable(t)) end = std::max(end, t.value("start", 0.0) + t.value("duration", 0.0));
     std::vector<float> samples(static_cast<size_t>(end * kRate) + 1, 0.0f);
     std::minstd_rand noise(12345);
     for (const auto& t : *tones) {
-        if (!t.is_object()) continue;
+        if (!playable(t)) continue;
         double start = t.value("start", 0.0), duration = t.value("duration", 0.0);
         double from = t.value("from", 440.0), to = t.value("to", from), volume = t.value("volume", 0.5);
         std::string wave = t.value("wave", "sine");
-        if (!(duration > 0) || !(start >= 0) || start + duration > 10) continue;
         size_t first = static_cast<size_t>(start * kRate), count = static_cast<size_t>(duration * kRate);
         double phase = 0;
         for (size_t k = 0; k < count && first + k < samples.size(); ++k) {

@@ -387,7 +387,6 @@ Canvas* UiGallery::Build(const UiGalleryOptions& options) {
     checkImage->SetRaycastTarget(false);
     Label(Box("toggle_label", toggleRt, 110, 0, 370, 100), "Toggle", 40, p.text, false, TextAnchor::MiddleLeft);
     auto* toggle = toggleRt->gameObject()->AddComponent<Toggle>();
-    toggle->SetGraphic(checkImage);
     toggle->SetIsOnWithoutNotify(true);
     toggle->SetGraphic(checkImage);
 

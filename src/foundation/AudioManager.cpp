@@ -40,27 +40,31 @@ void AudioManager::LoadDefaultAudioFiles() {
                 Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list);
                 continue;
             }
-            AudioFile f;
-            f.audioName = e["audioName"].get<std::string>();
-            f.volume = std::clamp(e.value("volume", 1.0f), 0.0f, 1.0f);
-            f.isLooping = e.value("isLooping", false);
-            f.playOnCreate = e.value("playOnCreate", false);
-            std::string clip = e.value("clip", "");
-            if (clip.rfind("synth:", 0) == 0) {
-                auto it = effects.find(clip.substr(6));
-                if (it != effects.end()) f.audioClip = it->second;
-                else Debug::LogWarning("[AudioManager] No synthesised effect " + clip.substr(6));
-            } else if (clip.rfind("resource:", 0) == 0) {
-                std::string relative = clip.substr(9);
-                // Resource names stay inside the resource folder.
-                if (relative.find("..") == std::string::npos && !relative.empty() && relative.front() != '/') {
-                    auto file = engine::Application::assetsPath() / "resources" / relative;
-                    std::error_code ec;
-                    if (std::filesystem::exists(file, ec)) f.audioClip = engine::AudioClip::LoadWav(file);
-                    else Debug::Log("[AudioManager] No " + relative + " among the resources; " + f.audioName + " stays silent");
+            try {
+                AudioFile f;
+                f.audioName = e["audioName"].get<std::string>();
+                f.volume = std::clamp(e.value("volume", 1.0f), 0.0f, 1.0f);
+                f.isLooping = e.value("isLooping", false);
+                f.playOnCreate = e.value("playOnCreate", false);
+                std::string clip = e.value("clip", "");
+                if (clip.rfind("synth:", 0) == 0) {
+                    auto it = effects.find(clip.substr(6));
+                    if (it != effects.end()) f.audioClip = it->second;
+                    else Debug::LogWarning("[AudioManager] No synthesised effect " + clip.substr(6));
+                } else if (clip.rfind("resource:", 0) == 0) {
+                    std::string relative = clip.substr(9);
+                    // Resource names stay inside the resource folder.
+                    if (relative.find("..") == std::string::npos && !relative.empty() && relative.front() != '/') {
+                        auto file = engine::Application::assetsPath() / "resources" / relative;
+                        std::error_code ec;
+                        if (std::filesystem::exists(file, ec)) f.audioClip = engine::AudioClip::LoadWav(file);
+                        else Debug::Log("[AudioManager] No " + relative + " among the resources; " + f.audioName + " stays silent");
+                    }
                 }
+                into.push_back(std::move(f));
+            } catch (const nlohmann::json::exception& ex) {
+                Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list + ": " + ex.what());
             }
-            into.push_back(std::move(f));
         }
     };
     load("menuAudioFiles", menuAudioFiles);

@@ -137,3 +137,18 @@ TEST(SoundSynth, GameEffectsAreAllThereAndAudible) {
     }
     EXPECT_FALSE(SoundSynth::Render("bad", nlohmann::json::object()));
 }
+
+TEST(SoundSynth, MalformedRecipesAreSkippedNotThrown) {
+    auto doc = nlohmann::json::parse(R"({"effects": {
+        "Good": {"tones": [{"start": 0, "duration": 0.05, "from": 440}]},
+        "WrongType": {"tones": [{"start": "soon", "duration": 0.05}]},
+        "NoTones": {"decay": 3},
+        "TooLong": {"tones": [{"start": 0, "duration": 3600}]}}})");
+    auto clips = SoundSynth::RenderAll(doc);
+    EXPECT_TRUE(clips.count("Good"));
+    EXPECT_FALSE(clips.count("WrongType"));
+    EXPECT_FALSE(clips.count("NoTones"));
+    ASSERT_TRUE(clips.count("TooLong"));  // the impossible tone is dropped, the clip stays short
+    EXPECT_LT(clips["TooLong"]->length(), 0.01);
+    EXPECT_TRUE(SoundSynth::RenderAll(nlohmann::json::array()).empty());
+}

@@ -83,3 +83,21 @@ TEST(UiTextLayout, LinesWrapAndAlign) {
     EXPECT_FLOAT_EQ(r.glyphs[0].pen.x, 0);
     EXPECT_NEAR(r.glyphs[0].pen.y, 50 - 9.3f, 1e-5);
 }
+
+#include "engine/AnimationCurve.h"
+
+TEST(UiAnimationCurve, HoldsEndsAndPassesThroughKeys) {
+    AnimationCurve linear = AnimationCurve::Linear(0, 1, 1, 3);
+    EXPECT_FLOAT_EQ(linear.Evaluate(-1), 1);
+    EXPECT_FLOAT_EQ(linear.Evaluate(0.25f), 1.5f);
+    EXPECT_FLOAT_EQ(linear.Evaluate(2), 3);
+    // A pop: 1 -> 1.3 -> 1 with flat tangents is symmetric and peaks at the middle key.
+    AnimationCurve pop({{1, 1}, {0, 1}, {0.5f, 1.3f}});
+    EXPECT_FLOAT_EQ(pop.Evaluate(0.5f), 1.3f);
+    EXPECT_NEAR(pop.Evaluate(0.25f), pop.Evaluate(0.75f), 1e-6);
+    EXPECT_GT(pop.Evaluate(0.25f), 1.0f);
+    EXPECT_LT(pop.Evaluate(0.25f), 1.3f);
+    EXPECT_FLOAT_EQ(AnimationCurve().Evaluate(0.5f), 0);
+    pop.AddKey({0.75f, 2});
+    EXPECT_FLOAT_EQ(pop.Evaluate(0.75f), 2);
+}

@@ -25,7 +25,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import scowl  # noqa: E402
-from curation import ADDED_FILTER, FTUE, NOT_FILTERED  # noqa: E402
+from curation import ADDED_FILTER, FTUE, NOT_FILTERED, NOT_PUZZLE_WORDS  # noqa: E402
 from themes import THEMES  # noqa: E402
 from wordnet import WordNet  # noqa: E402
 
@@ -74,10 +74,37 @@ class Builder:
         return [f for f in filters if f in word]
 
     # ---- category tiers ----------------------------------------------------------------------
+    def inflects_a_verb(self, word):
+        """A participle or verb form ("chomping", "injured") that WordNet also lists as an adjective."""
+        verbs = self.wn.senses["v"]
+        stems = []
+        if word.endswith("ing"):
+            base = word[:-3]
+            stems = [base, base + "e", base[:-1] if len(base) > 2 and base[-1] == base[-2] else None]
+        elif word.endswith("ed"):
+            base = word[:-2]
+            stems = [base, word[:-1], base[:-1] if len(base) > 2 and base[-1] == base[-2] else None,
+                     base[:-1] + "y" if base.endswith("i") else None]
+        stems += self.wn.verb_forms.get(word, [])
+        return any(s and s != word and s in verbs for s in stems)
+
+    def plural_of_a_noun(self, word):
+        """A plural ("acres") whose singular is the more familiar lemma; "physics" and "news" stay."""
+        if not word.endswith("s"):
+            return False
+        nouns = self.wn.senses["n"]
+        stems = [word[:-1], word[:-2] if word.endswith("es") else None,
+                 word[:-3] + "y" if word.endswith("ies") else None]
+        return any(s and s in nouns and self.familiarity(s) >= self.familiarity(word) for s in stems)
+
     def is_base_form(self, word):
         wn = self.wn
         if not wn.is_lemma(word):
             return False  # inflections, function words
+        if word not in wn.senses["n"] and self.inflects_a_verb(word):
+            return False
+        if self.plural_of_a_noun(word):
+            return False
         other = any(word in wn.senses[p] for p in ("v", "a", "r"))
         nouns = wn.senses["n"].get(word, [])
         if nouns and not other:
@@ -95,7 +122,8 @@ class Builder:
                 if low <= lv <= high and MIN_LENGTH <= len(w) <= MAX_LENGTH and self.is_base_form(w)]
         dropped = {w: self.blocked(w, filters) for w in pool}
         dropped = {w: f for w, f in dropped.items() if f}
-        kept = [w for w in pool if w not in dropped]
+        by_hand = sorted(w for w in pool if w in NOT_PUZZLE_WORDS and w not in dropped)
+        kept = [w for w in pool if w not in dropped and w not in NOT_PUZZLE_WORDS]
         kept.sort(key=lambda w: (-self.familiarity(w), w))
         chosen = sorted(kept[:TIER_SIZE])
         share = 100.0 * len(dropped) / max(1, len(pool))
@@ -103,6 +131,8 @@ class Builder:
                  f"({share:.2f} %), {len(chosen)} kept")
         for w in sorted(dropped):
             self.say(f"    dropped {w} ({', '.join(dropped[w])})")
+        if by_hand:
+            self.say(f"    kept out by hand: {' '.join(by_hand)}")
         return chosen, len(pool), len(dropped)
 
     # ---- themes ------------------------------------------------------------------------------
@@ -183,10 +213,10 @@ class Builder:
                 raise SystemExit(f"theme listed twice: {spec['name']}")
             seen.add(spec["name"])
             words, rejected = self.theme_words(spec)
-            blocked = [w for w in words if self.blocked(w, filters)]
+            blocked = [w for w in words if self.blocked(w, filters) or w in NOT_PUZZLE_WORDS]
             words = [w for w in words if w not in blocked]
             if blocked:
-                self.say(f"    {spec['name']}: filter drops {', '.join(blocked)}")
+                self.say(f"    {spec['name']}: filter or hand list drops {', '.join(blocked)}")
             if len(words) < THEME_MIN:
                 self.say(f"    {spec['name']}: only {len(words)} words, theme left out")
                 continue

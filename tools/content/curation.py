@@ -82,3 +82,12 @@ NOT_FILTERED = {
 
 # Offensive words the source list misses once the entries above are left out.
 ADDED_FILTER = ["wanker", "shithead"]
+
+# Words never offered as puzzle words although the filter cannot hold them (each sits inside
+# ordinary words, or is an ordinary word in one sense and vulgar or hurtful in another).
+NOT_PUZZLE_WORDS = set("""
+ass asses cock cocks tit tits cum coon coons spic dick dicks sex sexes sexual sexually sexuality
+semen anal anus butt butts twat fag fags horny wank smut twink poon paki mong nude nudes nudity
+pubes panties panty genitals fecal rimming humping poof rape raped rapes raping rapist pimp pimps
+damn damned hell bloody queer cripple bum bums booze boozer bitch
+""".split())

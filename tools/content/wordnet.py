@@ -34,6 +34,7 @@ class WordNet:
         for pos in POS_FILES:
             self._read_index(pos)
         self._read_counts()
+        self.verb_forms = self._read_exceptions("verb.exc")  # irregular forms: "chosen" -> choose
 
     def _path(self, name):
         return os.path.join(self.root, name)
@@ -81,6 +82,15 @@ class WordNet:
                 pos = SENSE_KEY_POS.get(rest[:1])
                 if pos:
                     self.tags[(lemma, pos, int(number))] += int(count)
+
+    def _read_exceptions(self, name):
+        forms = {}
+        with open(self._path(name), encoding="latin-1") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 2:
+                    forms[parts[0]] = parts[1:]
+        return forms
 
     def synset(self, lemma, number):
         """The noun synset of sense `number` (from 1) of `lemma`."""

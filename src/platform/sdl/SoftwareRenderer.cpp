@@ -191,7 +191,10 @@ void SoftwareRenderer::DrawText(const Affine2D& transform, const engine::TextLay
     Affine2D toLocal;
     if (!toPixels.Inverse(toLocal)) return;
     float scale = std::sqrt(std::fabs(toPixels.Determinant()));
+    // Sizes are rounded (finer for small text) so that animated scales reuse a few rendered faces.
     int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
+    if (pixelSize > 64) pixelSize = (pixelSize + 2) / 4 * 4;
+    else if (pixelSize > 32) pixelSize = (pixelSize + 1) / 2 * 2;
     float k = static_cast<float>(pixelSize) / layout.fontSize;  // texels per local unit
     float ascent = fonts_.PixelAscent(layout.font, pixelSize) / k;
     Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "engine/Sprite.h"
 #include "engine/TextLayout.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/SoftwareRenderer.h"
 
 using namespace engine;
@@ -121,5 +126,47 @@ TEST_F(RendererFixture, TextInksInsideItsBox) {
     EXPECT_NEAR((minX + maxX) / 2.0, 540, 6);
     EXPECT_NEAR((minY + maxY) / 2.0, 960, 12);
     EXPECT_NEAR(maxY - minY, 58, 8);  // cap height of an 80-unit bold face
+    FontMetrics::Install(nullptr);
+}
+
+TEST_F(RendererFixture, PngSpritesAreDrawnTintedAndSliced) {
+    // A 4x4 picture: opaque white with a transparent left column.
+    std::vector<uint32_t> rgb(16, 0xFFFFFF);
+    auto path = std::filesystem::temp_directory_path() / ("sprite_test_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(platform::SavePng(path, rgb.data(), 4, 4, 4));
+    auto sprite = Sprite::FromFile(path, {1, 1, 1, 1});
+    EXPECT_EQ(sprite->size(), (Vector2{4, 4}));
+    Begin(1080, 1920);
+    ImageDrawCommand c;
+    c.sprite = sprite.get();
+    c.rect = {100, 100, 400, 200};
+    c.color = Color(1, 0, 0, 1);
+    c.type = ImageType::Sliced;
+    renderer.DrawImage(c);
+    EXPECT_EQ(At(300, 1920 - 200), 0xFF0000u);  // white picture tinted red
+    EXPECT_EQ(At(90, 1920 - 200), 0xFFFFFFu);
+    std::filesystem::remove(path);
+    // A missing file is logged and drawn as a plain quad of its colour.
+    auto missing = Sprite::FromFile("/nonexistent/sprite.png");
+    c.sprite = missing.get();
+    c.rect = {600, 100, 100, 100};
+    renderer.DrawImage(c);
+    EXPECT_EQ(At(650, 1920 - 150), 0xFF0000u);
+}
+
+TEST_F(RendererFixture, AccentedLettersAndMissingGlyphsRender) {
+    FontMetrics::Install(&fonts);
+    Begin(1080, 1920);
+    TextLayoutResult layout;
+    // U+E000 is in no DejaVu face: it shows as the replacement glyph, never as nothing or a crash.
+    TextLayout::Layout("\xC3\x89t\xC3\xA9 \xEE\x80\x80", "DejaVuSans", 60, TextAnchor::MiddleCenter, {0, 0, 1080, 200}, 0, layout);
+    ASSERT_EQ(layout.glyphs.size(), 4u);
+    renderer.DrawText(Affine2D::Translation({0, 860}), layout, Color::Black());
+    int inked = 0;
+    for (int y = 1920 - 1060; y < 1920 - 860; ++y)
+        for (int x = 0; x < 1080; ++x) inked += Red(At(x, y)) < 128;
+    EXPECT_GT(inked, 1500);
+    // An unknown font falls back to the default face.
+    EXPECT_GT(fonts.Advance("NoSuchFont", 40, U'W'), 10);
     FontMetrics::Install(nullptr);
 }

@@ -21,11 +21,24 @@ def fail(message):
     sys.exit(1)
 
 
-def free_display():
-    for n in range(140, 240):
-        if not os.path.exists("/tmp/.X11-unix/X%d" % n) and not os.path.exists("/tmp/.X%d-lock" % n):
-            return n
-    fail("no free X display number")
+def start_x_server():
+    """A private X server on a display number it picks itself (safe when several runs share a machine)."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
+                              pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.time() + 20
+    while time.time() < deadline and not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip().isdigit():
+        server.kill()
+        fail("the X server did not start")
+    return server, int(number)
 
 
 def read_xwd(data):
@@ -64,6 +77,19 @@ def near(a, b, tolerance=8):
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 
+def settle(env, check, seconds=5.0):
+    """Screenshots of the X server until `check` finds no problem (a loaded machine draws late)."""
+    deadline = time.time() + seconds
+    while True:
+        time.sleep(0.3)
+        _, _, pixel = read_xwd(subprocess.check_output(["xwd", "-root", "-silent"], env=env, timeout=20))
+        problems = check(pixel)
+        if not problems:
+            return
+        if time.time() > deadline:
+            fail("; ".join(problems))
+
+
 def main():
     exe = os.path.abspath(sys.argv[1])
     layout = json.loads(subprocess.check_output([exe, "ui-gallery", "--print-layout"], timeout=30))
@@ -73,16 +99,10 @@ def main():
     selected = tuple(p + (b - p) * alpha for p, b in zip(panel, bar))
     cells = layout["cells"]
 
-    display = free_display()
+    xvfb, display = start_x_server()
     data_dir = tempfile.mkdtemp(prefix="lexigrid-e2e-")
-    xvfb = subprocess.Popen(["Xvfb", ":%d" % display, "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     app = None
     try:
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % display):
-                break
-            time.sleep(0.05)
         env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy")
         env.pop("WAYLAND_DISPLAY", None)
         app = subprocess.Popen([exe, "--data-dir", data_dir, "ui-gallery", "--size", "540x960"], env=env)
@@ -119,21 +139,20 @@ def main():
             time.sleep(0.03)
         xdotool("mouseup", "1")
         xdotool("mousemove", "5", "5")  # keep the pointer out of the picture
-        time.sleep(0.6)
 
-        dump = subprocess.check_output(["xwd", "-root", "-silent"], env=env, timeout=20)
-        _, _, pixel = read_xwd(dump)
-        problems = []
-        for c in range(3, 8):
-            got = pixel(*gap(9, c))
-            if not near(got, selected):
-                problems.append("between cells (9,%d) and (9,%d): %s, expected the selection %s" % (c, c + 1, got, selected))
-        for r, c in ((9, 1), (9, 9), (7, 5), (11, 5)):
-            got = pixel(*gap(r, c))
-            if not near(got, panel):
-                problems.append("between cells (%d,%d) and (%d,%d): %s, expected the panel %s" % (r, c, r, c + 1, got, panel))
-        if problems:
-            fail("; ".join(problems))
+        def check_first(pixel):
+            problems = []
+            for c in range(3, 8):
+                got = pixel(*gap(9, c))
+                if not near(got, selected):
+                    problems.append("between cells (9,%d) and (9,%d): %s, expected the selection %s" % (c, c + 1, got, selected))
+            for r, c in ((9, 1), (9, 9), (7, 5), (11, 5)):
+                got = pixel(*gap(r, c))
+                if not near(got, panel):
+                    problems.append("between cells (%d,%d) and (%d,%d): %s, expected the panel %s" % (r, c, r, c + 1, got, panel))
+            return problems
+
+        settle(env, check_first)
 
         # The window is resized to landscape: the canvas is letterboxed and pointers still land on the cells.
         xdotool("windowsize", "--sync", window, "760", "560")
@@ -151,21 +170,23 @@ def main():
             time.sleep(0.03)
         xdotool("mouseup", "1")
         xdotool("mousemove", "5", "5")
-        time.sleep(0.6)
-        _, _, pixel = read_xwd(subprocess.check_output(["xwd", "-root", "-silent"], env=env, timeout=20))
-        # Small now: sample the middles of the cells' gaps at a looser tolerance, and the bars beside the canvas.
-        for c in range(0, 5):
-            got = pixel(*gap(7, c))
-            if not near(got, second, 14):
-                problems.append("after resizing, between cells (7,%d) and (7,%d): %s, expected %s" % (c, c + 1, got, second))
-        for c in range(3, 8):
-            got = pixel(*gap(9, c))
-            if not near(got, selected, 14):
-                problems.append("after resizing, the first selection moved: (9,%d) shows %s" % (c, got))
-        if ox < 20 or pixel(wx + int(ox // 2), wy + wh // 2) == panel:
-            problems.append("no letterbox bars beside the canvas after resizing")
-        if problems:
-            fail("; ".join(problems))
+
+        def check_second(pixel):
+            # Small now: the middles of the cells' gaps at a looser tolerance, and the bars beside the canvas.
+            problems = []
+            for c in range(0, 5):
+                got = pixel(*gap(7, c))
+                if not near(got, second, 14):
+                    problems.append("after resizing, between cells (7,%d) and (7,%d): %s, expected %s" % (c, c + 1, got, second))
+            for c in range(3, 8):
+                got = pixel(*gap(9, c))
+                if not near(got, selected, 14):
+                    problems.append("after resizing, the first selection moved: (9,%d) shows %s" % (c, got))
+            if ox < 20 or pixel(wx + int(ox // 2), wy + wh // 2) == panel:
+                problems.append("no letterbox bars beside the canvas after resizing")
+            return problems
+
+        settle(env, check_second)
 
         xdotool("key", "--window", window, "Escape")  # the back key closes the gallery
         try:
