@@ -11,6 +11,8 @@
 
 namespace lexigrid {
 
+namespace {
+
 // For each bit set over kDirections, its members in order.
 struct DirectionSet {
     std::array<uint8_t, 8> directions;
@@ -113,6 +115,8 @@ private:
     std::vector<uint64_t> masks;     // family * stride + line
     std::vector<char16_t> letters;   // row-major
 };
+
+}  // namespace
 
 // One job's state: the config, its generator, the filter index and reusable scratch lists.
 struct BoardCreator::Job {
