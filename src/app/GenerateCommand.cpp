@@ -1,5 +1,6 @@
 // lexigrid generate: puzzles on paper or for other programs, made by the game's own generators.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -33,7 +34,15 @@ struct CommandError {
     std::string message;
 };
 
+// Word lists are small text files; a device or a huge file would only hang the command.
+constexpr std::uintmax_t kMaxListBytes = 64u << 20;
+
 std::string ReadFile(const std::string& path, const char* what) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
+        throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
+    if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
+        throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
     try {
         return StandardModule::FileIO::ReadAll(path);
     } catch (const std::exception& e) {

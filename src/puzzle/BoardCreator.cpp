@@ -11,6 +11,8 @@
 
 namespace lexigrid {
 
+namespace {
+
 // For each bit set over kDirections, its members in order.
 struct DirectionSet {
     std::array<uint8_t, 8> directions;
@@ -39,9 +41,11 @@ public:
         stride = static_cast<size_t>(rows + cols);
         masks.assign(4 * stride, 0);
         letters.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), BlankChar);
-        for (int32_t r = 0; r < rows; ++r)
+        for (int32_t r = 0; r < rows; ++r) {
+            const auto& row = board.boardCharacters[static_cast<size_t>(r)];
             for (int32_t c = 0; c < cols; ++c)
-                if (board.At(r, c) != BlankChar) Set(r, c, board.At(r, c));
+                if (row[static_cast<size_t>(c)] != BlankChar) Set(r, c, row[static_cast<size_t>(c)]);
+        }
     }
 
     // A letter written (blank: the cell freed again).
@@ -112,6 +116,8 @@ private:
     std::vector<char16_t> letters;   // row-major
 };
 
+}  // namespace
+
 // One job's state: the config, its generator, the filter index and reusable scratch lists.
 struct BoardCreator::Job {
     const BoardConfig& config;
@@ -121,8 +127,8 @@ struct BoardCreator::Job {
         Position cell;
         uint32_t directions;
     };
-    std::vector<Start> starts;
-    std::vector<uint32_t> columnMasks;
+    std::vector<int32_t> starts;  // row * columns + column
+    std::vector<uint32_t> rowMasks, columnMasks;
     std::vector<Position> written;
     OccupiedLines lines;
     FilterWordIndex::Grid symbols;
@@ -191,7 +197,7 @@ struct BoardCreator::Job {
         while (!starts.empty()) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
             const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.size())));
-            const Start start = starts[pick];
+            const Start start = StartAt(starts[pick], board.columnSize);
             starts[pick] = starts.back();
             starts.pop_back();
 
@@ -228,7 +234,6 @@ struct BoardCreator::Job {
     // Start cells (blank or holding the first letter) from which some direction keeps the whole
     // span inside the grid, with those directions as a bit set over kDirections.
     void CollectStarts(const Board& board, char16_t first, int32_t length) {
-        starts.clear();
         const int32_t reach = length - 1;
         // Bit d set when a span in direction d stays inside along that axis.
         auto axisMask = [reach](int32_t at, int32_t size, size_t axis) {
@@ -239,18 +244,30 @@ struct BoardCreator::Job {
             }
             return mask;
         };
+        rowMasks.resize(static_cast<size_t>(std::max(board.rowSize, 0)));
         columnMasks.resize(static_cast<size_t>(std::max(board.columnSize, 0)));
+        for (int32_t r = 0; r < board.rowSize; ++r) rowMasks[static_cast<size_t>(r)] = axisMask(r, board.rowSize, 0);
         for (int32_t c = 0; c < board.columnSize; ++c) columnMasks[static_cast<size_t>(c)] = axisMask(c, board.columnSize, 1);
+        starts.resize(static_cast<size_t>(std::max(board.rowSize, 0)) * static_cast<size_t>(std::max(board.columnSize, 0)));
+        size_t count = 0;
         for (int32_t r = 0; r < board.rowSize; ++r) {
-            const uint32_t rowMask = axisMask(r, board.rowSize, 0);
+            const uint32_t rowMask = rowMasks[static_cast<size_t>(r)];
             if (!rowMask) continue;
-            const auto& row = board.boardCharacters[static_cast<size_t>(r)];
+            const char16_t* row = board.boardCharacters[static_cast<size_t>(r)].data();
+            const int32_t base = r * board.columnSize;
             for (int32_t c = 0; c < board.columnSize; ++c) {
-                const char16_t cell = row[static_cast<size_t>(c)];
-                const uint32_t mask = rowMask & columnMasks[static_cast<size_t>(c)];
-                if (mask && (cell == BlankChar || cell == first)) starts.push_back({Position(r, c), mask});
+                const char16_t cell = row[c];
+                // Written always, kept only when the cell qualifies: no branch to mispredict.
+                starts[count] = base + c;
+                count += (rowMask & columnMasks[static_cast<size_t>(c)]) != 0 && (cell == BlankChar || cell == first);
             }
         }
+        starts.resize(count);
+    }
+
+    Start StartAt(int32_t cell, int32_t columns) const {
+        const int32_t r = cell / columns, c = cell % columns;
+        return {Position(r, c), rowMasks[static_cast<size_t>(r)] & columnMasks[static_cast<size_t>(c)]};
     }
 
     void PlaceWordsOnBoard(Board& board, bool blankBoard) {
@@ -342,9 +359,11 @@ int BoardCreator::WordPlacementAlgo() {
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
-    // Longest first; stable, so equal lengths keep their order.
-    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+    // Longest first; stable, so equal lengths keep their order (an insertion sort: lists are short).
+    auto& words = boardConfig.words;
+    for (size_t i = 1; i < words.size(); ++i) {
+        for (size_t j = i; j > 0 && words[j - 1].size() < words[j].size(); --j) std::swap(words[j - 1], words[j]);
+    }
     Job job(boardConfig, random);
     std::shared_ptr<Board> best;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {

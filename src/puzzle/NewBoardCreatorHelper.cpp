@@ -39,13 +39,6 @@ WordCoordinates Segment(Family family, int32_t x, int32_t y, int32_t length) {
     return {Coord(x, y), Coord(x, y + k)};
 }
 
-// The agreement of one word with one segment: the counts the reading and segment choice need.
-struct Agreement {
-    bool valid = false;     // agrees forwards, at most 3 placed cells
-    bool forward = false;   // valid and at most 2 placed cells
-    bool reversed = false;  // forward, and agrees read backwards too
-};
-
 // Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
 // bit masks over the rows, so one pass over a start column evaluates every segment starting in it.
 class MaskScanner {

@@ -116,7 +116,7 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
                                  "--words-file " + empty, "--filter-file " + missing, "--bogus",
                                  "--algo fastest",    "--format pdf",        "--count 0",        "--fill ''",
                                  "--seed -1",         "--timeout-ms x",      "--rows",           "--format svg --count 2",
-                                 "stray"};
+                                 "stray",             "--words-file /dev/zero", "--filter-file '" + dir.string() + "'"};
     for (const auto& args : cases) {
         const Outcome r = Generate(args);
         EXPECT_EQ(r.status, 2) << args;

@@ -79,23 +79,28 @@ TEST(AsyncTask, NullAndFailedJobsDeliverNull) {
 }
 
 TEST(AsyncTask, CarrierDestroyedBeforeTheJobEndsDropsTheResult) {
-    std::atomic<bool> release{false};
+    // Shared with the worker, which may outlive this test.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto finished = std::make_shared<std::atomic<bool>>(false);
     int calls = 0;
     {
         HeadlessHost host;
         host.Boot("Main", [](engine::Scene&) {});
         AsyncTask* task = AsyncTask::StartTask<int, int>(
             std::make_shared<int>(1),
-            [&release](std::shared_ptr<int> in) {
-                while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            [release, finished](std::shared_ptr<int> in) {
+                while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                *finished = true;
                 return in;
             },
             [&](std::shared_ptr<int>) { ++calls; });
         engine::Destroy(task->gameObject());
         host.Step(2);
+        EXPECT_EQ(engine::GameObject::Find("AsyncTask"), nullptr);
     }
-    release = true;  // the worker finishes later and touches only its own shared state
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    *release = true;  // the worker finishes later and touches only its own shared state
+    for (int i = 0; i < 5000 && !*finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(*finished);
     EXPECT_EQ(calls, 0);
 }
 

@@ -36,7 +36,8 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
     return config;
 }
 
-const Shape kShapes[] = {{5, 5, 4}, {8, 8, 6}, {10, 10, 8}, {12, 12, 12}, {15, 15, 20}, {7, 11, 6}, {11, 7, 6}, {6, 6, 12}};
+const Shape kShapes[] = {{5, 5, 4}, {8, 8, 6}, {10, 10, 8}, {12, 12, 12}, {15, 15, 20}, {7, 11, 6}, {11, 7, 6}, {6, 6, 12},
+                         {70, 8, 6}};  // taller than 64: the classic creator walks cells instead of masks
 
 TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
     int boards = 0;
@@ -56,7 +57,7 @@ TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 240);
+    EXPECT_EQ(boards, 270);
 }
 
 TEST(FastPathEquivalence, LineScanWithoutLineMasksOnLargeGrids) {
@@ -90,7 +91,7 @@ TEST(FastPathEquivalence, ClassicMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 240);
+    EXPECT_EQ(boards, 270);
     EXPECT_LT(nulls, boards / 4);
 }
 
