@@ -14,6 +14,8 @@ public:
     // Distance between baselines of consecutive lines, and the part above the baseline.
     virtual float LineHeight(const std::string& font, int size) = 0;
     virtual float Ascent(const std::string& font, int size) = 0;
+    // Extra advance between a pair of code points (negative brings them closer: "AV", "To").
+    virtual float Kerning(const std::string& font, int size, char32_t left, char32_t right) { return 0; }
 };
 
 class FontMetrics {

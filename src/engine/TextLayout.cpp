@@ -17,7 +17,11 @@ void BreakLines(const std::u32string& text, const std::string& font, int size, f
                 std::vector<float>& advances) {
     IFontMetrics& metrics = FontMetrics::Current();
     advances.resize(text.size());
-    for (size_t i = 0; i < text.size(); ++i) advances[i] = text[i] == U'\n' ? 0 : metrics.Advance(font, size, text[i]);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == U'\n') { advances[i] = 0; continue; }
+        advances[i] = metrics.Advance(font, size, text[i]);
+        if (i + 1 < text.size() && text[i + 1] != U'\n') advances[i] += metrics.Kerning(font, size, text[i], text[i + 1]);
+    }
     size_t start = 0;
     float width = 0;
     size_t lastBlank = std::u32string::npos;

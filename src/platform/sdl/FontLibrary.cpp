@@ -66,6 +66,7 @@ FontLibrary::Face* FontLibrary::GetFace(const std::string& font, int size) {
     if (face->font) {
         face->ascent = static_cast<float>(TTF_FontAscent(face->font));
         face->lineHeight = static_cast<float>(TTF_FontLineSkip(face->font));
+        face->hasKerning = TTF_GetFontKerning(face->font) != 0;
     } else {  // keep layout sensible even without fonts
         face->ascent = size * 0.93f;
         face->lineHeight = size * 1.17f;
@@ -95,6 +96,17 @@ float FontLibrary::Advance(const std::string& font, int size, char32_t cp) {
         face->advances[cp] = advance;
     }
     return advance;
+}
+
+float FontLibrary::Kerning(const std::string& font, int size, char32_t left, char32_t right) {
+    Face* face = GetFace(font, size);
+    if (!face->font || !face->hasKerning || left == U' ' || right == U' ') return 0;
+    uint64_t key = static_cast<uint64_t>(left) << 32 | right;
+    auto it = face->kerning.find(key);
+    if (it != face->kerning.end()) return it->second;
+    float k = static_cast<float>(TTF_GetFontKerningSizeGlyphs32(face->font, left, right));
+    face->kerning.emplace(key, k);
+    return k;
 }
 
 float FontLibrary::LineHeight(const std::string& font, int size) { return GetFace(font, size)->lineHeight; }

@@ -33,6 +33,7 @@ public:
     float Advance(const std::string& font, int size, char32_t codepoint) override;
     float LineHeight(const std::string& font, int size) override;
     float Ascent(const std::string& font, int size) override;
+    float Kerning(const std::string& font, int size, char32_t left, char32_t right) override;
 
     // The glyph rendered at `pixelSize`; a code point the font lacks shows as U+FFFD. Null only when no
     // font could be opened at all.
@@ -49,6 +50,8 @@ private:
         float asciiAdvance[256];
         bool asciiKnown[256] = {};
         std::unordered_map<char32_t, float> advances;
+        bool hasKerning = false;
+        std::unordered_map<uint64_t, float> kerning;  // by (left << 32 | right)
         std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs;
     };
     Face* GetFace(const std::string& font, int size);

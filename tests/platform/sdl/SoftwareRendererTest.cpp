@@ -207,3 +207,12 @@ TEST_F(RendererFixture, FillsGrowFromTheirOriginOrSweepLikeAClock) {
         EXPECT_EQ(dark(-50, 50), c.lowerLeft) << static_cast<int>(c.method) << " " << c.origin << " " << c.amount;
     }
 }
+
+TEST_F(RendererFixture, PairsAreKernedInLayout) {
+    FontMetrics::Install(&fonts);
+    float apart = fonts.Advance("DejaVuSans", 64, U'A') + fonts.Advance("DejaVuSans", 64, U'V');
+    EXPECT_LT(fonts.Kerning("DejaVuSans", 64, U'A', U'V'), 0);
+    EXPECT_LT(TextLayout::Measure("AV", "DejaVuSans", 64).x, apart);
+    EXPECT_FLOAT_EQ(fonts.Kerning("DejaVuSans", 64, U'A', U' '), 0);
+    FontMetrics::Install(nullptr);
+}
