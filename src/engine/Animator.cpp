@@ -1,8 +1,12 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/Application.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
@@ -27,6 +31,117 @@ float AnimationClip::length() const {
     float l = 0;
     for (const auto& t : tracks) l = std::max(l, t.start + t.duration);
     return l;
+}
+
+namespace {
+
+bool ParseProperty(const std::string& s, AnimatedProperty& p) {
+    static const std::pair<const char*, AnimatedProperty> kNames[] = {
+        {"AnchoredPositionX", AnimatedProperty::AnchoredPositionX}, {"AnchoredPositionY", AnimatedProperty::AnchoredPositionY},
+        {"Scale", AnimatedProperty::Scale}, {"ScaleX", AnimatedProperty::ScaleX}, {"ScaleY", AnimatedProperty::ScaleY},
+        {"Rotation", AnimatedProperty::Rotation}, {"SizeX", AnimatedProperty::SizeX}, {"SizeY", AnimatedProperty::SizeY},
+        {"GroupAlpha", AnimatedProperty::GroupAlpha}, {"GraphicAlpha", AnimatedProperty::GraphicAlpha}};
+    for (const auto& [name, value] : kNames)
+        if (s == name) { p = value; return true; }
+    return false;
+}
+
+AnimationEase ParseEase(const std::string& s) {
+    if (s == "EaseIn") return AnimationEase::EaseIn;
+    if (s == "EaseOut") return AnimationEase::EaseOut;
+    if (s == "EaseInOut") return AnimationEase::EaseInOut;
+    return AnimationEase::Linear;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& doc, const std::string& name) {
+    if (!doc.is_object() || !doc.contains("states") || !doc["states"].is_array()) {
+        Debug::LogError("[Animator] Controller " + name + " has no states");
+        return nullptr;
+    }
+    auto c = std::make_shared<AnimatorController>();
+    auto warn = [&](const std::string& what, const std::exception& e) {
+        Debug::LogWarning("[Animator] Controller " + name + ": skipping " + what + ": " + e.what());
+    };
+    for (const auto& s : doc["states"]) {
+        try {
+            AnimatorState state;
+            state.name = s.at("name").get<std::string>();
+            state.speed = s.value("speed", 1.0f);
+            if (s.contains("clip")) {
+                auto clip = std::make_shared<AnimationClip>();
+                const auto& cj = s["clip"];
+                clip->name = state.name;
+                clip->loop = cj.value("loop", false);
+                for (const auto& t : cj.value("tracks", nlohmann::json::array())) {
+                    AnimationTrack track;
+                    if (!ParseProperty(t.at("property").get<std::string>(), track.property)) {
+                        Debug::LogWarning("[Animator] Controller " + name + ": unknown property " + t["property"].dump());
+                        continue;
+                    }
+                    track.path = t.value("path", "");
+                    track.from = t.value("from", 0.0f);
+                    track.to = t.value("to", 1.0f);
+                    track.start = std::max(0.0f, t.value("start", 0.0f));
+                    track.duration = std::max(0.0f, t.value("duration", 0.25f));
+                    track.ease = ParseEase(t.value("ease", "Linear"));
+                    clip->tracks.push_back(track);
+                }
+                state.clip = clip;
+            }
+            c->states.push_back(std::move(state));
+        } catch (const nlohmann::json::exception& e) {
+            warn("a state", e);
+        }
+    }
+    if (c->states.empty()) {
+        Debug::LogError("[Animator] Controller " + name + " has no usable state");
+        return nullptr;
+    }
+    for (const auto& t : doc.value("transitions", nlohmann::json::array())) {
+        try {
+            AnimatorTransition tr;
+            tr.from = t.value("from", "");
+            tr.to = t.at("to").get<std::string>();
+            tr.hasExitTime = t.value("hasExitTime", false);
+            tr.exitTime = t.value("exitTime", 1.0f);
+            for (const auto& cond : t.value("conditions", nlohmann::json::array())) {
+                AnimatorCondition ac;
+                ac.parameter = cond.at("parameter").get<std::string>();
+                std::string mode = cond.value("mode", "Trigger");
+                ac.mode = mode == "If" ? AnimatorCondition::Mode::If
+                          : mode == "IfNot" ? AnimatorCondition::Mode::IfNot : AnimatorCondition::Mode::Trigger;
+                if (ac.mode == AnimatorCondition::Mode::Trigger) c->triggers.insert(ac.parameter);
+                tr.conditions.push_back(ac);
+            }
+            c->transitions.push_back(std::move(tr));
+        } catch (const nlohmann::json::exception& e) {
+            warn("a transition", e);
+        }
+    }
+    try {
+        c->defaultState = doc.value("defaultState", "");
+        for (const auto& [key, value] : doc.value("bools", nlohmann::json::object()).items()) c->bools[key] = value.get<bool>();
+    } catch (const nlohmann::json::exception& e) {
+        warn("the defaults", e);
+    }
+    return c;
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& name) {
+    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    auto path = Application::assetsPath() / "data" / "animators.json";
+    std::ifstream in(path);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::shared_ptr<const AnimatorController> c;
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains(name))
+        Debug::LogError("[Animator] No controller " + name + " in " + path.string());
+    else
+        c = FromJson(doc[name], name);
+    cache[name] = c;
+    return c;
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {

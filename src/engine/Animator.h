@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -67,6 +69,14 @@ struct AnimatorController {
     std::string defaultState;  // empty: the first state
     std::map<std::string, bool> bools;
     std::set<std::string> triggers;  // names accepted by SetTrigger
+
+    // From JSON: {"defaultState": s, "bools": {name: bool}, "states": [{"name": s, "speed": x, "clip":
+    // {"loop": b, "tracks": [{"path", "property", "from", "to", "start", "duration", "ease"}]}}],
+    // "transitions": [{"from", "to", "conditions": [{"parameter", "mode": "Trigger|If|IfNot"}],
+    // "hasExitTime", "exitTime"}]}. Malformed parts are logged and left out; null when nothing usable.
+    static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& document, const std::string& name);
+    // A controller by name from assets/data/animators.json.
+    static std::shared_ptr<const AnimatorController> Load(const std::string& name);
 };
 
 // Plays an AnimatorController on its object: triggers and bool parameters switch states, each state plays

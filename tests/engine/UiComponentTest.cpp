@@ -18,6 +18,8 @@
 #include "engine/Toggle.h"
 #include "engine/Tween.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 
 namespace {
@@ -297,4 +299,55 @@ TEST_F(UiFixture, TextPreferredSizeFollowsItsContent) {
     text->SetText("ABCDABCD");
     Canvas::UpdateAllLayouts();
     EXPECT_FLOAT_EQ(rt->rect().width, TextLayout::Measure("ABCDABCD", text->font(), 10).x);
+}
+
+TEST_F(UiFixture, AnimatorControllersComeFromDataAndSkipWhatIsMalformed) {
+    auto doc = nlohmann::json::parse(R"({
+        "states": [{"name": "Idle"}, {"name": 5}, {"name": "Pop", "clip": {"tracks": [
+            {"property": "Scale", "from": 1, "to": 2, "duration": 0.1}, {"property": "Wobble"}]}}],
+        "transitions": [{"from": "Idle", "to": "Pop", "conditions": [{"parameter": "go"}]}, {"from": "Idle"}]})");
+    auto parsed = AnimatorController::FromJson(doc, "test");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->states.size(), 2u);
+    ASSERT_TRUE(parsed->states[1].clip);
+    EXPECT_EQ(parsed->states[1].clip->tracks.size(), 1u);
+    EXPECT_EQ(parsed->transitions.size(), 1u);
+    EXPECT_TRUE(parsed->triggers.count("go"));
+    EXPECT_TRUE(host.HasLog("unknown property"));
+    EXPECT_FALSE(AnimatorController::FromJson(nlohmann::json::array(), "bad"));
+
+    // The shipped dialog controller: "show" plays the show clip and comes back to "Idle".
+    auto dialog = AnimatorController::Load("dialog");
+    ASSERT_TRUE(dialog);
+    RectTransform* rt = Box("dialog", 0, 0, 100, 100);
+    auto* group = rt->gameObject()->AddComponent<CanvasGroup>();
+    auto* animator = rt->gameObject()->AddComponent<Animator>();
+    animator->SetController(dialog);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    animator->SetTrigger("show");
+    host.Step();
+    EXPECT_TRUE(animator->IsInState("Show"));
+    host.RunFor(0.4);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    EXPECT_FLOAT_EQ(group->alpha(), 1);
+    EXPECT_GT(animator->StateLength("Hide"), 0);
+    EXPECT_TRUE(AnimatorController::Load("title"));
+
+    // The word preview: "Correct" pops and fades; showing letters again ("Static" on) makes it visible.
+    RectTransform* preview = Box("preview", 0, 200, 100, 100);
+    auto* previewGroup = preview->gameObject()->AddComponent<CanvasGroup>();
+    auto* previewAnimator = preview->gameObject()->AddComponent<Animator>();
+    previewAnimator->SetController(AnimatorController::Load("word_preview"));
+    previewAnimator->SetBool("Static", false);
+    previewAnimator->SetTrigger("Correct");
+    host.Step();
+    EXPECT_TRUE(previewAnimator->IsInState("Correct"));
+    host.RunFor(0.7);
+    EXPECT_TRUE(previewAnimator->IsInState("Faded"));
+    EXPECT_FLOAT_EQ(previewGroup->alpha(), 0);
+    previewAnimator->SetBool("Static", true);
+    host.Step();
+    EXPECT_TRUE(previewAnimator->IsInState("Static"));
+    EXPECT_FLOAT_EQ(previewGroup->alpha(), 1);
+    EXPECT_FALSE(AnimatorController::Load("no_such_controller"));
 }
