@@ -91,7 +91,7 @@ TEST_F(LegacyTest, KindsWhoseEarlyPathIsTheCurrentOneTellTheFormatsApart) {
     EXPECT_TRUE(FileSerializer::FileExists(path));
 
     // A plain early file, even one of whole blocks, is moved in place to the March-2022 format.
-    for (const std::string plain : {std::string(R"({"gems":2})"), std::string(R"({"gems":2,"pad":"0123456789ab"})")}) {
+    for (const std::string& plain : {std::string(R"({"gems":2})"), std::string(R"({"gems":2,"pad":"0123456789ab"})")}) {
         Write(path, plain);
         ClearLogs();
         EXPECT_EQ(FileLoad::LoadStringWithLegacyChecks(FileType::Inventory, success), plain);

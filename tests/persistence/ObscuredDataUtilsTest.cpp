@@ -90,8 +90,12 @@ TEST_F(ObscuredDataUtilsTest, OneWrongTypedMemberIsSkippedAndReportedWithItsPath
         const std::string suffix = std::string(" for: ") + c.path;
         EXPECT_EQ(reports[0].substr(reports[0].size() - suffix.size()), suffix) << reports[0];
         // The other members are filled.
-        if (std::string(c.path) != "coins") EXPECT_EQ(r->coins.GetDecrypted(), 3);
-        if (std::string(c.path) != "ticks") EXPECT_EQ(r->ticks, 5);
+        if (std::string(c.path) != "coins") {
+            EXPECT_EQ(r->coins.GetDecrypted(), 3);
+        }
+        if (std::string(c.path) != "ticks") {
+            EXPECT_EQ(r->ticks, 5);
+        }
         EXPECT_EQ(r->nick.GetDecrypted(), "n");
         ASSERT_TRUE(r->saved);
         EXPECT_EQ(r->saved->at("d"), "s");
