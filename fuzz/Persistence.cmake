@@ -6,5 +6,7 @@ lexigrid_fuzz(PersistenceFromJson SOURCES ${CMAKE_CURRENT_LIST_DIR}/PersistenceF
               ${CMAKE_CURRENT_LIST_DIR}/PersistenceFuzzSetup.cpp DEPS lexigrid_persistence)
 # The layer under test always gets the undefined-behaviour checks, also when the global fuzz flags
 # leave them out.
-target_compile_options(lexigrid_persistence PRIVATE -fsanitize=undefined)
-target_compile_options(lexigrid_services PRIVATE -fsanitize=undefined)
+if(LEXIGRID_FUZZ)
+  target_compile_options(lexigrid_persistence PRIVATE -fsanitize=undefined)
+  target_compile_options(lexigrid_services PRIVATE -fsanitize=undefined)
+endif()

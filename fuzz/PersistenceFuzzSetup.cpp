@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Application.h"
@@ -20,8 +21,12 @@ public:
 }  // namespace
 
 void SetUpQuietDataFolder() {
-    auto dir = std::filesystem::temp_directory_path() / ("lexigrid-fuzz-" + std::to_string(getpid()));
+    static const auto dir = std::filesystem::temp_directory_path() / ("lexigrid-fuzz-" + std::to_string(getpid()));
     engine::Application::SetPersistentDataPath(dir);
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    });
     engine::Debug::SetEcho(false);
     services::CrashReporter::SetInstance(std::make_shared<SilentReporter>());
 }

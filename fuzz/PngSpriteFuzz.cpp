@@ -14,7 +14,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("lexigrid_png_fuzz_" + std::to_string(getpid()) + ".png");
-    static bool quiet = [] { engine::Debug::SetEcho(false); return true; }();
+    static bool quiet = [] {
+        engine::Debug::SetEcho(false);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        });
+        return true;
+    }();
     (void)quiet;
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
