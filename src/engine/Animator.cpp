@@ -122,7 +122,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     }
     try {
         c->defaultState = doc.value("defaultState", "");
-        for (const auto& [key, value] : doc.value("bools", nlohmann::json::object()).items()) c->bools[key] = value.get<bool>();
+        const nlohmann::json bools = doc.value("bools", nlohmann::json::object());  // kept alive for the loop
+        for (const auto& [key, value] : bools.items()) c->bools[key] = value.get<bool>();
     } catch (const nlohmann::json::exception& e) {
         warn("the defaults", e);
     }
