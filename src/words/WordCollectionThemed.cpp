@@ -53,14 +53,16 @@ std::vector<ThemedWordGroupItem> WordCollectionThemed::Parse(std::string_view te
             if (comma > from) words.emplace_back(wordsPiece.substr(from, comma - from));
             from = comma + 1;
         }
-        std::u16string theme;
+        // Built in place: moving a freshly built short name into the item trips a false
+        // uninitialised-use warning in g++ 12.
+        ThemedWordGroupItem& item = items.emplace_back();
         if (bar != std::u16string_view::npos) {
             std::u16string_view rest = line.substr(bar + 1);
             rest = rest.substr(0, rest.find(u'|'));
             for (char16_t c : rest)
-                if (c != u'\r') theme.push_back(c);
+                if (c != u'\r') item.themeName.push_back(c);
         }
-        items.emplace_back(std::move(theme), std::move(words));
+        item.levelWords = std::make_shared<const std::vector<std::u16string>>(std::move(words));
     }
     return items;
 }
