@@ -6,6 +6,7 @@
 
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Resources.h"
 #include "framework/CrashReportLog.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileIO.h"
@@ -90,21 +91,9 @@ void FileLoad::SetTamperEventSender(std::function<void(const std::string&, const
 }
 
 std::optional<TextAsset> FileLoad::LoadResource(const std::string& resourcePath) {
-    // Resource paths are the program's own, but keep them inside the resources folder all the same.
-    if (resourcePath.empty() || resourcePath.front() == '/' || resourcePath.find("..") != std::string::npos)
-        return std::nullopt;
-    const std::string base = (engine::Application::assetsPath() / "resources" / resourcePath).string();
-    for (const char* extension : {".txt", ".json", ".bytes", ""}) {
-        const std::string candidate = base + extension;
-        if (!FileSerializer::FileExists(candidate)) continue;
-        try {
-            return TextAsset{resourcePath, TextDecoding::DecodeBytes(FileIO::ReadAll(candidate))};
-        } catch (const std::exception& e) {
-            engine::Debug::LogError(std::string("[FileLoad] ") + e.what());
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
+    auto bytes = engine::Resources::Load(resourcePath);
+    if (!bytes) return std::nullopt;
+    return TextAsset{resourcePath, TextDecoding::DecodeBytes(*bytes)};
 }
 
 std::optional<TextAsset> FileLoad::LoadResourceFile(const std::string& filePath) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "puzzle/Board.h"
+#include "puzzle/FilterAutomaton.h"
 
 namespace lexigrid {
 
@@ -50,17 +51,10 @@ public:
 private:
     static constexpr uint16_t kStop = 0xffff;  // outside the grid, or a blank no filter word holds
     uint16_t CellSymbol(char16_t c) const {
-        return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(Symbol(c));
+        return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(automaton.Symbol(c));
     }
 
-    int32_t Symbol(char16_t c) const;
-
-    int32_t symbolCount = 1;               // symbol 0: any letter no filter word holds
-    std::vector<uint16_t> asciiSymbols;     // code units below 256
-    std::vector<std::pair<char16_t, uint16_t>> otherSymbols;  // sorted
-    std::vector<int32_t> next;              // state * symbolCount + symbol -> state
-    std::vector<int32_t> depth;             // length of the prefix a state stands for
-    std::vector<int32_t> longestMatch;      // longest dictionary word ending in this state, 0 if none
+    FilterAutomaton automaton;  // over the words and their reversals
     int32_t longest = 0;
     bool blankBreaks = true;  // no filter word holds the blank character
     std::unordered_set<std::u16string> words;

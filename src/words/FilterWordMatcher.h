@@ -4,12 +4,13 @@
 #include <string_view>
 #include <vector>
 
+#include "puzzle/FilterAutomaton.h"
+
 namespace lexigrid {
 
 // Tells whether a word holds any filter word as a substring (exact code units), in one pass over
-// the word: an Aho-Corasick automaton turned into a full transition table. Gives the same answer
-// as testing every filter word with a substring search. Empty filter words are ignored: they would
-// match every word.
+// the word through a filter-word automaton. Gives the same answer as testing every filter word
+// with a substring search. Empty filter words are ignored: they would match every word.
 class FilterWordMatcher {
 public:
     FilterWordMatcher() = default;
@@ -19,13 +20,7 @@ public:
     bool empty() const { return !anyPattern; }
 
 private:
-    int32_t Symbol(char16_t c) const;
-
-    int32_t symbolCount = 1;  // symbol 0: a code unit no filter word holds
-    std::vector<uint16_t> asciiSymbols;                       // code units below 256
-    std::vector<std::pair<char16_t, int32_t>> otherSymbols;   // sorted by code unit
-    std::vector<int32_t> next;   // state * symbolCount + symbol -> state
-    std::vector<uint8_t> accepting;  // some filter word ends at this state
+    FilterAutomaton automaton;
     bool anyPattern = false;
 };
 

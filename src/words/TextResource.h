@@ -4,8 +4,9 @@
 
 namespace lexigrid {
 
-// Built-in text resources by path without extension ("WordLevels/ftue" is
-// assets/resources/WordLevels/ftue.txt). Nothing when the resource is missing or unreadable.
+// Built-in word content by path without extension ("WordLevels/ftue" is
+// assets/resources/WordLevels/ftue.txt). Nothing when the resource is missing, unreadable or its
+// path is refused.
 class TextResource {
 public:
     static std::optional<std::string> Load(const std::string& path);

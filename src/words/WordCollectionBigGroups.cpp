@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "engine/Debug.h"
-#include "engine/TextEncoding.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
+#include "words/WordGroupLines.h"
 #include "words/WordRandom.h"
 
 namespace lexigrid {
@@ -32,18 +32,14 @@ std::u16string_view Trim(std::u16string_view s) {
     return s;
 }
 
-std::vector<std::u16string> ParseWords(std::u16string_view piece) {
+std::vector<std::u16string> ParseWords(std::u16string_view list) {
     std::vector<std::u16string> words;
-    size_t start = 0;
-    while (start <= piece.size()) {
-        size_t comma = piece.find(u',', start);
-        if (comma == std::u16string_view::npos) comma = piece.size();
+    for (std::u16string_view entry : WordGroupLines::SplitList(list)) {
         std::u16string word;
-        for (char16_t c : piece.substr(start, comma - start))
+        for (char16_t c : entry)
             if (c != u'\r' && c != u' ') word.push_back(c);
         // An entry of blanks only would leave an empty word for the generator.
         if (!word.empty()) words.push_back(std::move(word));
-        start = comma + 1;
     }
     return words;
 }
@@ -54,27 +50,14 @@ void WordCollectionBigGroups::Parse(std::string_view text, Groups& groups) {
     std::unordered_map<std::u16string, size_t> index;
     for (size_t i = 0; i < groups.size(); ++i) index.emplace(groups[i].first, i);
 
-    const std::u16string all = engine::Utf8ToUtf16(text);
-    const std::u16string_view view(all);
-    size_t start = 0;
-    while (start <= view.size()) {
-        size_t end = view.find(u'\n', start);
-        if (end == std::u16string_view::npos) end = view.size();
-        const std::u16string_view line = view.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        const size_t bar = line.find(u'|');
-        std::u16string theme(Trim(line.substr(0, bar)));
+    WordGroupLines::ForEach(text, [&](const WordGroupLines::Line& line) {
+        std::u16string theme(Trim(line.first));
         std::vector<std::u16string> words;
-        if (bar != std::u16string_view::npos) {
-            std::u16string_view rest = line.substr(bar + 1);
-            rest = rest.substr(0, rest.find(u'|'));  // anything after a second bar is not words
-            words = ParseWords(rest);
-        }
+        if (line.second) words = ParseWords(*line.second);
         auto [it, added] = index.emplace(theme, groups.size());
         if (added) groups.emplace_back(std::move(theme), std::move(words));
         else groups[it->second].second = std::move(words);
-    }
+    });
 }
 
 std::optional<std::string> WordCollectionBigGroups::LoadLevels() {

@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include "engine/Debug.h"
-#include "engine/TextEncoding.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
+#include "words/WordGroupLines.h"
 #include "words/WordRandom.h"
 
 namespace lexigrid {
@@ -34,34 +34,16 @@ const std::vector<CategoryInfo>& WordCollectionThemed::GroupedCategories() {
 
 std::vector<ThemedWordGroupItem> WordCollectionThemed::Parse(std::string_view text) {
     std::vector<ThemedWordGroupItem> items;
-    const std::u16string all = engine::Utf8ToUtf16(text);
-    const std::u16string_view view(all);
-    size_t start = 0;
-    while (start <= view.size()) {
-        size_t end = view.find(u'\n', start);
-        if (end == std::u16string_view::npos) end = view.size();
-        const std::u16string_view line = view.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        const size_t bar = line.find(u'|');
-        const std::u16string_view wordsPiece = line.substr(0, bar);
+    WordGroupLines::ForEach(text, [&](const WordGroupLines::Line& line) {
         std::vector<std::u16string> words;
-        size_t from = 0;
-        while (from <= wordsPiece.size()) {
-            size_t comma = wordsPiece.find(u',', from);
-            if (comma == std::u16string_view::npos) comma = wordsPiece.size();
-            if (comma > from) words.emplace_back(wordsPiece.substr(from, comma - from));
-            from = comma + 1;
-        }
-        std::u16string theme;
-        if (bar != std::u16string_view::npos) {
-            std::u16string_view rest = line.substr(bar + 1);
-            rest = rest.substr(0, rest.find(u'|'));
-            for (char16_t c : rest)
-                if (c != u'\r') theme.push_back(c);
-        }
-        items.emplace_back(std::move(theme), std::move(words));
-    }
+        for (std::u16string_view word : WordGroupLines::SplitList(line.first)) words.emplace_back(word);
+        // Built in place: moving a freshly built short name into the item trips a false
+        // uninitialised-use warning in g++ 12.
+        ThemedWordGroupItem& item = items.emplace_back();
+        for (char16_t c : line.second.value_or(std::u16string_view()))
+            if (c != u'\r') item.themeName.push_back(c);
+        item.levelWords = std::make_shared<const std::vector<std::u16string>>(std::move(words));
+    });
     return items;
 }
 

@@ -1,17 +1,18 @@
 #include "words/WordRandom.h"
 
-#include <chrono>
 #include <mutex>
-#include <random>
+
+#include "puzzle/Random.h"
+#include "puzzle/RandomSource.h"
 
 namespace lexigrid {
 namespace {
 
+// The generators' own generator, one stream shared by every caller.
 std::mutex randomMutex;
 
-std::mt19937_64& Generator() {
-    static std::mt19937_64 generator(
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^ 0x5eed5eedULL);
+Random& Generator() {
+    static Random generator(RandomSource::ClockSeed());
     return generator;
 }
 
@@ -20,17 +21,18 @@ std::mt19937_64& Generator() {
 int32_t WordRandom::Range(int32_t n) {
     if (n <= 0) return 0;
     std::lock_guard lock(randomMutex);
-    return static_cast<int32_t>(Generator()() % static_cast<uint64_t>(n));
+    return Generator().Next(0, n);
 }
 
 float WordRandom::Value() {
     std::lock_guard lock(randomMutex);
-    return static_cast<float>((Generator()() >> 40) / static_cast<double>((1ULL << 24) - 1));
+    // 24 bits over 2^24 - 1, so both ends can come up.
+    return static_cast<float>((Generator().NextUInt64() >> 40) / static_cast<double>((1ULL << 24) - 1));
 }
 
 void WordRandom::Seed(uint64_t seed) {
     std::lock_guard lock(randomMutex);
-    Generator().seed(seed);
+    Generator() = Random(seed);
 }
 
 }  // namespace lexigrid

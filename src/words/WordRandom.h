@@ -3,7 +3,8 @@
 
 namespace lexigrid {
 
-// The shared random generator of level content (schedule, theme draws, samples, word choice).
+// The shared random stream of level content (schedule, theme draws, samples, word choice): one
+// puzzle Random behind a lock, where the board generators each own theirs.
 // Seeded from the clock; the command line and tests seed it to make levels reproducible.
 // Safe to call from any thread.
 class WordRandom {

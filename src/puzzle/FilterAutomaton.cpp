@@ -1,0 +1,71 @@
+#include "puzzle/FilterAutomaton.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace lexigrid {
+
+FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
+    // One symbol per distinct code unit of the words.
+    std::vector<char16_t> units;
+    for (const auto& word : words) units.insert(units.end(), word.begin(), word.end());
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+    for (char16_t c : units) {
+        const auto id = static_cast<uint16_t>(symbolCount++);
+        if (c < 256) asciiSymbols[c] = id;
+        else otherSymbols.emplace_back(c, id);
+    }
+
+    // Trie first (-1 = no edge), then failure links turn it into a complete automaton.
+    const auto width = static_cast<size_t>(symbolCount);
+    next.assign(width, -1);
+    for (const auto& word : words) {
+        int32_t state = 0;
+        for (char16_t c : word) {
+            const size_t at = static_cast<size_t>(state) * width + static_cast<size_t>(Symbol(c));
+            if (next[at] < 0) {
+                next[at] = static_cast<int32_t>(depth.size());
+                depth.push_back(depth[static_cast<size_t>(state)] + 1);
+                longestMatch.push_back(0);
+                next.resize(next.size() + width, -1);
+            }
+            state = next[at];
+        }
+        if (state != 0) longestMatch[static_cast<size_t>(state)] = static_cast<int32_t>(word.size());
+    }
+
+    // Breadth first, so a state's failure state is complete before the state itself; a missing
+    // edge takes the failure state's edge.
+    std::vector<int32_t> fail(depth.size(), 0);
+    std::deque<int32_t> queue;
+    for (size_t s = 0; s < width; ++s) {
+        int32_t& edge = next[s];
+        if (edge < 0) edge = 0;
+        else queue.push_back(edge);
+    }
+    while (!queue.empty()) {
+        const auto state = static_cast<size_t>(queue.front());
+        queue.pop_front();
+        const auto failState = static_cast<size_t>(fail[state]);
+        longestMatch[state] = std::max(longestMatch[state], longestMatch[failState]);
+        for (size_t s = 0; s < width; ++s) {
+            int32_t& edge = next[state * width + s];
+            const int32_t viaFail = next[failState * width + s];
+            if (edge < 0) {
+                edge = viaFail;
+            } else {
+                fail[static_cast<size_t>(edge)] = viaFail;
+                queue.push_back(edge);
+            }
+        }
+    }
+}
+
+int32_t FilterAutomaton::Symbol(char16_t c) const {
+    if (c < 256) return asciiSymbols[c];
+    auto it = std::lower_bound(otherSymbols.begin(), otherSymbols.end(), std::make_pair(c, uint16_t{0}));
+    return it != otherSymbols.end() && it->first == c ? it->second : 0;
+}
+
+}  // namespace lexigrid
