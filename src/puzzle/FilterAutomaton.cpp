@@ -60,12 +60,8 @@ FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
             }
         }
     }
-}
-
-int32_t FilterAutomaton::Symbol(char16_t c) const {
-    if (c < 256) return asciiSymbols[c];
-    auto it = std::lower_bound(otherSymbols.begin(), otherSymbols.end(), std::make_pair(c, uint16_t{0}));
-    return it != otherSymbols.end() && it->first == c ? it->second : 0;
+    endsWord.resize(longestMatch.size());
+    for (size_t state = 0; state < longestMatch.size(); ++state) endsWord[state] = longestMatch[state] != 0;
 }
 
 }  // namespace lexigrid

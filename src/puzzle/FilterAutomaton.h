@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -15,8 +16,13 @@ public:
     FilterAutomaton() = default;
     explicit FilterAutomaton(const std::vector<std::u16string>& words);
 
-    // Symbol 0 stands for every code unit no word holds.
-    int32_t Symbol(char16_t c) const;
+    // Symbol 0 stands for every code unit no word holds. Inline, with no call left in it, so that a
+    // scan keeps the tables in registers.
+    int32_t Symbol(char16_t c) const {
+        if (c < 256) return asciiSymbols[c];
+        auto it = std::lower_bound(otherSymbols.begin(), otherSymbols.end(), std::make_pair(c, uint16_t{0}));
+        return it != otherSymbols.end() && it->first == c ? it->second : 0;
+    }
     int32_t SymbolCount() const { return symbolCount; }
     // State 0 is the start: nothing read yet.
     int32_t Next(int32_t state, int32_t symbol) const {
@@ -26,6 +32,8 @@ public:
     int32_t Depth(int32_t state) const { return depth[static_cast<size_t>(state)]; }
     // Longest word ending at this state, 0 if none.
     int32_t LongestMatch(int32_t state) const { return longestMatch[static_cast<size_t>(state)]; }
+    // Some word ends at this state; a byte per state keeps substring scans in cache.
+    bool EndsWord(int32_t state) const { return endsWord[static_cast<size_t>(state)] != 0; }
 
 private:
     int32_t symbolCount = 1;
@@ -34,6 +42,7 @@ private:
     std::vector<int32_t> next = {0};                          // state * symbolCount + symbol -> state
     std::vector<int32_t> depth = {0};
     std::vector<int32_t> longestMatch = {0};
+    std::vector<uint8_t> endsWord = {0};
 };
 
 }  // namespace lexigrid

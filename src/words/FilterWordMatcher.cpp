@@ -13,7 +13,7 @@ bool FilterWordMatcher::ContainsAny(std::u16string_view word) const {
     int32_t state = 0;
     for (char16_t c : word) {
         state = automaton.Next(state, automaton.Symbol(c));
-        if (automaton.LongestMatch(state) != 0) return true;
+        if (automaton.EndsWord(state)) return true;
     }
     return false;
 }
