@@ -54,7 +54,7 @@ std::string ProfileStream() {
 }  // namespace
 
 TEST(Nrbf, TextsRoundTrip) {
-    for (const std::string text : {std::string(), std::string("{\"a\":1}"), std::string(300, 'x'),
+    for (const std::string& text : {std::string(), std::string("{\"a\":1}"), std::string(300, 'x'),
                                    std::string("caf\xC3\xA9 \xE2\x82\xAC")}) {
         std::string stream = NrbfWriter::WriteString(text);
         EXPECT_TRUE(NrbfReader::LooksLikeStream(stream));
