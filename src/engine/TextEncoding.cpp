@@ -35,8 +35,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-    std::u16string out;
+std::u32string Utf8ToCodePoints(std::string_view text) {
+    std::u32string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -61,9 +61,16 @@ std::u16string Utf8ToUtf16(std::string_view text) {
             ++i;
             continue;
         }
-        AppendUtf16(out, cp);
+        out.push_back(cp);
         i += extra + 1;
     }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char32_t cp : Utf8ToCodePoints(text)) AppendUtf16(out, cp);
     return out;
 }
 

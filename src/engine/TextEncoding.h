@@ -7,6 +7,8 @@ namespace engine {
 // Puzzle text is UTF-16 inside the program; files and screens speak UTF-8.
 // Malformed UTF-8 bytes become U+FFFD; unpaired surrogates become U+FFFD on the way out.
 std::u16string Utf8ToUtf16(std::string_view text);
+// The same decoding to code points (text layout works on whole characters).
+std::u32string Utf8ToCodePoints(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
 
 // Upper/lower case for the letters the game shows (ASCII and Latin-1 letters).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/FontMetrics.h"
+#include "engine/TextEncoding.h"
 
 namespace engine {
 namespace {
@@ -58,35 +59,7 @@ void BreakLines(const std::u32string& text, const std::string& font, int size, f
 
 }  // namespace
 
-std::u32string TextLayout::Decode(std::string_view s) {
-    static const char32_t kMin[4] = {0, 0x80, 0x800, 0x10000};
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra;
-        char32_t cp;
-        if (c < 0x80) { out.push_back(c); ++i; continue; }
-        if ((c >> 5) == 6) { extra = 1; cp = c & 0x1F; }
-        else if ((c >> 4) == 14) { extra = 2; cp = c & 0x0F; }
-        else if ((c >> 3) == 30) { extra = 3; cp = c & 0x07; }
-        else { out.push_back(0xFFFD); ++i; continue; }
-        bool ok = i + extra < s.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) ok = false;
-            else cp = cp << 6 | (cc & 0x3F);
-        }
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
-}
+std::u32string TextLayout::Decode(std::string_view s) { return Utf8ToCodePoints(s); }
 
 Vector2 TextLayout::Measure(std::string_view utf8, const std::string& font, int size, float wrapWidth) {
     std::u32string text = Decode(utf8);
