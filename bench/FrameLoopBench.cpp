@@ -2,10 +2,10 @@
 // and 200 running routines (half waiting a frame at a time, half on short timed waits).
 #include <benchmark/benchmark.h>
 
-#include "engine/FrameLoop.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Routine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/testing/HeadlessHost.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ void BM_Frame(benchmark::State& state) {
     host.Step();
     for (auto _ : state) host.Step();
     benchmark::DoNotOptimize(counter);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_Frame)->Args({1000, 200})->Args({0, 0})->Args({5000, 1000})->Unit(benchmark::kMicrosecond);

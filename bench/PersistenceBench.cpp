@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileLoad.h"
 #include "persistence/FileSave.h"
@@ -23,9 +23,10 @@ struct DailyRecord {
     int64_t lastCompletedDailyChallengeTicks = 0;
     std::optional<std::map<std::string, std::string>> savedDailyChallenges;
     static auto JsonMembers() {
-        return std::make_tuple(JsonMember("lastShownDailyChallengeTicks", &DailyRecord::lastShownDailyChallengeTicks),
-                               JsonMember("lastCompletedDailyChallengeTicks", &DailyRecord::lastCompletedDailyChallengeTicks),
-                               JsonMember("savedDailyChallenges", &DailyRecord::savedDailyChallenges));
+        return std::make_tuple(
+            JsonMember("lastShownDailyChallengeTicks", &DailyRecord::lastShownDailyChallengeTicks),
+            JsonMember("lastCompletedDailyChallengeTicks", &DailyRecord::lastCompletedDailyChallengeTicks),
+            JsonMember("savedDailyChallenges", &DailyRecord::savedDailyChallenges));
     }
 };
 
@@ -33,7 +34,8 @@ DailyRecord MakeRecord(std::size_t bytes) {
     DailyRecord r;
     r.lastShownDailyChallengeTicks = 638400000000000000;
     r.savedDailyChallenges.emplace();
-    std::string game = R"({"SelectedModeIndex":0,"ActiveBoardState":2,"FoundWords":["CAT","DOG"],"ActiveBoard":{"rowSize":10,"columnSize":10,"boardCharacters":[[97,98,99,100,101,102,103,104,105,106]]}})";
+    std::string game =
+        R"({"SelectedModeIndex":0,"ActiveBoardState":2,"FoundWords":["CAT","DOG"],"ActiveBoard":{"rowSize":10,"columnSize":10,"boardCharacters":[[97,98,99,100,101,102,103,104,105,106]]}})";
     for (int day = 0; ObscuredDataUtils::GetJson(r).size() < bytes; ++day)
         (*r.savedDailyChallenges)["2024-" + std::to_string(day)] = game;
     return r;
@@ -80,8 +82,7 @@ BENCHMARK(BM_LoadRecord100KB)->Unit(benchmark::kMicrosecond);
 // The parts without the disk: serialising and enciphering, deciphering and parsing.
 void BM_SerialiseAndEncipher100KB(benchmark::State& state) {
     const std::string key = Crypto::GetFileKey(Constants::FileType::Save);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Crypto::Encrypt(key, JsonConvert::Serialize(Record(), {true, true})));
+    for (auto _ : state) benchmark::DoNotOptimize(Crypto::Encrypt(key, JsonConvert::Serialize(Record(), {true, true})));
 }
 BENCHMARK(BM_SerialiseAndEncipher100KB)->Unit(benchmark::kMicrosecond);
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AppConfig.h"
-#include "engine/Application.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ProtectedPrefs.h"
+#include "engine/base/AppConfig.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/ProtectedPrefs.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildInfo.h"
-#include "engine/Debug.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/ReferenceGenerators.h"
@@ -59,10 +59,14 @@ std::shared_ptr<Board> Generate(Generator generator, BoardConfig& config, uint64
     Random random(seed);
     const AttemptBudget budget(config.algoTimeoutInMilliseconds);
     switch (generator) {
-        case Generator::Classic: return BoardCreator::GenerateBoard(config, random, budget);
-        case Generator::LineScan25: return NewBoardCreatorHelper::GenerateBoard(config, true, 0.25f, random, budget);
-        case Generator::LineScan50: return NewBoardCreatorHelper::GenerateBoard(config, true, 0.5f, random, budget);
-        case Generator::LineScan25Plain: return reference::LineScanBoard(config, true, 0.25f, random, budget);
+        case Generator::Classic:
+            return BoardCreator::GenerateBoard(config, random, budget);
+        case Generator::LineScan25:
+            return NewBoardCreatorHelper::GenerateBoard(config, true, 0.25f, random, budget);
+        case Generator::LineScan50:
+            return NewBoardCreatorHelper::GenerateBoard(config, true, 0.5f, random, budget);
+        case Generator::LineScan25Plain:
+            return reference::LineScanBoard(config, true, 0.25f, random, budget);
     }
     return nullptr;
 }
@@ -88,7 +92,8 @@ void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) 
         if (!std::getenv("LEXIGRID_BENCH_NO_FILTER")) config.filterWords = data.filterWords;
         const auto start = std::chrono::steady_clock::now();
         auto board = Generate(generator, config, seed++);
-        const double micros = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double micros =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(board);
         const size_t used = board ? board->usedWords.size() : 0;
         placed += static_cast<double>(used);
@@ -112,9 +117,9 @@ int64_t Iterations(Generator generator) {
 
 const int registered = [] {
     const std::pair<const char*, Generator> generators[] = {{"Classic", Generator::Classic},
-                                                             {"LineScan25", Generator::LineScan25},
-                                                             {"LineScan50", Generator::LineScan50},
-                                                             {"LineScan25Plain", Generator::LineScan25Plain}};
+                                                            {"LineScan25", Generator::LineScan25},
+                                                            {"LineScan50", Generator::LineScan50},
+                                                            {"LineScan25Plain", Generator::LineScan25Plain}};
     const auto& data = Data();
     for (const auto& [name, generator] : generators) {
         for (size_t i = 0; i < data.configs.size(); ++i) {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Canvas.h"
-#include "engine/HeadlessHost.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/TextLayout.h"
-#include "engine/UiGallery.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "gallery/UiGallery.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 using namespace engine;
@@ -31,8 +31,8 @@ BENCHMARK(BM_GalleryFrame1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(
 static void BM_TextLayout1000Labels(benchmark::State& state) {
     platform::HeadlessPlatform platform;  // installs the DejaVu metrics
     std::vector<std::string> labels;
-    const char* words[] = {"LEXIGRID", "Level 12", "Found: 3/8", "Daily Challenge", "Times Up!", "PUZZLE", "Ça va",
-                           "Clicked 3 times", "WORDSEARCH", "0:09"};
+    const char* words[] = {"LEXIGRID", "Level 12", "Found: 3/8",      "Daily Challenge", "Times Up!",
+                           "PUZZLE",   "Ça va",    "Clicked 3 times", "WORDSEARCH",      "0:09"};
     for (int i = 0; i < 1000; ++i) labels.push_back(std::string(words[i % 10]) + " " + std::to_string(i));
     TextLayoutResult out;
     for (auto _ : state) {
@@ -51,7 +51,8 @@ static void BM_TextPreferredSize1000(benchmark::State& state) {
     std::vector<Text*> texts;
     host.Boot("Labels", [&](Scene&) {
         RectTransform* root = Canvas::Create("labels")->GetComponent<RectTransform>();
-        for (int i = 0; i < 1000; ++i) texts.push_back(RectTransform::Create("label", root)->gameObject()->AddComponent<Text>());
+        for (int i = 0; i < 1000; ++i)
+            texts.push_back(RectTransform::Create("label", root)->gameObject()->AddComponent<Text>());
     });
     int round = 0;
     for (auto _ : state) {

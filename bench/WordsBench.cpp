@@ -2,7 +2,7 @@
 // the filter check, the ready-made groups and the big groups.
 #include <benchmark/benchmark.h>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"

@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
-#include "engine/Debug.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Debug.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = [] { engine::Debug::SetEcho(false); return true; }();
+    static bool quiet = [] {
+        engine::Debug::SetEcho(false);
+        return true;
+    }();
     (void)quiet;
     auto clip = engine::AudioClip::FromWav("fuzz", std::span<const uint8_t>(data, size));
     if (!clip) return 0;

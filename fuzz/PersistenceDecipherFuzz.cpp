@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "PersistenceFuzz.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileLoad.h"
 #include "persistence/FileSerializer.h"
 #include "persistence/ObscuredDataUtils.h"
-#include "PersistenceFuzz.h"
 
 using namespace StandardModule;
 
@@ -28,14 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FileIO::WriteAll(path, mode == 1 ? Crypto::Encrypt(Crypto::GetFileKey(kind), bytes) : bytes);
 
     bool success = false;
-    std::optional<std::string> text = mode == 0 ? FileLoad::LoadEncrypted(kind, path, success)
-                                                : FileLoad::LoadStringWithLegacyChecks(kind, success);
+    std::optional<std::string> text =
+        mode == 0 ? FileLoad::LoadEncrypted(kind, path, success) : FileLoad::LoadStringWithLegacyChecks(kind, success);
     if (text) {
         ObscuredDataUtils::FromJson<fuzzing::Record>(*text, true);
         try {
             ObscuredDataUtils::FromJson<fuzzing::Record>(*text, false);
-        } catch (const JsonReadError&) {
-        }
+        } catch (const JsonReadError&) {}
     }
     FileSerializer::DeleteFile(path);
     return 0;

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "persistence/ObscuredDataUtils.h"
 #include "PersistenceFuzz.h"
+#include "persistence/ObscuredDataUtils.h"
 
 using namespace StandardModule;
 
@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     try {
         ObscuredDataUtils::FromJson<fuzzing::Record>(text, false);
-    } catch (const JsonReadError&) {
-    }
+    } catch (const JsonReadError&) {}
     return 0;
 }

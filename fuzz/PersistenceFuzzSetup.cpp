@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
 #include "PersistenceFuzz.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "services/CrashReporter.h"
 
 namespace fuzzing {

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "PersistenceFuzz.h"
 #include "persistence/JsonConvert.h"
 #include "persistence/NrbfReader.h"
-#include "PersistenceFuzz.h"
 
 using namespace StandardModule;
 
@@ -21,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         JsonPrimitives::Dump(json);
     } catch (const NrbfFormatError&) {
     } catch (const JsonReadError&) {
-    } catch (const std::length_error&) {
-    }
+    } catch (const std::length_error&) {}
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace fs = std::filesystem;
 

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/Sprite.h"
-#include "platform/sdl/PngFile.h"
+#include "engine/base/Debug.h"
+#include "engine/ui/Sprite.h"
+#include "platform/software/PngFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path path =

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/AppConfig.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ProtectedPrefs.h"
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/ProtectedPrefs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string stored = [] {

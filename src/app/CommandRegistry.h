@@ -27,8 +27,7 @@ private:
 };
 
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string summary,
-                        std::function<int(const std::vector<std::string>&)> run);
+    CommandRegistration(std::string name, std::string summary, std::function<int(const std::vector<std::string>&)> run);
 };
 
 // Exit status for bad usage (unknown option, bad value).

@@ -10,9 +10,9 @@
 #include "app/CommandRegistry.h"
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
+#include "engine/core/Application.h"
 #include "persistence/FileIO.h"
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
@@ -82,7 +82,8 @@ bool AllUpperCase(const std::vector<std::u16string>& words) {
 }
 
 // A sample sized to the grid, no chosen word inside a later one (as the game chooses).
-std::vector<std::u16string> SampleWords(const std::vector<std::u16string>& pool, int32_t rows, int32_t cols, Random& random) {
+std::vector<std::u16string> SampleWords(const std::vector<std::u16string>& pool, int32_t rows, int32_t cols,
+                                        Random& random) {
     const int32_t side = std::min(rows, cols);
     const auto count = static_cast<size_t>(std::clamp(side - 2, 3, 20));
     const auto longest = static_cast<size_t>(std::min(std::max(3, side - 2), std::max(rows, cols)));
@@ -91,15 +92,17 @@ std::vector<std::u16string> SampleWords(const std::vector<std::u16string>& pool,
         if (w.size() <= longest) candidates.push_back(&w);
     std::vector<std::u16string> chosen;
     for (size_t i = 0; i < candidates.size() && chosen.size() < count; ++i) {
-        const auto j = static_cast<size_t>(random.Next(static_cast<int32_t>(i), static_cast<int32_t>(candidates.size())));
+        const auto j =
+            static_cast<size_t>(random.Next(static_cast<int32_t>(i), static_cast<int32_t>(candidates.size())));
         std::swap(candidates[i], candidates[j]);
         const std::u16string& w = *candidates[i];
-        const bool holdsChosen = std::any_of(chosen.begin(), chosen.end(),
-                                             [&](const std::u16string& c) { return w.find(c) != std::u16string::npos; });
+        const bool holdsChosen = std::any_of(
+            chosen.begin(), chosen.end(), [&](const std::u16string& c) { return w.find(c) != std::u16string::npos; });
         if (!holdsChosen) chosen.push_back(w);
     }
     if (chosen.empty())
-        throw CommandError{kUsageError, "no word of the list fits a " + std::to_string(rows) + "x" + std::to_string(cols) + " grid"};
+        throw CommandError{kUsageError,
+                           "no word of the list fits a " + std::to_string(rows) + "x" + std::to_string(cols) + " grid"};
     return chosen;
 }
 
@@ -134,7 +137,8 @@ int Generate(const GenerateOptions& options) {
         // A word holding a filter word could never be placed; say so rather than wait for the budget.
         std::vector<std::u16string> kept, dropped;
         for (auto& w : given) (matcher.ContainsAny(w) ? dropped : kept).push_back(std::move(w));
-        if (!dropped.empty()) std::cerr << "lexigrid generate: skipped (holds a filter word): " << Joined(dropped) << "\n";
+        if (!dropped.empty())
+            std::cerr << "lexigrid generate: skipped (holds a filter word): " << Joined(dropped) << "\n";
         if (kept.empty()) throw CommandError{kUsageError, "every word holds a filter word"};
         given = std::move(kept);
     }
@@ -159,8 +163,8 @@ int Generate(const GenerateOptions& options) {
             config.columnSize = options.cols;
             config.words = given.empty() ? SampleWords(pool, options.rows, options.cols, random) : given;
             config.filterWords = filter;
-            config.randomCharacters =
-                options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ" : u"abcdefghijklmnopqrstuvwxyz");
+            config.randomCharacters = options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                                                       : u"abcdefghijklmnopqrstuvwxyz");
             config.algoTimeoutInMilliseconds = options.timeoutMs;
             config.themeName = options.theme;
         }
@@ -169,12 +173,15 @@ int Generate(const GenerateOptions& options) {
         const AttemptBudget budget(options.timeoutMs);
         std::shared_ptr<Board> board;
         if (options.algo == "classic") board = BoardCreator::GenerateBoard(config, random, budget);
-        else board = NewBoardCreatorHelper::GenerateBoard(config, true, options.algo == "linescan25" ? 0.25f : 0.5f, random, budget);
+        else
+            board = NewBoardCreatorHelper::GenerateBoard(config, true, options.algo == "linescan25" ? 0.25f : 0.5f,
+                                                         random, budget);
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
         std::vector<std::u16string> missing;
         for (const auto& w : requested)
-            if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end()) missing.push_back(w);
+            if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
+                missing.push_back(w);
         if (!missing.empty()) {
             std::cerr << "lexigrid generate: " << (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "")
                       << "could not place " << Joined(missing) << "\n";
@@ -186,7 +193,8 @@ int Generate(const GenerateOptions& options) {
             continue;
         }
         if (options.output.format == BoardFormat::Text && options.count > 1)
-            text += (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " + std::to_string(options.count) + "\n\n";
+            text += (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
+                    std::to_string(options.count) + "\n\n";
         text += page;
     }
     if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;

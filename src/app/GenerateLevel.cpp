@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/GenerateOptions.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 #include "words/LevelBuilder.h"
 #include "words/WordCollection.h"
 #include "words/WordRandom.h"
@@ -23,15 +23,16 @@ std::string CategoryNames() {
 // The option rows join the generate command's table.
 const bool registered = [] {
     auto& table = GenerateOptionTable();
-    table.push_back({"--level", "N", "the game's regular level N (0: the first-time level); grid and words from the level",
-                     [](GenerateOptions& o, const std::string& v) -> std::string {
-                         int32_t n = -1;
-                         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-                         if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > kMaxLevel)
-                             return "--level must be a whole number from 0 to " + std::to_string(kMaxLevel) + ", not '" + v + "'";
-                         o.level.levelNumber = n;
-                         return {};
-                     }});
+    table.push_back(
+        {"--level", "N", "the game's regular level N (0: the first-time level); grid and words from the level",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             int32_t n = -1;
+             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+             if (ec != std::errc() || end != v.data() + v.size() || n < 0 || n > kMaxLevel)
+                 return "--level must be a whole number from 0 to " + std::to_string(kMaxLevel) + ", not '" + v + "'";
+             o.level.levelNumber = n;
+             return {};
+         }});
     table.push_back({"--daily", "", "the game's daily-challenge level", [](GenerateOptions& o, const std::string&) {
                          o.level.daily = true;
                          return std::string();

@@ -4,7 +4,7 @@
 #include <limits>
 #include <sstream>
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 
@@ -24,11 +24,13 @@ std::optional<T> ParseNumber(const std::string& text) {
     return value;
 }
 
-std::function<std::string(GenerateOptions&, const std::string&)> Side(int32_t GenerateOptions::*field, const char* name) {
+std::function<std::string(GenerateOptions&, const std::string&)> Side(int32_t GenerateOptions::*field,
+                                                                      const char* name) {
     return [field, name](GenerateOptions& o, const std::string& v) -> std::string {
         auto n = ParseNumber<int32_t>(v);
         if (!n || *n <= 0 || *n > kMaxSide)
-            return std::string(name) + " must be a whole number from 1 to " + std::to_string(kMaxSide) + ", not '" + v + "'";
+            return std::string(name) + " must be a whole number from 1 to " + std::to_string(kMaxSide) + ", not '" + v +
+                   "'";
         o.*field = *n;
         return {};
     };
@@ -40,7 +42,8 @@ std::vector<GenerateOption> DefaultTable() {
         {"--cols", "N", "columns of the grid (default 10)", Side(&GenerateOptions::cols, "--cols")},
         {"--words", "a,b,c", "the words to hide (default: a sample of the game's words)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             o.words = LexigridData::ParseCategoryWords(v, ',', FilterWordMatcher(), std::numeric_limits<int32_t>::max());
+             o.words =
+                 LexigridData::ParseCategoryWords(v, ',', FilterWordMatcher(), std::numeric_limits<int32_t>::max());
              o.wordsFile.reset();
              return o.words.empty() ? "--words lists no word" : "";
          }},
@@ -80,7 +83,8 @@ std::vector<GenerateOption> DefaultTable() {
         {"--timeout-ms", "N", "time budget of a board in milliseconds (default 2000)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
              auto n = ParseNumber<int64_t>(v);
-             if (!n || *n < 0 || *n > 600000) return "--timeout-ms must be a whole number from 0 to 600000, not '" + v + "'";
+             if (!n || *n < 0 || *n > 600000)
+                 return "--timeout-ms must be a whole number from 0 to 600000, not '" + v + "'";
              o.timeoutMs = *n;
              return {};
          }},
@@ -91,7 +95,8 @@ std::vector<GenerateOption> DefaultTable() {
              o.output.format = *format;
              return {};
          }},
-        {"--solution", "", "also show where the words are", [](GenerateOptions& o, const std::string&) -> std::string {
+        {"--solution", "", "also show where the words are",
+         [](GenerateOptions& o, const std::string&) -> std::string {
              o.output.solution = true;
              return {};
          }},
@@ -143,7 +148,8 @@ std::string ParseGenerateOptions(const std::vector<std::string>& args, GenerateO
         const GenerateOption* option = nullptr;
         for (const auto& o : table)
             if (o.name == name) option = &o;
-        if (!option) return arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'";
+        if (!option)
+            return arg.rfind("-", 0) == 0 ? "unknown option '" + arg + "'" : "unexpected argument '" + arg + "'";
         if (option->valueName.empty()) {
             if (inlineValue) return name + " takes no value";
         } else if (!inlineValue) {

@@ -15,18 +15,18 @@ namespace lexigrid {
 struct GenerateOptions {
     int32_t rows = 10;
     int32_t cols = 10;
-    std::vector<std::u16string> words;            // --words or --words-file; empty: sampled
+    std::vector<std::u16string> words;  // --words or --words-file; empty: sampled
     std::optional<std::string> wordsFile;
-    std::optional<std::string> filterFile;        // default: the game's filter list when present
-    std::string algo = "classic";                 // classic | linescan25 | linescan50
+    std::optional<std::string> filterFile;  // default: the game's filter list when present
+    std::string algo = "classic";           // classic | linescan25 | linescan50
     std::optional<uint64_t> seed;
-    std::optional<std::u16string> fill;           // default: a-z (A-Z when every word is upper case)
+    std::optional<std::u16string> fill;  // default: a-z (A-Z when every word is upper case)
     int64_t timeoutMs = 2000;
     int32_t count = 1;
     std::optional<std::string> out;
     std::optional<std::u16string> theme;
     BoardWriteOptions output;
-    GenerateLevel level;                          // --level, --daily, --category: a level of the game
+    GenerateLevel level;  // --level, --daily, --category: a level of the game
     bool help = false;
 };
 

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/EventSystem.h"
-#include "engine/FrameLoop.h"
-#include "engine/SceneManager.h"
-#include "engine/UiGallery.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/EventSystem.h"
+#include "gallery/UiGallery.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 
@@ -50,12 +50,15 @@ int Run(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") { std::cout << kUsage; return 0; }
-        else if (a == "--dark") options.dark = true;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--dark") options.dark = true;
         else if (a == "--headless") headless = true;
         else if (a == "--print-layout") printLayout = true;
-        else if (a == "--screenshot") { if (!value(screenshot)) return Usage("--screenshot needs a file"); }
-        else if (a == "--size") {
+        else if (a == "--screenshot") {
+            if (!value(screenshot)) return Usage("--screenshot needs a file");
+        } else if (a == "--size") {
             if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
                 width > 8192 || height > 8192)
                 return Usage("--size needs WxH, e.g. 540x960");
@@ -71,7 +74,10 @@ int Run(const std::vector<std::string>& args) {
     auto build = [&](engine::Scene&) { engine::UiGallery::Build(options); };
     if (headless || printLayout) {
         platform::HeadlessPlatform::Options o;
-        if (width) { o.width = width; o.height = height; }
+        if (width) {
+            o.width = width;
+            o.height = height;
+        }
         platform::HeadlessPlatform platform(o);
         engine::FrameLoop::UseManualClock(true);
         engine::FrameLoop::SetPlatform(&platform);
@@ -84,10 +90,10 @@ int Run(const std::vector<std::string>& args) {
         if (printLayout) {
             engine::UiGalleryLayout layout = engine::UiGallery::Describe();
             std::ostringstream out;
-            out << "{\"canvas\": [1080, 1920], \"cellSize\": " << layout.cellSize << ", \"panel\": \"" << Hex(layout.panel)
-                << "\", \"nextHighlight\": \"" << Hex(layout.nextHighlight) << "\", \"nextHighlightAlpha\": "
-                << layout.nextHighlight.a << ", \"secondHighlight\": \"" << Hex(layout.secondHighlight)
-                << "\", \"cells\": [";
+            out << "{\"canvas\": [1080, 1920], \"cellSize\": " << layout.cellSize << ", \"panel\": \""
+                << Hex(layout.panel) << "\", \"nextHighlight\": \"" << Hex(layout.nextHighlight)
+                << "\", \"nextHighlightAlpha\": " << layout.nextHighlight.a << ", \"secondHighlight\": \""
+                << Hex(layout.secondHighlight) << "\", \"cells\": [";
             for (size_t i = 0; i < layout.cellCenters.size(); ++i)
                 out << (i ? ", " : "") << "[" << layout.cellCenters[i].x << ", " << layout.cellCenters[i].y << "]";
             out << "]}\n";
@@ -105,9 +111,13 @@ int Run(const std::vector<std::string>& args) {
     platform::SdlWindowPlatform window;
     platform::SdlWindowPlatform::Options o;
     o.title = "Lexigrid UI gallery";
-    if (width) { o.width = width; o.height = height; }
+    if (width) {
+        o.width = width;
+        o.height = height;
+    }
     if (!window.Open(o)) {
-        std::cerr << "lexigrid ui-gallery: no window could be opened (no display?); try --headless --screenshot out.png\n";
+        std::cerr
+            << "lexigrid ui-gallery: no window could be opened (no display?); try --headless --screenshot out.png\n";
         return 1;
     }
     engine::FrameLoop::SetPlatform(&window);
@@ -118,6 +128,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-lexigrid::CommandRegistration registration("ui-gallery", "show every UI element (window, or --headless --screenshot)", Run);
+lexigrid::CommandRegistration registration("ui-gallery", "show every UI element (window, or --headless --screenshot)",
+                                           Run);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 #include "words/LevelBuilder.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/CommandRegistry.h"
-#include "engine/AppConfig.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "services/LocalCrashReporter.h"
 
 namespace {
@@ -41,8 +41,14 @@ int main(int argc, char** argv) {
     size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") { PrintHelp(); return 0; }
-        if (a == "--version") { std::cout << "lexigrid " << engine::Application::version() << "\n"; return 0; }
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return 0;
+        }
+        if (a == "--version") {
+            std::cout << "lexigrid " << engine::Application::version() << "\n";
+            return 0;
+        }
         if (a == "--data-dir" || a == "--assets" || a == "--config") {
             if (i + 1 >= args.size()) return UsageError(a + " needs a path");
             if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i]);
@@ -58,7 +64,10 @@ int main(int argc, char** argv) {
                                                              services::LocalCrashReporter::kFileName);
     if (i >= args.size()) {
         const auto* play = lexigrid::CommandRegistry::Instance().Find("play");
-        if (!play) { PrintHelp(); return 0; }
+        if (!play) {
+            PrintHelp();
+            return 0;
+        }
         return play->run({});
     }
     const auto* command = lexigrid::CommandRegistry::Instance().Find(args[i]);

@@ -2,9 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/ObjectRef.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/ObjectRef.h"
 
 namespace StandardModule {
 

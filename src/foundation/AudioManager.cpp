@@ -5,13 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/SoundSynth.h"
-#include "engine/Time.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace StandardModule {
 
@@ -58,12 +58,15 @@ void AudioManager::LoadDefaultAudioFiles() {
                         auto file = engine::Application::assetsPath() / "resources" / relative;
                         std::error_code ec;
                         if (std::filesystem::exists(file, ec)) f.audioClip = engine::AudioClip::LoadWav(file);
-                        else Debug::Log("[AudioManager] No " + relative + " among the resources; " + f.audioName + " stays silent");
+                        else
+                            Debug::Log("[AudioManager] No " + relative + " among the resources; " + f.audioName +
+                                       " stays silent");
                     }
                 }
                 into.push_back(std::move(f));
             } catch (const nlohmann::json::exception& ex) {
-                Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list + ": " + ex.what());
+                Debug::LogWarning(std::string("[AudioManager] Skipping a malformed entry of ") + list + ": " +
+                                  ex.what());
             }
         }
     };
@@ -106,13 +109,27 @@ AudioFile* AudioManager::Find(const std::string& name) {
 void AudioManager::PlayPresetSFX(AudioTypeEnum audioType, float pitch) {
     const char* name;
     switch (audioType) {
-        case Drag: name = DRAGSOUND; break;
-        case Correct: name = CORRECTSOUND; break;
-        case Wrong: name = WRONGSOUND; break;
-        case Win: name = WINSOUND; break;
-        case Close: name = CLOSESOUND; break;
-        case Next: name = NEXTSOUND; break;
-        default: name = CLICKSOUND; break;
+        case Drag:
+            name = DRAGSOUND;
+            break;
+        case Correct:
+            name = CORRECTSOUND;
+            break;
+        case Wrong:
+            name = WRONGSOUND;
+            break;
+        case Win:
+            name = WINSOUND;
+            break;
+        case Close:
+            name = CLOSESOUND;
+            break;
+        case Next:
+            name = NEXTSOUND;
+            break;
+        default:
+            name = CLICKSOUND;
+            break;
     }
     PlaySFX(name, pitch);
 }
@@ -197,7 +214,8 @@ engine::Routine AudioManager::FadeOutRoutine(std::string name, float duration) {
     fadeOutUsedString = name;
     while (source && source->volume() > 0) {
         // A zero duration fades at once instead of dividing by zero.
-        float step = duration > 0 ? startVolume * static_cast<float>(engine::Time::deltaTime()) / duration : startVolume;
+        float step =
+            duration > 0 ? startVolume * static_cast<float>(engine::Time::deltaTime()) / duration : startVolume;
         source->SetVolume(source->volume() - step);
         if (source->volume() > 0) co_await engine::NextFrame{};
     }

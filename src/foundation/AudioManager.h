@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
-#include "engine/Routine.h"
+#include "engine/base/Event.h"
+#include "engine/core/Routine.h"
 #include "foundation/AudioFile.h"
 #include "foundation/SingletonComponent.h"
 

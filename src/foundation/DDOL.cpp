@@ -1,9 +1,9 @@
 #include "foundation/DDOL.h"
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/SceneManager.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/SceneManager.h"
 
 namespace StandardModule {
 namespace {

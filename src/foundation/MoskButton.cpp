@@ -1,7 +1,7 @@
 #include "foundation/MoskButton.h"
 
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
 #include "foundation/AudioManager.h"
 
 namespace StandardModule {
@@ -28,11 +28,21 @@ void MoskControl::CrossFade(const std::vector<engine::ObjectRef<engine::Graphic>
     using State = engine::Selectable::SelectionState;
     engine::Color c;
     switch (state) {
-        case State::Normal: c = colors.normalColor; break;
-        case State::Highlighted: c = colors.highlightedColor; break;
-        case State::Pressed: c = colors.pressedColor; break;
-        case State::Disabled: c = colors.disabledColor; break;
-        default: c = engine::Color::White(); break;
+        case State::Normal:
+            c = colors.normalColor;
+            break;
+        case State::Highlighted:
+            c = colors.highlightedColor;
+            break;
+        case State::Pressed:
+            c = colors.pressedColor;
+            break;
+        case State::Disabled:
+            c = colors.disabledColor;
+            break;
+        default:
+            c = engine::Color::White();
+            break;
     }
     for (const auto& g : graphics)
         if (g && g.get() != except) g->CrossFadeColor(c, instant ? 0 : colors.fadeDuration, true, true);

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Graphic.h"
-#include "engine/ObjectRef.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/input/Button.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/AudioFile.h"
 
 namespace StandardModule {

@@ -2,9 +2,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Graphic.h"
-#include "engine/ObjectRef.h"
-#include "engine/Toggle.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/input/Toggle.h"
+#include "engine/ui/Graphic.h"
 #include "foundation/AudioFile.h"
 
 namespace StandardModule {

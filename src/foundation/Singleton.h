@@ -2,13 +2,13 @@
 #include <atomic>
 #include <mutex>
 
-#include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/FrameLoop.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
-#include "engine/SceneManager.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
 #include "foundation/TypeName.h"
 
 namespace StandardModule {
@@ -27,7 +27,8 @@ class Singleton : public engine::Component {
 public:
     static T* Instance() {
         if (m_ShuttingDown) {
-            engine::Debug::LogWarning("[Singleton] Instance '" + TypeName<T>() + "' already destroyed. Returning null.");
+            engine::Debug::LogWarning("[Singleton] Instance '" + TypeName<T>() +
+                                      "' already destroyed. Returning null.");
             return nullptr;
         }
         std::lock_guard lock(m_Lock);

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Component.h"
-#include "engine/Debug.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
 #include "foundation/TypeName.h"
 
 namespace StandardModule {

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/SceneManager.h"
-#include "engine/Time.h"
-#include "framework/CrashReportLog.h"
+#include "engine/base/Time.h"
+#include "engine/core/SceneManager.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 namespace {
@@ -50,7 +50,9 @@ std::string AndroidANRInfo::LongTimeNow() {
     return text;
 }
 
-void AndroidANRInfo::NewStateEvent(const std::string& eventName) { PushBounded(stateEventQueue, eventName + LongTimeNow()); }
+void AndroidANRInfo::NewStateEvent(const std::string& eventName) {
+    PushBounded(stateEventQueue, eventName + LongTimeNow());
+}
 
 void AndroidANRInfo::NewPlayerStatEvent(const std::string& eventName) { PushBounded(playerStatEventQueue, eventName); }
 
@@ -74,8 +76,7 @@ std::string AndroidANRInfo::GetReport() {
     try {
         playerStatEventQueueString = GetEventQueue(playerStatEventQueue);
         stateEventQueueString = GetEventQueue(stateEventQueue);
-        appTotalStartupTime =
-            DecimalText(std::chrono::duration<double>(appEndStartUpTime - appStartUpTime).count());
+        appTotalStartupTime = DecimalText(std::chrono::duration<double>(appEndStartUpTime - appStartUpTime).count());
         currentFrameRate = CurrentFrameRate();
         anrTimeTicks = LongTimeNow();
         sceneName = ActiveSceneName();

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "engine/Debug.h"
-#include "engine/ObjectRef.h"
+#include "engine/base/Debug.h"
+#include "engine/core/ObjectRef.h"
 
 namespace StandardModule::Utils {
 namespace {

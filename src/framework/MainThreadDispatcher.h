@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace StandardModule::Utils {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/AppConfig.h"
-#include "engine/Debug.h"
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
 
 namespace StandardModule {
 namespace {

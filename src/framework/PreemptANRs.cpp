@@ -1,10 +1,10 @@
 #include "framework/PreemptANRs.h"
 
-#include "engine/Debug.h"
-#include "engine/FrameLoop.h"
+#include "engine/base/Debug.h"
+#include "engine/core/FrameLoop.h"
 #include "framework/AndroidANRInfo.h"
-#include "framework/CrashReportLog.h"
 #include "framework/NativeSupervisor.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 
@@ -12,9 +12,8 @@ void PreemptANRs::Awake() {
     NativeSupervisor::Call("create");
     NativeSupervisor::Call("start");
     // The heartbeat is the end of each frame: any part of a frame that hangs keeps it from coming.
-    frameHook_ = engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] {
-        NativeSupervisor::FrameFinished();
-    });
+    frameHook_ =
+        engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] { NativeSupervisor::FrameFinished(); });
 }
 
 void PreemptANRs::Update() {

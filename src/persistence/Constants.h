@@ -24,10 +24,10 @@ public:
         MoskAnalytics = 11,
     };
 
-    static constexpr FileType kAllFileTypes[] = {
-        FileType::Save,  FileType::Inventory,  FileType::Chests,       FileType::Deals,
-        FileType::History, FileType::Quests,   FileType::Sales,        FileType::EmoteDeals,
-        FileType::LimitedSales, FileType::Dummy, FileType::MoskAnalytics};
+    static constexpr FileType kAllFileTypes[] = {FileType::Save,  FileType::Inventory,    FileType::Chests,
+                                                 FileType::Deals, FileType::History,      FileType::Quests,
+                                                 FileType::Sales, FileType::EmoteDeals,   FileType::LimitedSales,
+                                                 FileType::Dummy, FileType::MoskAnalytics};
 
     // The enumeration's name ("Save"); the number as text for values without a name.
     static std::string FileTypeName(FileType file);

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/AppConfig.h"
-#include "engine/Debug.h"
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
 #include "persistence/CryptographicError.h"
 
 namespace StandardModule {
@@ -64,8 +64,9 @@ void EnsureSettings() {
     if (!initializationVector) {
         initializationVector = ParseIv(engine::AppConfig::GetString("/crypto/iv"));
         if (!initializationVector)
-            engine::Debug::LogError("[Crypto] /crypto/iv in the settings is not 32 hex digits; no file can be "
-                                    "read or written.");
+            engine::Debug::LogError(
+                "[Crypto] /crypto/iv in the settings is not 32 hex digits; no file can be "
+                "read or written.");
     }
 }
 
@@ -119,20 +120,25 @@ void Crypto::ResetKeys() {
 std::string Crypto::GetFileKey(Constants::FileType file) {
     EnsureSettings();
     switch (file) {
-        case Constants::FileType::Inventory: return inventoryKey;
-        case Constants::FileType::Chests: return chestKey;
-        case Constants::FileType::Deals: return dealKey;
-        case Constants::FileType::Quests: return questKey;
-        case Constants::FileType::MoskAnalytics: return analyticsKey;
-        default: return hahaKey;
+        case Constants::FileType::Inventory:
+            return inventoryKey;
+        case Constants::FileType::Chests:
+            return chestKey;
+        case Constants::FileType::Deals:
+            return dealKey;
+        case Constants::FileType::Quests:
+            return questKey;
+        case Constants::FileType::MoskAnalytics:
+            return analyticsKey;
+        default:
+            return hahaKey;
     }
 }
 
 Rijndael Crypto::GetRijndael(std::string_view key) {
     EnsureSettings();
     auto decoded = DecodeBase64(key);
-    if (!decoded || decoded->size() < 24)
-        throw CryptographicError("The key text does not decode to 24 bytes.");
+    if (!decoded || decoded->size() < 24) throw CryptographicError("The key text does not decode to 24 bytes.");
     Rijndael cipher;
     std::copy_n(decoded->begin(), 24, cipher.key.begin());  // bytes 24..31 stay zero
     std::lock_guard lock(keysMutex);

@@ -29,12 +29,11 @@ void CryptoTransform::Update(std::string_view input, std::string& output) {
         std::size_t n = std::min(input.size(), kChunk);
         output.resize(start + n + 16);
         int written = 0;
-        int ok = encrypt_ ? EVP_EncryptUpdate(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start),
-                                              &written, reinterpret_cast<const unsigned char*>(input.data()),
-                                              static_cast<int>(n))
-                          : EVP_DecryptUpdate(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start),
-                                              &written, reinterpret_cast<const unsigned char*>(input.data()),
-                                              static_cast<int>(n));
+        int ok = encrypt_
+                     ? EVP_EncryptUpdate(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written,
+                                         reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(n))
+                     : EVP_DecryptUpdate(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written,
+                                         reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(n));
         if (ok != 1) throw CryptographicError("The cipher failed.");
         start += static_cast<std::size_t>(written);
         input.remove_prefix(n);
@@ -53,12 +52,14 @@ void CryptoTransform::Final(std::string& output) {
     std::size_t start = output.size();
     output.resize(start + 16);
     int written = 0;
-    int ok = encrypt_ ? EVP_EncryptFinal_ex(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written)
-                      : EVP_DecryptFinal_ex(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written);
+    int ok = encrypt_
+                 ? EVP_EncryptFinal_ex(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written)
+                 : EVP_DecryptFinal_ex(ctx_.get(), reinterpret_cast<unsigned char*>(output.data() + start), &written);
     ctx_.reset();
     if (ok != 1) {
         output.resize(start);
-        throw CryptographicError(encrypt_ ? "The cipher failed." : "Padding is invalid or the data is not whole blocks.");
+        throw CryptographicError(encrypt_ ? "The cipher failed."
+                                          : "Padding is invalid or the data is not whole blocks.");
     }
     output.resize(start + static_cast<std::size_t>(written));
 }

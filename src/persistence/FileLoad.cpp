@@ -4,10 +4,9 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
-#include "framework/CrashReportLog.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/Resources.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileSave.h"
@@ -15,6 +14,7 @@
 #include "persistence/JsonPrimitives.h"
 #include "persistence/Legacy.h"
 #include "persistence/TextDecoding.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 namespace {
@@ -69,8 +69,7 @@ std::optional<std::string> FileLoad::LoadStringWithLegacyChecks(Constants::FileT
         success = true;
         return pending;
     }
-    return LoadString(file, FileSerializer::GetFilePath(file, true), success,
-                      Legacy::GetEarly2021FilePath(file, true));
+    return LoadString(file, FileSerializer::GetFilePath(file, true), success, Legacy::GetEarly2021FilePath(file, true));
 }
 
 std::optional<std::string> FileLoad::LoadString(Constants::FileType file, const std::string& saveFilePath,
@@ -107,7 +106,8 @@ std::optional<TextAsset> FileLoad::LoadResourceFile(const std::string& filePath)
     Json list = Json::parse(sums->text, nullptr, false);
     auto field = list.is_object() ? list.find("filesSums") : list.end();
     if (!list.is_object() || field == list.end() || field->is_null()) {
-        if (list.is_discarded()) engine::Debug::LogError("[FileLoad] Data/SumsObjs is not valid JSON; digests not checked.");
+        if (list.is_discarded())
+            engine::Debug::LogError("[FileLoad] Data/SumsObjs is not valid JSON; digests not checked.");
         return resource;
     }
     const std::string digest = Crypto::GetStringSha256Hash(resource->text);

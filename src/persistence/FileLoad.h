@@ -32,7 +32,8 @@ public:
     static std::optional<TextAsset> LoadResource(const std::string& resourcePath);
     // Who sends the tamper event ("Tutorial Complete" with counter = the resource path); the analytics
     // layer installs it. Without one only the error is logged.
-    static void SetTamperEventSender(std::function<void(const std::string& eventName, const std::string& counter)> sender);
+    static void SetTamperEventSender(
+        std::function<void(const std::string& eventName, const std::string& counter)> sender);
 
     // The deciphered bytes of a file (throws on any failure); shared with the older-format reader.
     static std::string ReadDeciphered(const std::string& key, const std::string& path);

@@ -8,13 +8,13 @@
 #include <limits>
 #include <mutex>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "framework/CrashReportLog.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileSerializer.h"
 #include "persistence/InvalidDataError.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 namespace {

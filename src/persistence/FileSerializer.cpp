@@ -4,8 +4,8 @@
 
 #include <exception>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileSave.h"
 #include "persistence/Legacy.h"
@@ -52,9 +52,9 @@ void FileSerializer::DeleteAllSavedPlayerFiles() {
     DeleteFile(Legacy::GetEarly2021GamePath());
     DeleteFile(Legacy::GetEarly2021FileSavePath());
     DeleteFile(FileSave::GetSaveFilePath(true));
-    for (const char* name : {"players.json", "user_data.json", "user_chests.json", "user_deals.json",
-                             "user_match_history.json", "user_quests.json", "user_sales.json",
-                             "user_emotedeals.json"}) {
+    for (const char* name :
+         {"players.json", "user_data.json", "user_chests.json", "user_deals.json", "user_match_history.json",
+          "user_quests.json", "user_sales.json", "user_emotedeals.json"}) {
         DeleteFile(prefix + name);
     }
     DeleteFile(folder + "/gamedata.save");

@@ -36,7 +36,9 @@ constexpr JsonMemberInfo<T, M> JsonMember(const char* name, M T::*pointer) {
 }
 
 template <class T>
-concept JsonRecord = requires { T::JsonMembers(); };
+concept JsonRecord = requires {
+    T::JsonMembers();
+};
 
 struct JsonSettings {
     bool ignoreNull = false;     // leave out members whose value is null
@@ -51,19 +53,30 @@ struct JsonReadOptions {
 };
 
 namespace json_detail {
-template <class T> struct IsOptional : std::false_type {};
-template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
-template <class T> struct IsPointer : std::false_type {};
-template <class T> struct IsPointer<std::shared_ptr<T>> : std::true_type {};
-template <class T> struct IsPointer<std::unique_ptr<T>> : std::true_type {};
-template <class T> struct IsSequence : std::false_type {};
-template <class T, class A> struct IsSequence<std::vector<T, A>> : std::true_type {};
-template <class T, class A> struct IsSequence<std::list<T, A>> : std::true_type {};
-template <class T> struct IsStringMap : std::false_type {};
-template <class V, class C, class A> struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsPointer : std::false_type {};
+template <class T>
+struct IsPointer<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsPointer<std::unique_ptr<T>> : std::true_type {};
+template <class T>
+struct IsSequence : std::false_type {};
+template <class T, class A>
+struct IsSequence<std::vector<T, A>> : std::true_type {};
+template <class T, class A>
+struct IsSequence<std::list<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class V, class C, class A>
+struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
 template <class V, class H, class E, class A>
 struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
-template <class T> inline constexpr bool kAlwaysFalse = false;
+template <class T>
+inline constexpr bool kAlwaysFalse = false;
 }  // namespace json_detail
 
 class JsonConvert {
@@ -98,9 +111,7 @@ public:
         } else if constexpr (JsonRecord<T>) {
             Json out = Json::object();
             std::apply(
-                [&](const auto&... member) {
-                    (WriteMember(out, value.*(member.pointer), member.name, settings), ...);
-                },
+                [&](const auto&... member) { (WriteMember(out, value.*(member.pointer), member.name, settings), ...); },
                 T::JsonMembers());
             return out;
         } else {
@@ -167,8 +178,11 @@ public:
             out = std::move(result);
         } else if constexpr (JsonRecord<T>) {
             if (!value.is_object()) throw Unexpected(value, "an object", path);
-            std::apply([&](const auto&... member) { (ReadMember(value, out.*(member.pointer), member.name, options, path), ...); },
-                       T::JsonMembers());
+            std::apply(
+                [&](const auto&... member) {
+                    (ReadMember(value, out.*(member.pointer), member.name, options, path), ...);
+                },
+                T::JsonMembers());
         } else {
             static_assert(kAlwaysFalse<T>, "type has no JSON form");
         }
@@ -213,9 +227,8 @@ private:
     }
 
     static JsonReadError Unexpected(const Json& value, const char* wanted, const std::string& path) {
-        return JsonReadError(std::string("Unexpected ") + JsonPrimitives::TypeName(value) + " where " + wanted +
-                                 " was expected",
-                             path);
+        return JsonReadError(
+            std::string("Unexpected ") + JsonPrimitives::TypeName(value) + " where " + wanted + " was expected", path);
     }
 
     // Keys known to be unique skip the ordered object's linear search for an existing key.

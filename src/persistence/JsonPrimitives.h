@@ -14,8 +14,7 @@ using Json = nlohmann::ordered_json;
 // A value that could not be read; path is the member's JSON path ("a.b[2]").
 class JsonReadError : public std::runtime_error {
 public:
-    JsonReadError(const std::string& message, std::string path)
-        : std::runtime_error(message), path_(std::move(path)) {}
+    JsonReadError(const std::string& message, std::string path) : std::runtime_error(message), path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
 private:

@@ -4,9 +4,8 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "framework/CrashReportLog.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileLoad.h"
@@ -15,13 +14,15 @@
 #include "persistence/NrbfReader.h"
 #include "persistence/NrbfWriter.h"
 #include "persistence/TextDecoding.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 
 std::string Legacy::GetEarly2021FilePath(Constants::FileType file, bool includePersistentDataPath) {
     std::string prefix = includePersistentDataPath ? FileSerializer::PathPersistentData() : std::string();
     switch (file) {
-        case Constants::FileType::Save: return GetEarly2021FileSavePath();
+        case Constants::FileType::Save:
+            return GetEarly2021FileSavePath();
         case Constants::FileType::Inventory:
         case Constants::FileType::Chests:
         case Constants::FileType::Deals:
@@ -29,8 +30,10 @@ std::string Legacy::GetEarly2021FilePath(Constants::FileType file, bool includeP
         case Constants::FileType::Quests:
         case Constants::FileType::Sales:
         case Constants::FileType::LimitedSales:
-        case Constants::FileType::EmoteDeals: return prefix + std::string(Constants::FileName(file));
-        default: return prefix;
+        case Constants::FileType::EmoteDeals:
+            return prefix + std::string(Constants::FileName(file));
+        default:
+            return prefix;
     }
 }
 
@@ -77,8 +80,8 @@ void Legacy::LoadEarly2021Object(const std::string& path, const DocumentHandler&
     }
 }
 
-void Legacy::LoadMarch2022(Constants::FileType fileType, const std::string& saveFilePath, bool& success,
-                           bool quietFail, const DocumentHandler& handle) {
+void Legacy::LoadMarch2022(Constants::FileType fileType, const std::string& saveFilePath, bool& success, bool quietFail,
+                           const DocumentHandler& handle) {
     const std::string key = Crypto::GetFileKey(fileType);
     std::string failure;
     {
@@ -106,8 +109,8 @@ void Legacy::LoadMarch2022(Constants::FileType fileType, const std::string& save
     success = false;
 }
 
-std::optional<std::string> Legacy::LoadMarch2022DataAsString(Constants::FileType file,
-                                                             const std::string& saveFilePath, bool& success) {
+std::optional<std::string> Legacy::LoadMarch2022DataAsString(Constants::FileType file, const std::string& saveFilePath,
+                                                             bool& success) {
     auto text = LoadEncryptedMarch2022<std::string>(file, saveFilePath, success, true);
     if (!success) return std::nullopt;
     engine::Debug::LogWarning("Legacy March 2022 " + Constants::FileTypeName(file) + " found");

@@ -87,7 +87,10 @@ private:
         } else if constexpr (std::is_same_v<T, std::string>) {
             const NrbfObject& root = document.Root();
             if (root.kind != NrbfObject::Kind::String)
-                throw std::runtime_error("The stored object is a " + std::string(root.kind == NrbfObject::Kind::Class ? "class " + root.className : "list") + ", not a text.");
+                throw std::runtime_error(
+                    "The stored object is a " +
+                    std::string(root.kind == NrbfObject::Kind::Class ? "class " + root.className : "list") +
+                    ", not a text.");
             return root.string;
         } else {
             JsonReadOptions options;

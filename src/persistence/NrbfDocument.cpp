@@ -23,7 +23,8 @@ struct Converter {
         if (budget == 0) throw std::length_error("The stored object graph is too large.");
         --budget;
         switch (value.kind) {
-            case NrbfValue::Kind::Null: return nullptr;
+            case NrbfValue::Kind::Null:
+                return nullptr;
             case NrbfValue::Kind::Primitive:
                 return std::visit([](const auto& v) { return Json(v); }, value.primitive);
             case NrbfValue::Kind::Reference: {
@@ -39,7 +40,8 @@ struct Converter {
 
     Json Object(const NrbfObject& object, int depth) {
         switch (object.kind) {
-            case NrbfObject::Kind::String: return object.string;
+            case NrbfObject::Kind::String:
+                return object.string;
             case NrbfObject::Kind::Array: {
                 Json out = Json::array();
                 for (const auto& v : object.values) out.push_back(Value(v, depth));

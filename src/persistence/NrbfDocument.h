@@ -23,11 +23,11 @@ struct NrbfValue {
 struct NrbfObject {
     enum class Kind { String, Class, Array };
     Kind kind = Kind::String;
-    std::string string;                // Kind::String
-    std::string className;             // Kind::Class
-    std::string libraryName;           // Kind::Class; empty for system classes
+    std::string string;                    // Kind::String
+    std::string className;                 // Kind::Class
+    std::string libraryName;               // Kind::Class; empty for system classes
     std::vector<std::string> memberNames;  // Kind::Class
-    std::vector<NrbfValue> values;     // class members, or array elements
+    std::vector<NrbfValue> values;         // class members, or array elements
 };
 
 struct NrbfDocument {

@@ -30,8 +30,16 @@ enum Record : uint8_t {
     ArraySingleString = 17,
 };
 
-enum BinaryType : uint8_t { kPrimitive = 0, kString = 1, kObject = 2, kSystemClass = 3, kClass = 4,
-                            kObjectArray = 5, kStringArray = 6, kPrimitiveArray = 7 };
+enum BinaryType : uint8_t {
+    kPrimitive = 0,
+    kString = 1,
+    kObject = 2,
+    kSystemClass = 3,
+    kClass = 4,
+    kObjectArray = 5,
+    kStringArray = 6,
+    kPrimitiveArray = 7
+};
 
 constexpr int kMaxDepth = 64;
 constexpr std::size_t kMaxValues = 1 << 18;
@@ -155,36 +163,86 @@ private:
         NrbfValue v;
         v.kind = NrbfValue::Kind::Primitive;
         switch (type) {
-            case 1: v.primitive = U8() != 0; break;
-            case 2: v.primitive = static_cast<uint64_t>(U8()); break;
-            case 3: v.primitive = Char(); break;
-            case 5: v.primitive = String(); break;  // decimal, as text
-            case 6: v.primitive = Raw<double>(); break;
-            case 7: v.primitive = static_cast<int64_t>(Raw<int16_t>()); break;
-            case 8: v.primitive = static_cast<int64_t>(Raw<int32_t>()); break;
-            case 9: v.primitive = Raw<int64_t>(); break;
-            case 10: v.primitive = static_cast<int64_t>(Raw<int8_t>()); break;
-            case 11: v.primitive = static_cast<double>(Raw<float>()); break;
-            case 12: v.primitive = Raw<int64_t>(); break;   // TimeSpan ticks
-            case 13: v.primitive = Raw<uint64_t>(); break;  // DateTime ticks with kind bits
-            case 14: v.primitive = static_cast<uint64_t>(Raw<uint16_t>()); break;
-            case 15: v.primitive = static_cast<uint64_t>(Raw<uint32_t>()); break;
-            case 16: v.primitive = Raw<uint64_t>(); break;
-            case 17: v.kind = NrbfValue::Kind::Null; break;
-            case 18: v.primitive = String(); break;
-            default: Fail("an unknown primitive type");
+            case 1:
+                v.primitive = U8() != 0;
+                break;
+            case 2:
+                v.primitive = static_cast<uint64_t>(U8());
+                break;
+            case 3:
+                v.primitive = Char();
+                break;
+            case 5:
+                v.primitive = String();
+                break;  // decimal, as text
+            case 6:
+                v.primitive = Raw<double>();
+                break;
+            case 7:
+                v.primitive = static_cast<int64_t>(Raw<int16_t>());
+                break;
+            case 8:
+                v.primitive = static_cast<int64_t>(Raw<int32_t>());
+                break;
+            case 9:
+                v.primitive = Raw<int64_t>();
+                break;
+            case 10:
+                v.primitive = static_cast<int64_t>(Raw<int8_t>());
+                break;
+            case 11:
+                v.primitive = static_cast<double>(Raw<float>());
+                break;
+            case 12:
+                v.primitive = Raw<int64_t>();
+                break;  // TimeSpan ticks
+            case 13:
+                v.primitive = Raw<uint64_t>();
+                break;  // DateTime ticks with kind bits
+            case 14:
+                v.primitive = static_cast<uint64_t>(Raw<uint16_t>());
+                break;
+            case 15:
+                v.primitive = static_cast<uint64_t>(Raw<uint32_t>());
+                break;
+            case 16:
+                v.primitive = Raw<uint64_t>();
+                break;
+            case 17:
+                v.kind = NrbfValue::Kind::Null;
+                break;
+            case 18:
+                v.primitive = String();
+                break;
+            default:
+                Fail("an unknown primitive type");
         }
         return v;
     }
 
     static std::size_t PrimitiveSize(uint8_t type) {
         switch (type) {
-            case 1: case 2: case 10: return 1;
-            case 7: case 14: return 2;
-            case 8: case 11: case 15: return 4;
-            case 6: case 9: case 12: case 13: case 16: return 8;
-            case 17: return 0;
-            default: return 1;  // chars, decimals and strings take at least one byte
+            case 1:
+            case 2:
+            case 10:
+                return 1;
+            case 7:
+            case 14:
+                return 2;
+            case 8:
+            case 11:
+            case 15:
+                return 4;
+            case 6:
+            case 9:
+            case 12:
+            case 13:
+            case 16:
+                return 8;
+            case 17:
+                return 0;
+            default:
+                return 1;  // chars, decimals and strings take at least one byte
         }
     }
 
@@ -209,13 +267,20 @@ private:
                     (binaryType == kPrimitive && (t.primitiveType == 17 || t.primitiveType == 18)))
                     Fail("an invalid primitive member type");
                 break;
-            case kSystemClass: String(); break;
+            case kSystemClass:
+                String();
+                break;
             case kClass:
                 String();
                 I32();
                 break;
-            case kString: case kObject: case kObjectArray: case kStringArray: break;
-            default: Fail("an unknown member type");
+            case kString:
+            case kObject:
+            case kObjectArray:
+            case kStringArray:
+                break;
+            default:
+                Fail("an unknown member type");
         }
         return t;
     }
@@ -307,7 +372,8 @@ private:
             if (arrayType >= 3)
                 for (int32_t i = 0; i < rank; ++i) I32();  // lower bounds
             MemberType element = ReadMemberTypeInfo(U8());
-            if (element.binaryType == kPrimitive && total > (data_.size() - pos_) / PrimitiveSize(element.primitiveType))
+            if (element.binaryType == kPrimitive &&
+                total > (data_.size() - pos_) / PrimitiveSize(element.primitiveType))
                 Fail("an array larger than the stream");
             values = ReadValues(static_cast<std::size_t>(total), nullptr, &element, depth);
         } else if (record == ArraySinglePrimitive) {
@@ -337,7 +403,8 @@ private:
             case SystemClassWithMembers:
             case ClassWithMembers:
             case SystemClassWithMembersAndTypes:
-            case ClassWithMembersAndTypes: return ReadClass(record, depth);
+            case ClassWithMembersAndTypes:
+                return ReadClass(record, depth);
             case BinaryObjectString: {
                 int32_t id = I32();
                 std::string value = String();
@@ -347,7 +414,8 @@ private:
             case BinaryArray:
             case ArraySinglePrimitive:
             case ArraySingleObject:
-            case ArraySingleString: return ReadArray(record, depth);
+            case ArraySingleString:
+                return ReadArray(record, depth);
             case MemberPrimitiveTyped: {
                 uint8_t type = U8();
                 if (type == 0 || type == 4 || type >= 17) Fail("an invalid primitive type");
@@ -359,11 +427,13 @@ private:
                 references_.push_back(id);
                 return Reference(id);
             }
-            case ObjectNull: return NrbfValue{};
+            case ObjectNull:
+                return NrbfValue{};
             case BinaryLibrary:
                 ReadLibrary();
                 return ReadRecordValue(U8(), depth + 1);
-            default: Fail("an unexpected record type " + std::to_string(record));
+            default:
+                Fail("an unexpected record type " + std::to_string(record));
         }
     }
 

@@ -14,8 +14,8 @@ public:
     template <class T>
     static constexpr bool CanConvert() {
         using U = std::remove_cv_t<T>;
-        return std::is_same_v<U, ObscuredInt> || std::is_same_v<U, ObscuredFloat> ||
-               std::is_same_v<U, ObscuredBool> || std::is_same_v<U, ObscuredString>;
+        return std::is_same_v<U, ObscuredInt> || std::is_same_v<U, ObscuredFloat> || std::is_same_v<U, ObscuredBool> ||
+               std::is_same_v<U, ObscuredString>;
     }
 
     static Json WriteJson(const ObscuredInt& value) { return Json(value.GetDecrypted()); }
@@ -29,8 +29,8 @@ public:
         static_assert(CanConvert<T>());
         if (value.is_null()) return std::nullopt;
         if constexpr (std::is_same_v<T, ObscuredInt>) {
-            return T(static_cast<int32_t>(JsonPrimitives::ReadInteger(
-                value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), path)));
+            return T(static_cast<int32_t>(JsonPrimitives::ReadInteger(value, std::numeric_limits<int32_t>::min(),
+                                                                      std::numeric_limits<int32_t>::max(), path)));
         } else if constexpr (std::is_same_v<T, ObscuredFloat>) {
             return T(static_cast<float>(JsonPrimitives::ReadNumber(value, path)));
         } else if constexpr (std::is_same_v<T, ObscuredBool>) {

@@ -1,6 +1,6 @@
 #include "persistence/ObscuredDataUtils.h"
 
-#include "framework/CrashReportLog.h"
+#include "services/CrashReportLog.h"
 
 namespace StandardModule {
 

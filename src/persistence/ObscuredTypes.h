@@ -16,11 +16,20 @@ public:
 class ObscuredInt {
 public:
     ObscuredInt(int32_t value = 0) : key_(ObscuredKeys::Next()) { Set(value); }
-    ObscuredInt& operator=(int32_t value) { Set(value); return *this; }
+    ObscuredInt& operator=(int32_t value) {
+        Set(value);
+        return *this;
+    }
     operator int32_t() const { return GetDecrypted(); }
     int32_t GetDecrypted() const { return static_cast<int32_t>(hidden_ ^ key_); }
-    ObscuredInt& operator+=(int32_t d) { Set(GetDecrypted() + d); return *this; }
-    ObscuredInt& operator-=(int32_t d) { Set(GetDecrypted() - d); return *this; }
+    ObscuredInt& operator+=(int32_t d) {
+        Set(GetDecrypted() + d);
+        return *this;
+    }
+    ObscuredInt& operator-=(int32_t d) {
+        Set(GetDecrypted() - d);
+        return *this;
+    }
     ObscuredInt& operator++() { return *this += 1; }
     ObscuredInt& operator--() { return *this -= 1; }
 
@@ -33,7 +42,10 @@ private:
 class ObscuredFloat {
 public:
     ObscuredFloat(float value = 0.0f) : key_(ObscuredKeys::Next()) { Set(value); }
-    ObscuredFloat& operator=(float value) { Set(value); return *this; }
+    ObscuredFloat& operator=(float value) {
+        Set(value);
+        return *this;
+    }
     operator float() const { return GetDecrypted(); }
     float GetDecrypted() const {
         uint32_t bits = hidden_ ^ key_;
@@ -55,7 +67,10 @@ private:
 class ObscuredBool {
 public:
     ObscuredBool(bool value = false) : key_(ObscuredKeys::Next() | 1u) { Set(value); }
-    ObscuredBool& operator=(bool value) { Set(value); return *this; }
+    ObscuredBool& operator=(bool value) {
+        Set(value);
+        return *this;
+    }
     operator bool() const { return GetDecrypted(); }
     bool GetDecrypted() const { return (hidden_ ^ key_) != 0; }
 
@@ -70,9 +85,18 @@ public:
     ObscuredString(std::string_view value = {}) : key_(ObscuredKeys::Next()) { Set(value); }
     ObscuredString(const char* value) : ObscuredString(std::string_view(value)) {}
     ObscuredString(const std::string& value) : ObscuredString(std::string_view(value)) {}
-    ObscuredString& operator=(std::string_view value) { Set(value); return *this; }
-    ObscuredString& operator=(const char* value) { Set(value); return *this; }
-    ObscuredString& operator=(const std::string& value) { Set(value); return *this; }
+    ObscuredString& operator=(std::string_view value) {
+        Set(value);
+        return *this;
+    }
+    ObscuredString& operator=(const char* value) {
+        Set(value);
+        return *this;
+    }
+    ObscuredString& operator=(const std::string& value) {
+        Set(value);
+        return *this;
+    }
     operator std::string() const { return GetDecrypted(); }
     std::string GetDecrypted() const { return Scramble(hidden_); }
     bool operator==(const ObscuredString& other) const { return GetDecrypted() == other.GetDecrypted(); }

@@ -1,6 +1,6 @@
 #include "persistence/StoredValueHandler.h"
 
-#include "engine/PlayerPrefs.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace StandardModule {
 

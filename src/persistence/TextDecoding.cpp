@@ -1,6 +1,6 @@
 #include "persistence/TextDecoding.h"
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 
 namespace StandardModule {
 namespace {

@@ -3,9 +3,9 @@
 #include <exception>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/Object.h"
+#include "engine/base/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 
 namespace lexigrid {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace lexigrid {
 
@@ -41,7 +41,8 @@ public:
 
     // Typed convenience over the untyped runner.
     template <class In, class Out>
-    static AsyncTask* StartTask(std::shared_ptr<In> inData, std::function<std::shared_ptr<Out>(std::shared_ptr<In>)> task,
+    static AsyncTask* StartTask(std::shared_ptr<In> inData,
+                                std::function<std::shared_ptr<Out>(std::shared_ptr<In>)> task,
                                 std::function<void(std::shared_ptr<Out>)> onFinishedCallback) {
         return StartTask(
             std::static_pointer_cast<void>(std::move(inData)),

@@ -3,7 +3,8 @@
 namespace lexigrid {
 
 Board::Board(int32_t rowSize, int32_t columnSize)
-    : rowSize(rowSize), columnSize(columnSize),
+    : rowSize(rowSize),
+      columnSize(columnSize),
       boardCharacters(static_cast<size_t>(rowSize > 0 ? rowSize : 0),
                       std::vector<char16_t>(static_cast<size_t>(columnSize > 0 ? columnSize : 0), BlankChar)) {}
 

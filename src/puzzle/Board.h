@@ -18,10 +18,10 @@ inline constexpr char16_t BlankChar = u' ';
 struct Board {
     int32_t rowSize = 0;
     int32_t columnSize = 0;
-    std::vector<std::u16string> usedWords;                        // in placement order
-    std::vector<std::vector<char16_t>> boardCharacters;           // rowSize rows of columnSize cells
-    std::vector<std::shared_ptr<WordPlacement>> wordPlacements;   // one per used word
-    std::optional<std::u16string> themeName;                      // none for untitled boards
+    std::vector<std::u16string> usedWords;                       // in placement order
+    std::vector<std::vector<char16_t>> boardCharacters;          // rowSize rows of columnSize cells
+    std::vector<std::shared_ptr<WordPlacement>> wordPlacements;  // one per used word
+    std::optional<std::u16string> themeName;                     // none for untitled boards
 
     Board() = default;
     // rowSize rows of columnSize blank cells.
@@ -31,9 +31,7 @@ struct Board {
     std::shared_ptr<Board> Copy() const;
 
     char16_t At(int32_t row, int32_t col) const { return boardCharacters[row][col]; }
-    bool Contains(int32_t row, int32_t col) const {
-        return row >= 0 && row < rowSize && col >= 0 && col < columnSize;
-    }
+    bool Contains(int32_t row, int32_t col) const { return row >= 0 && row < rowSize && col >= 0 && col < columnSize; }
 };
 
 }  // namespace lexigrid

@@ -4,7 +4,7 @@
 #include <bit>
 #include <mutex>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
@@ -55,7 +55,8 @@ public:
         const bool taken = letter != BlankChar;
         for (size_t family = 0; family < 4; ++family) {
             const auto& f = kFamilies[family];
-            uint64_t& mask = masks[family * stride + static_cast<size_t>(f.lineRow * r + f.lineCol * c + f.lineCols * (cols - 1))];
+            uint64_t& mask =
+                masks[family * stride + static_cast<size_t>(f.lineRow * r + f.lineCol * c + f.lineCols * (cols - 1))];
             const uint64_t bit = 1ULL << (f.alongCol ? c : r);
             mask = taken ? (mask | bit) : (mask & ~bit);
         }
@@ -112,8 +113,8 @@ private:
     int32_t rows = 0, cols = 0;
     bool useMasks = false;
     size_t stride = 0;
-    std::vector<uint64_t> masks;     // family * stride + line
-    std::vector<char16_t> letters;   // row-major
+    std::vector<uint64_t> masks;    // family * stride + line
+    std::vector<char16_t> letters;  // row-major
 };
 
 }  // namespace
@@ -247,8 +248,10 @@ struct BoardCreator::Job {
         rowMasks.resize(static_cast<size_t>(std::max(board.rowSize, 0)));
         columnMasks.resize(static_cast<size_t>(std::max(board.columnSize, 0)));
         for (int32_t r = 0; r < board.rowSize; ++r) rowMasks[static_cast<size_t>(r)] = axisMask(r, board.rowSize, 0);
-        for (int32_t c = 0; c < board.columnSize; ++c) columnMasks[static_cast<size_t>(c)] = axisMask(c, board.columnSize, 1);
-        starts.resize(static_cast<size_t>(std::max(board.rowSize, 0)) * static_cast<size_t>(std::max(board.columnSize, 0)));
+        for (int32_t c = 0; c < board.columnSize; ++c)
+            columnMasks[static_cast<size_t>(c)] = axisMask(c, board.columnSize, 1);
+        starts.resize(static_cast<size_t>(std::max(board.rowSize, 0)) *
+                      static_cast<size_t>(std::max(board.columnSize, 0)));
         size_t count = 0;
         for (int32_t r = 0; r < board.rowSize; ++r) {
             const uint32_t rowMask = rowMasks[static_cast<size_t>(r)];
@@ -312,7 +315,6 @@ struct BoardCreator::Job {
         }
         return true;
     }
-
 };
 
 namespace {
@@ -331,9 +333,15 @@ BoardCreator::ExperimentValueSource& ExperimentSource() {
 
 void BoardCreator::CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
     switch (WordPlacementAlgo()) {
-        case 0: CreateBoard(std::move(boardConfig), std::move(onBoardCompleted)); break;
-        case 1: NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.25f, std::move(onBoardCompleted)); break;
-        default: NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.5f, std::move(onBoardCompleted)); break;
+        case 0:
+            CreateBoard(std::move(boardConfig), std::move(onBoardCompleted));
+            break;
+        case 1:
+            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.25f, std::move(onBoardCompleted));
+            break;
+        default:
+            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.5f, std::move(onBoardCompleted));
+            break;
     }
 }
 
@@ -358,7 +366,8 @@ int BoardCreator::WordPlacementAlgo() {
     return source ? source("wordPlacementAlgo") : 0;
 }
 
-std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget) {
+std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
+                                                   const AttemptBudget& budget) {
     // Longest first; stable, so equal lengths keep their order (an insertion sort: lists are short).
     auto& words = boardConfig.words;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -387,7 +396,8 @@ void BoardCreator::PlaceWordsOnBoard(const BoardConfig& boardConfig, Random& ran
     Job(boardConfig, random).PlaceWordsOnBoard(board, false);
 }
 
-bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board, const std::u16string& word) {
+bool BoardCreator::PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board,
+                                    const std::u16string& word) {
     if (word.empty()) return false;
     Job job(boardConfig, random);
     job.Reset(board);
@@ -400,7 +410,8 @@ std::vector<Position> BoardCreator::GetPossibleBoardIndices(const std::vector<st
     for (size_t r = 0; r < boardCharacters.size(); ++r) {
         const auto& row = boardCharacters[r];
         for (size_t c = 0; c < row.size(); ++c) {
-            if (row[c] == BlankChar || row[c] == startingChar) result.emplace_back(static_cast<int32_t>(r), static_cast<int32_t>(c));
+            if (row[c] == BlankChar || row[c] == startingChar)
+                result.emplace_back(static_cast<int32_t>(r), static_cast<int32_t>(c));
         }
     }
     return result;

@@ -44,7 +44,8 @@ public:
 
     // The steps of a job, public for tests and tools.
     static void PlaceWordsOnBoard(const BoardConfig& boardConfig, Random& random, Board& board);
-    static bool PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board, const std::u16string& word);
+    static bool PlaceWordOnBoard(const BoardConfig& boardConfig, Random& random, Board& board,
+                                 const std::u16string& word);
     static std::vector<Position> GetPossibleBoardIndices(const std::vector<std::vector<char16_t>>& boardCharacters,
                                                          char16_t startingChar);
     static bool PlaceWord(const BoardConfig& boardConfig, Board& board, const std::u16string& word,
@@ -52,8 +53,8 @@ public:
     static bool CheckForFilterWord(const BoardConfig& boardConfig, const Board& board, Position position);
 
     // (row step, column step), in the order the creator draws them from.
-    static constexpr std::array<std::array<int32_t, 2>, 8> kDirections = {{
-        {-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
+    static constexpr std::array<std::array<int32_t, 2>, 8> kDirections = {
+        {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
 private:
     struct Job;

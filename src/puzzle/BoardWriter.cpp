@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 
 namespace lexigrid {
 
@@ -35,7 +35,8 @@ std::vector<std::vector<bool>> Covered(const Board& board) {
         for (size_t k = 0; k < p->word.size(); ++k) {
             const int32_t r = p->startingPosition.row + static_cast<int32_t>(k) * p->verticalDirection;
             const int32_t c = p->startingPosition.col + static_cast<int32_t>(k) * p->horizontalDirection;
-            if (r >= 0 && c >= 0 && static_cast<size_t>(r) < covered.size() && static_cast<size_t>(c) < covered[r].size())
+            if (r >= 0 && c >= 0 && static_cast<size_t>(r) < covered.size() &&
+                static_cast<size_t>(c) < covered[r].size())
                 covered[r][c] = true;
         }
     }
@@ -46,12 +47,23 @@ std::string XmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -77,9 +89,12 @@ std::optional<BoardFormat> ParseBoardFormat(std::string_view name) {
 
 std::string BoardWriter::Write(const Board& board, const BoardWriteOptions& options) {
     switch (options.format) {
-        case BoardFormat::Json: return WriteJson(board) + "\n";
-        case BoardFormat::Svg: return WriteSvg(board, options);
-        case BoardFormat::Text: break;
+        case BoardFormat::Json:
+            return WriteJson(board) + "\n";
+        case BoardFormat::Svg:
+            return WriteSvg(board, options);
+        case BoardFormat::Text:
+            break;
     }
     return WriteText(board, options);
 }
@@ -146,9 +161,7 @@ std::string BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& o
     const double cell = std::min((kWidth - 2 * kMargin) / cols, 170.0 / rows);
     const double gridWidth = cell * cols, gridHeight = cell * rows;
     const double left = (kWidth - gridWidth) / 2;
-    auto center = [&](int32_t r, int32_t c) {
-        return std::make_pair(left + (c + 0.5) * cell, top + (r + 0.5) * cell);
-    };
+    auto center = [&](int32_t r, int32_t c) { return std::make_pair(left + (c + 0.5) * cell, top + (r + 0.5) * cell); };
 
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -177,7 +190,8 @@ std::string BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& o
         out << "</g>\n";
     }
 
-    out << "<g font-family=\"monospace\" font-size=\"" << Num(cell * 0.6) << "\" text-anchor=\"middle\" fill=\"#111111\">\n";
+    out << "<g font-family=\"monospace\" font-size=\"" << Num(cell * 0.6)
+        << "\" text-anchor=\"middle\" fill=\"#111111\">\n";
     for (int32_t r = 0; r < board.rowSize; ++r) {
         for (int32_t c = 0; c < board.columnSize; ++c) {
             const auto [x, y] = center(r, c);
@@ -191,12 +205,16 @@ std::string BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& o
     const auto words = SortedWords(board);
     const double listTop = top + gridHeight + 12;
     const size_t perColumn = (words.size() + 2) / 3;
-    const double lineHeight = std::min(6.0, (kHeight - kMargin - listTop) / static_cast<double>(std::max<size_t>(perColumn, 1)));
-    out << "<g font-family=\"sans-serif\" font-size=\"" << Num(std::min(4.5, lineHeight * 0.8)) << "\" fill=\"#222222\">\n";
+    const double lineHeight =
+        std::min(6.0, (kHeight - kMargin - listTop) / static_cast<double>(std::max<size_t>(perColumn, 1)));
+    out << "<g font-family=\"sans-serif\" font-size=\"" << Num(std::min(4.5, lineHeight * 0.8))
+        << "\" fill=\"#222222\">\n";
     for (size_t i = 0; i < words.size(); ++i) {
-        const double x = kMargin + 10 + static_cast<double>(i / std::max<size_t>(perColumn, 1)) * ((kWidth - 2 * kMargin) / 3);
+        const double x =
+            kMargin + 10 + static_cast<double>(i / std::max<size_t>(perColumn, 1)) * ((kWidth - 2 * kMargin) / 3);
         const double y = listTop + static_cast<double>(i % std::max<size_t>(perColumn, 1)) * lineHeight;
-        out << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\">" << XmlEscape(Utf8(engine::ToUpper(words[i]))) << "</text>\n";
+        out << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\">" << XmlEscape(Utf8(engine::ToUpper(words[i])))
+            << "</text>\n";
     }
     out << "</g>\n</svg>\n";
     return out.str();

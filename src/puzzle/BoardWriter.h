@@ -13,8 +13,8 @@ std::optional<BoardFormat> ParseBoardFormat(std::string_view name);
 
 struct BoardWriteOptions {
     BoardFormat format = BoardFormat::Text;
-    bool solution = false;                   // text: a second grid of the hidden words; svg: their bars
-    std::optional<std::u16string> title;     // replaces the board's theme as the heading
+    bool solution = false;                // text: a second grid of the hidden words; svg: their bars
+    std::optional<std::u16string> title;  // replaces the board's theme as the heading
 };
 
 // Puzzles for people and other programs: plain text, one JSON object per board (the layout the

@@ -13,10 +13,11 @@ struct CategoryInfo {
     std::u16string words;
 
     CategoryInfo() = default;
-    CategoryInfo(int32_t categoryNumber, std::string categoryName, std::string wordsFileName,
-                 std::u16string words)
-        : categoryNumber(categoryNumber), categoryName(std::move(categoryName)),
-          wordsFileName(std::move(wordsFileName)), words(std::move(words)) {}
+    CategoryInfo(int32_t categoryNumber, std::string categoryName, std::string wordsFileName, std::u16string words)
+        : categoryNumber(categoryNumber),
+          categoryName(std::move(categoryName)),
+          wordsFileName(std::move(wordsFileName)),
+          words(std::move(words)) {}
 
     bool HasWordsFile() const { return !wordsFileName.empty(); }
 };

@@ -11,13 +11,9 @@ size_t Combine(size_t seed, size_t value) {
 
 }  // namespace
 
-size_t Coordinates::Coord::Hash() const {
-    return Combine(std::hash<int32_t>{}(X), std::hash<int32_t>{}(Y));
-}
+size_t Coordinates::Coord::Hash() const { return Combine(std::hash<int32_t>{}(X), std::hash<int32_t>{}(Y)); }
 
-size_t Coordinates::WordCoordinates::Hash() const {
-    return Combine(start.Hash(), end.Hash());
-}
+size_t Coordinates::WordCoordinates::Hash() const { return Combine(start.Hash(), end.Hash()); }
 
 std::string Coordinates::WordCoordinates::ToString() const {
     return "start: (" + std::to_string(startX()) + ", " + std::to_string(startY()) + "), end: (" +

@@ -27,13 +27,15 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
 }
 
 FilterWordIndex::Grid::Grid(const FilterWordIndex& index, const Board& board)
-    : index(&index), width(std::max(board.columnSize, 0) + 2),
+    : index(&index),
+      width(std::max(board.columnSize, 0) + 2),
       cells(static_cast<size_t>(width) * static_cast<size_t>(std::max(board.rowSize, 0) + 2), kStop) {
     const uint16_t blank = index.CellSymbol(BlankChar);
     for (int32_t r = 0; r < board.rowSize; ++r) {
         for (int32_t c = 0; c < board.columnSize; ++c) {
             const char16_t letter = board.At(r, c);
-            cells[static_cast<size_t>((r + 1) * width + c + 1)] = letter == BlankChar ? blank : index.CellSymbol(letter);
+            cells[static_cast<size_t>((r + 1) * width + c + 1)] =
+                letter == BlankChar ? blank : index.CellSymbol(letter);
         }
     }
 }

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/FilterWordIndex.h"
 #include "puzzle/RandomSource.h"
@@ -31,10 +31,14 @@ enum Family : uint8_t { DownRight = 0, DownLeft = 1, Horizontal = 2, Vertical = 
 WordCoordinates Segment(Family family, int32_t x, int32_t y, int32_t length) {
     const int32_t k = length - 1;
     switch (family) {
-        case DownRight: return {Coord(x, y), Coord(x + k, y + k)};
-        case DownLeft: return {Coord(x, y), Coord(x - k, y + k)};
-        case Horizontal: return {Coord(x, y), Coord(x + k, y)};
-        case Vertical: break;
+        case DownRight:
+            return {Coord(x, y), Coord(x + k, y + k)};
+        case DownLeft:
+            return {Coord(x, y), Coord(x - k, y + k)};
+        case Horizontal:
+            return {Coord(x, y), Coord(x + k, y)};
+        case Vertical:
+            break;
     }
     return {Coord(x, y), Coord(x, y + k)};
 }
@@ -120,7 +124,7 @@ private:
         uint64_t reversed;
         int32_t x;
         Family family;
-        uint32_t forwardBefore = 0;   // entries of the forward list in earlier rows
+        uint32_t forwardBefore = 0;  // entries of the forward list in earlier rows
         uint32_t reversedBefore = 0;
     };
 
@@ -184,8 +188,10 @@ private:
             if (!placed) continue;
             const int shift = k * dy;
             const uint64_t cells = placed >> shift;
-            forwardMismatch |= (placed & ~letterMask[static_cast<size_t>(forwardLetters[static_cast<size_t>(k)]) + col]) >> shift;
-            reversedMismatch |= (placed & ~letterMask[static_cast<size_t>(reversedLetters[static_cast<size_t>(k)]) + col]) >> shift;
+            forwardMismatch |=
+                (placed & ~letterMask[static_cast<size_t>(forwardLetters[static_cast<size_t>(k)]) + col]) >> shift;
+            reversedMismatch |=
+                (placed & ~letterMask[static_cast<size_t>(reversedLetters[static_cast<size_t>(k)]) + col]) >> shift;
             // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
             const uint64_t carry = ones & cells;
             ones ^= cells;
@@ -213,7 +219,7 @@ private:
 
     int32_t n;
     std::vector<uint64_t> colMask;
-    std::vector<uint64_t> letterMask;  // symbol * n + column
+    std::vector<uint64_t> letterMask;   // symbol * n + column
     std::array<uint16_t, 256> symbols;  // code unit -> symbol + 1
     std::vector<std::pair<char16_t, int32_t>> others;
     int32_t symbolCount = 0;
@@ -266,7 +272,8 @@ public:
 private:
     std::shared_ptr<const std::vector<WordCoordinates>> Segments(int32_t length, bool straight, bool vertical) const {
         static std::mutex lock;
-        static std::map<std::tuple<int32_t, int32_t, bool, bool>, std::shared_ptr<const std::vector<WordCoordinates>>> cache;
+        static std::map<std::tuple<int32_t, int32_t, bool, bool>, std::shared_ptr<const std::vector<WordCoordinates>>>
+            cache;
         const auto key = std::make_tuple(n, length, straight, vertical);
         std::lock_guard<std::mutex> guard(lock);
         auto& entry = cache[key];
@@ -317,7 +324,9 @@ template <class Scanner>
 class LineScanJob {
 public:
     LineScanJob(const BoardConfig& config, bool maximizeCross, Random& random)
-        : config(config), maximizeCross(maximizeCross), random(random),
+        : config(config),
+          maximizeCross(maximizeCross),
+          random(random),
           n(std::max(0, NewBoardCreatorHelper::BoardSize(config))),
           boardLetters(static_cast<size_t>(n) * static_cast<size_t>(n), BlankChar) {}
 
@@ -553,9 +562,9 @@ std::vector<WordCoordinates> NewBoardCreatorHelper::GetAllDiagonals(int32_t boar
     return lines;
 }
 
-std::vector<WordCoordinates> NewBoardCreatorHelper::GetValidCoordinates(const std::u16string& word,
-                                                                        const std::vector<WordCoordinates>& coordinatesList,
-                                                                        const PlacedCells& placedCells, int maxOverlap) {
+std::vector<WordCoordinates> NewBoardCreatorHelper::GetValidCoordinates(
+    const std::u16string& word, const std::vector<WordCoordinates>& coordinatesList, const PlacedCells& placedCells,
+    int maxOverlap) {
     std::vector<WordCoordinates> valid;
     std::unordered_set<WordCoordinates> seen;
     for (const auto& c : coordinatesList) {
@@ -566,7 +575,10 @@ std::vector<WordCoordinates> NewBoardCreatorHelper::GetValidCoordinates(const st
             auto it = placedCells.find(points[k]);
             if (it == placedCells.end()) continue;
             ++overlaps;
-            if (it->second != word[k]) { agrees = false; break; }
+            if (it->second != word[k]) {
+                agrees = false;
+                break;
+            }
         }
         if (agrees && overlaps <= maxOverlap && seen.insert(c).second) valid.push_back(c);
     }
@@ -608,13 +620,13 @@ void NewBoardCreatorHelper::PlaceWord(const WordCoordinates& winner, bool placeR
 
 void NewBoardCreatorHelper::UpdateStateAndBoard(std::vector<WordCoordinates>& placedWordCoordinates,
                                                 const WordCoordinates& winner,
-                                                std::unordered_set<std::u16string>& placedWords, const std::u16string& w,
-                                                Board& tempBoard) {
+                                                std::unordered_set<std::u16string>& placedWords,
+                                                const std::u16string& w, Board& tempBoard) {
     placedWordCoordinates.push_back(winner);
     placedWords.insert(w);
-    tempBoard.wordPlacements.push_back(std::make_shared<WordPlacement>(
-        w, Position(winner.startY(), winner.startX()), Sign(winner.endY() - winner.startY()),
-        Sign(winner.endX() - winner.startX())));
+    tempBoard.wordPlacements.push_back(std::make_shared<WordPlacement>(w, Position(winner.startY(), winner.startX()),
+                                                                       Sign(winner.endY() - winner.startY()),
+                                                                       Sign(winner.endX() - winner.startX())));
     tempBoard.usedWords.push_back(w);
 }
 
@@ -624,8 +636,9 @@ bool NewBoardCreatorHelper::FillBlanks(const BoardConfig& boardConfig, Random& r
         for (auto& cell : row) {
             if (cell != BlankChar) continue;
             if (letters.empty()) {
-                engine::Debug::LogError("[NewBoardCreatorHelper] The randomCharacters list is empty, so the blank cells "
-                                        "cannot be filled.");
+                engine::Debug::LogError(
+                    "[NewBoardCreatorHelper] The randomCharacters list is empty, so the blank cells "
+                    "cannot be filled.");
                 return false;
             }
             cell = letters[static_cast<size_t>(random.Next(0, static_cast<int32_t>(letters.size())))];

@@ -36,10 +36,11 @@ public:
                             OnBoardCompleted onBoardCompleted);
 
     // The job on the calling thread. Null only when blank cells remain and there is no fill letter.
-    static std::shared_ptr<Board> GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross, float straightPortion,
-                                                Random& random, const AttemptBudget& budget);
+    static std::shared_ptr<Board> GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross,
+                                                float straightPortion, Random& random, const AttemptBudget& budget);
     // Seeded from the millisecond of the current time (or the RandomSource override).
-    static std::shared_ptr<Board> GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross, float straightPortion);
+    static std::shared_ptr<Board> GenerateBoard(const BoardConfig& boardConfig, bool maximizeCross,
+                                                float straightPortion);
 
     // The grid side the generator works in: it treats the grid as a square.
     static int32_t BoardSize(const BoardConfig& boardConfig);
@@ -51,7 +52,8 @@ public:
     static std::vector<std::u16string> ChooseStraightWords(std::vector<std::u16string>& words, float straightPortion,
                                                            Random& random);
 
-    static std::vector<std::u16string> CleanupList(const BoardConfig& boardConfig, std::vector<std::u16string>& unplacedWords);
+    static std::vector<std::u16string> CleanupList(const BoardConfig& boardConfig,
+                                                   std::vector<std::u16string>& unplacedWords);
     static std::vector<std::u16string> FilterWords(const std::vector<std::u16string>& wordList,
                                                    const std::vector<std::u16string>& filterWords);
     static std::shared_ptr<Board> CopyBoardInfo(const BoardConfig& boardConfig);
@@ -67,8 +69,8 @@ public:
     static std::vector<WordCoordinates> GetValidCoordinates(const std::u16string& word,
                                                             const std::vector<WordCoordinates>& coordinatesList,
                                                             const PlacedCells& placedCells, int maxOverlap);
-    static bool fitCheck(const std::u16string& word, const WordCoordinates& wordCoordinates, const PlacedCells& placedChars,
-                         bool reverse, int maxOverlap);
+    static bool fitCheck(const std::u16string& word, const WordCoordinates& wordCoordinates,
+                         const PlacedCells& placedChars, bool reverse, int maxOverlap);
     static bool IsPerpendicular(const WordCoordinates& coordinates1, const WordCoordinates& coordinates2);
     static void PlaceWord(const WordCoordinates& winner, bool placeReversely, const std::u16string& w, Board& tempBoard,
                           PlacedCells& placedCoordinates, std::vector<WordCoordinates>& placedWordCoordinates,

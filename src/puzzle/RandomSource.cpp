@@ -38,8 +38,9 @@ uint64_t RandomSource::ClockSeed() {
 }
 
 uint64_t RandomSource::MillisecondSeed() {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::system_clock::now().time_since_epoch()).count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return static_cast<uint64_t>(ms % 1000);
 }
 

@@ -17,8 +17,10 @@ struct WordPlacement {
     WordPlacement() = default;
     WordPlacement(std::u16string word, Position startingPosition, int32_t verticalDirection,
                   int32_t horizontalDirection)
-        : word(std::move(word)), startingPosition(startingPosition),
-          verticalDirection(verticalDirection), horizontalDirection(horizontalDirection) {}
+        : word(std::move(word)),
+          startingPosition(startingPosition),
+          verticalDirection(verticalDirection),
+          horizontalDirection(horizontalDirection) {}
 };
 
 }  // namespace lexigrid

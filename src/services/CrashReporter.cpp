@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 #include "services/LocalCrashReporter.h"
 
 namespace services {

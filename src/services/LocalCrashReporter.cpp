@@ -131,8 +131,8 @@ void LocalCrashReporter::RecordNonFatal(std::string_view message, std::string_vi
     std::lock_guard lock(mutex_);
     auto it = keys_.find(kSeverityKey);
     nlohmann::json report = {
-        {"time", std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count()},
+        {"time",
+         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count()},
         {"severity", it == keys_.end() ? std::string() : it->second},
         {"message", std::string(message)},
         {"stackTrace", std::string(stackTrace)},

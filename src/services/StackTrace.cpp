@@ -44,7 +44,7 @@ std::string Demangle(const char* name) {
 // Position just past the parameter list's opening parenthesis is where the name ends; templates and
 // operator() make a naive search wrong, so brackets are counted from the end.
 std::string StripParameters(const std::string& name) {
-    if (name.empty() || name.back() != ')' ) {
+    if (name.empty() || name.back() != ')') {
         // "name() const" and similar qualifiers after the list
         auto close = name.rfind(')');
         if (close == std::string::npos) return name;
@@ -116,8 +116,8 @@ std::vector<StackFrame> StackTrace::Symbolize(const std::vector<void*>& addresse
         // A return address points after the call; step back into it for the right line.
         Dwarf_Addr pc = reinterpret_cast<Dwarf_Addr>(address) - 1;
         if (Dwfl_Module* module = dwfl ? dwfl_addrmodule(dwfl, pc) : nullptr) {
-            const char* moduleName = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                                      nullptr, nullptr);
+            const char* moduleName =
+                dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
             if (moduleName) frame.module = moduleName;
             if (const char* symbol = dwfl_module_addrname(module, pc)) {
                 SplitQualified(StripParameters(Demangle(symbol)), frame);

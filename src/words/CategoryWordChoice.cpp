@@ -60,7 +60,10 @@ std::vector<std::u16string> CategoryWordChoice::ChooseWords(const std::vector<st
         size_t emptyBuckets = 0;
         for (size_t b = 0; b < buckets.size() && !full(); ++b) {
             auto& bucket = buckets[b];
-            if (bucket.empty()) { ++emptyBuckets; continue; }
+            if (bucket.empty()) {
+                ++emptyBuckets;
+                continue;
+            }
             const int32_t draws = groupSize < 1 ? 1 : static_cast<int32_t>(b) / groupSize + 1;
             for (int32_t i = 0; i < draws && !bucket.empty() && !full(); ++i) draw(bucket);
         }

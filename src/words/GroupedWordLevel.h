@@ -16,7 +16,10 @@ struct GroupedWordLevel {
     GroupedWordLevel() = default;
     GroupedWordLevel(int32_t levelNumber, int32_t category, std::vector<std::u16string> words, int32_t difficulty,
                      std::u16string themeName)
-        : themeName(std::move(themeName)), levelNumber(levelNumber), category(category), words(std::move(words)),
+        : themeName(std::move(themeName)),
+          levelNumber(levelNumber),
+          category(category),
+          words(std::move(words)),
           difficulty(difficulty) {}
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "words/CategoryWordChoice.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
@@ -59,9 +59,8 @@ std::optional<LevelBuilder::Level> LevelBuilder::BuildDailyChallengeLevel(const 
 
 std::optional<int32_t> LevelBuilder::FindDifficulty(const LexigridData& data, const std::string& indexOrName) {
     const auto count = static_cast<int32_t>(data.difficultyInfos.size());
-    if (!indexOrName.empty() && std::all_of(indexOrName.begin(), indexOrName.end(), [](unsigned char c) {
-            return std::isdigit(c);
-        })) {
+    if (!indexOrName.empty() &&
+        std::all_of(indexOrName.begin(), indexOrName.end(), [](unsigned char c) { return std::isdigit(c); })) {
         if (indexOrName.size() > 6) return std::nullopt;
         const int32_t index = std::stoi(indexOrName);
         if (index < count) return index;

@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
+#include "engine/core/Application.h"
 #include "words/TextResource.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
@@ -77,11 +77,12 @@ bool LexigridData::LoadSceneValues(const std::filesystem::path& dataFile) {
             if (!row.is_object()) return fail("A mode row is not an object");
             auto mode = std::make_shared<ModeInfo>();
             mode->modeName = row.value("modeName", std::string());
-            auto sort = EnumByName<SortType>(row.value("sortType", nlohmann::json("Random")),
-                                             {{"Random", SortType::Random}, {"Alphabetical", SortType::Alphabetical},
-                                              {"Length", SortType::Length}});
+            auto sort = EnumByName<SortType>(
+                row.value("sortType", nlohmann::json("Random")),
+                {{"Random", SortType::Random}, {"Alphabetical", SortType::Alphabetical}, {"Length", SortType::Length}});
             auto game = EnumByName<GameType>(row.value("gameType", nlohmann::json("Normal")),
-                                             {{"Normal", GameType::Normal}, {"Timed", GameType::Timed},
+                                             {{"Normal", GameType::Normal},
+                                              {"Timed", GameType::Timed},
                                               {"DailyChallenge", GameType::DailyChallenge}});
             if (!sort || !game) return fail("Mode row \"" + mode->modeName + "\" has an unknown sort or game type");
             mode->sortType = *sort;
@@ -156,7 +157,8 @@ void LexigridData::StartUp() {
             continue;
         }
         auto text = TextResource::Load("WordLevels/" + category.categoryName);
-        if (!text) engine::Debug::LogError("[LexigridData] Word list WordLevels/" + category.categoryName + " is missing.");
+        if (!text)
+            engine::Debug::LogError("[LexigridData] Word list WordLevels/" + category.categoryName + " is missing.");
         dataToProcess->push_back(std::move(text));
     }
     for (const auto& d : difficultyInfos) longestPossibleWord = std::max(longestPossibleWord, d.maxWordLength);

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JobSystem.h"
+#include "engine/base/JobSystem.h"
 #include "foundation/SingletonComponent.h"
 #include "puzzle/DifficultyInfo.h"
 #include "puzzle/ModeInfo.h"

@@ -1,6 +1,6 @@
 #include "words/TextResource.h"
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 
 namespace lexigrid {
 

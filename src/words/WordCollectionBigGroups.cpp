@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
 #include "words/WordGroupLines.h"
@@ -183,7 +183,8 @@ std::vector<std::u16string> WordCollectionBigGroups::Sample(const std::vector<st
         if (chosen.insert(word).second) result.push_back(word);
     };
     for (const auto* b : buckets) add(pick(*b));
-    std::stable_sort(buckets.begin(), buckets.end(), [](const auto* a, const auto* b) { return a->size() < b->size(); });
+    std::stable_sort(buckets.begin(), buckets.end(),
+                     [](const auto* a, const auto* b) { return a->size() < b->size(); });
     // Visit the buckets in turn; a full round in which no bucket could add a word ends the draw
     // (fewer distinct words than asked for, e.g. a theme listing a word twice).
     int32_t idleVisits = 0;
@@ -193,7 +194,10 @@ std::vector<std::u16string> WordCollectionBigGroups::Sample(const std::vector<st
         if (words.size() >= 2)
             for (const auto& w : words)
                 if (!chosen.count(w)) fresh.push_back(&w);
-        if (fresh.empty()) { ++idleVisits; continue; }
+        if (fresh.empty()) {
+            ++idleVisits;
+            continue;
+        }
         idleVisits = 0;
         // Uniform over the words not yet chosen: what drawing again until a new one comes up gives.
         add(*fresh[WordRandom::Range(static_cast<int32_t>(fresh.size()))]);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/JobSystem.h"
+#include "engine/base/JobSystem.h"
 #include "words/ThemedWordGroupItem.h"
 
 namespace lexigrid {

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
@@ -99,7 +99,8 @@ GroupedWordLevel WordCollectionThemed::GenerateLevel(int32_t levelNumber) {
     return GenerateLevel(levelNumber, data ? data->difficultyInfos : none);
 }
 
-GroupedWordLevel WordCollectionThemed::GenerateLevel(int32_t levelNumber, const std::vector<DifficultyInfo>& difficultyInfos) {
+GroupedWordLevel WordCollectionThemed::GenerateLevel(int32_t levelNumber,
+                                                     const std::vector<DifficultyInfo>& difficultyInfos) {
     if (levelNumber <= 0) return GroupedWordLevel(levelNumber, 0, {}, 3, u"");
 
     int32_t d = 1;

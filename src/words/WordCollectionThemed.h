@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/JobSystem.h"
+#include "engine/base/JobSystem.h"
 #include "puzzle/CategoryInfo.h"
 #include "puzzle/DifficultyInfo.h"
 #include "words/GroupedWordLevel.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/JobSystem.h"
+#include "engine/base/JobSystem.h"
 
 namespace lexigrid {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 
 namespace lexigrid {
 

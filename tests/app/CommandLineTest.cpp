@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 

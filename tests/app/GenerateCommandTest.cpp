@@ -59,7 +59,8 @@ TEST_F(GenerateCommand, WithoutOptionsPrintsAnUpperCaseGridAndItsWords) {
 
 TEST_F(GenerateCommand, JsonBoardsOnePerLineInTheSaveLayout) {
     for (const char* algo : {"classic", "linescan25", "linescan50"}) {
-        const Outcome r = Generate(std::string("--format json --count 3 --rows 8 --cols 9 --words sun,moon,star,comet --algo ") + algo);
+        const Outcome r = Generate(
+            std::string("--format json --count 3 --rows 8 --cols 9 --words sun,moon,star,comet --algo ") + algo);
         ASSERT_EQ(r.status, 0) << r.err;
         std::istringstream lines(r.out);
         std::string line;
@@ -69,14 +70,16 @@ TEST_F(GenerateCommand, JsonBoardsOnePerLineInTheSaveLayout) {
             const auto board = nlohmann::ordered_json::parse(line);
             std::vector<std::string> keys;
             for (const auto& item : board.items()) keys.push_back(item.key());
-            EXPECT_EQ(keys, (std::vector<std::string>{"rowSize", "columnSize", "usedWords", "boardCharacters", "wordPlacements"}));
+            EXPECT_EQ(keys, (std::vector<std::string>{"rowSize", "columnSize", "usedWords", "boardCharacters",
+                                                      "wordPlacements"}));
             EXPECT_EQ(board["rowSize"], 8);
             ASSERT_EQ(board["boardCharacters"].size(), 8u);
             EXPECT_EQ(board["boardCharacters"][0].size(), 9u);
             EXPECT_EQ(board["wordPlacements"].size(), board["usedWords"].size());
             for (const auto& p : board["wordPlacements"]) {
                 const std::string word = p["word"], start = p["startingPosition"];
-                int row = std::stoi(start.substr(0, start.find('-'))), col = std::stoi(start.substr(start.find('-') + 1));
+                int row = std::stoi(start.substr(0, start.find('-'))),
+                    col = std::stoi(start.substr(start.find('-') + 1));
                 std::string span;
                 for (size_t k = 0; k < word.size(); ++k) {
                     span += static_cast<char>(board["boardCharacters"][row][col].get<int>());
@@ -92,7 +95,8 @@ TEST_F(GenerateCommand, JsonBoardsOnePerLineInTheSaveLayout) {
 
 TEST_F(GenerateCommand, SvgPageWithSolutionToAFile) {
     const fs::path out = dir / "puzzle.svg";
-    Outcome r = Generate("--format svg --solution --theme 'Sky & Space' --words sun,moon,star --out '" + out.string() + "'");
+    Outcome r =
+        Generate("--format svg --solution --theme 'Sky & Space' --words sun,moon,star --out '" + out.string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const std::string svg = Slurp(out);
@@ -111,12 +115,27 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
     const std::string missing = "'" + (dir / "missing.txt").string() + "'";
     std::ofstream(dir / "empty.txt") << "\n\n";
     const std::string empty = "'" + (dir / "empty.txt").string() + "'";
-    const std::string cases[] = {"--rows 0",          "--cols -3",           "--rows ten",       "--rows 100000",
-                                 "--words ''",        "--words ,,",          "--words-file " + missing,
-                                 "--words-file " + empty, "--filter-file " + missing, "--bogus",
-                                 "--algo fastest",    "--format pdf",        "--count 0",        "--fill ''",
-                                 "--seed -1",         "--timeout-ms x",      "--rows",           "--format svg --count 2",
-                                 "stray",             "--words-file /dev/zero", "--filter-file '" + dir.string() + "'"};
+    const std::string cases[] = {"--rows 0",
+                                 "--cols -3",
+                                 "--rows ten",
+                                 "--rows 100000",
+                                 "--words ''",
+                                 "--words ,,",
+                                 "--words-file " + missing,
+                                 "--words-file " + empty,
+                                 "--filter-file " + missing,
+                                 "--bogus",
+                                 "--algo fastest",
+                                 "--format pdf",
+                                 "--count 0",
+                                 "--fill ''",
+                                 "--seed -1",
+                                 "--timeout-ms x",
+                                 "--rows",
+                                 "--format svg --count 2",
+                                 "stray",
+                                 "--words-file /dev/zero",
+                                 "--filter-file '" + dir.string() + "'"};
     for (const auto& args : cases) {
         const Outcome r = Generate(args);
         EXPECT_EQ(r.status, 2) << args;
@@ -129,7 +148,7 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
 TEST_F(GenerateCommand, WordsThatCannotBePlacedAreReported) {
     std::ofstream(dir / "filter.txt") << "xyz\n";
     const Outcome r = Generate("--rows 5 --cols 5 --timeout-ms 20 --words sun,abcdefghijkl,axyzb --filter-file '" +
-                           (dir / "filter.txt").string() + "'");
+                               (dir / "filter.txt").string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("skipped (holds a filter word): axyzb"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("could not place abcdefghijkl"), std::string::npos) << r.err;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioMixer.h"
-#include "engine/SoundSynth.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/SoundSynth.h"
 
 using namespace engine;
 
@@ -13,7 +13,8 @@ namespace {
 
 std::shared_ptr<const AudioClip> Tone(double hz, double seconds, int rate = 44100) {
     std::vector<float> s(static_cast<size_t>(seconds * rate));
-    for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hz * i / rate));
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * hz * i / rate));
     return std::make_shared<AudioClip>("tone", rate, 1, std::move(s));
 }
 
@@ -61,7 +62,11 @@ TEST_F(MixerFixture, PitchResamplesTheTone) {
 TEST_F(MixerFixture, VolumePauseLoopAndEnd) {
     auto clip = Tone(1000, 0.1);
     auto id = mixer.Play(clip, 0.5f, 1, false);
-    auto peak = [](const std::vector<float>& v) { float m = 0; for (float x : v) m = std::max(m, std::fabs(x)); return m; };
+    auto peak = [](const std::vector<float>& v) {
+        float m = 0;
+        for (float x : v) m = std::max(m, std::fabs(x));
+        return m;
+    };
     EXPECT_NEAR(peak(Pull(1000)), 0.25f, 0.01f);
     mixer.SetPaused(id, true);
     EXPECT_EQ(peak(Pull(1000)), 0.0f);
@@ -91,13 +96,23 @@ TEST_F(MixerFixture, VoicesAddUpAndClip) {
 TEST(AudioClip, ReadsWaveVariantsAndRejectsJunk) {
     auto wav = [](uint16_t format, uint16_t channels, uint16_t bits, std::vector<uint8_t> data) {
         std::vector<uint8_t> b;
-        auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
-        auto put16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+        auto put32 = [&](uint32_t v) {
+            for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
+        };
+        auto put16 = [&](uint16_t v) {
+            b.push_back(uint8_t(v));
+            b.push_back(uint8_t(v >> 8));
+        };
         b.insert(b.end(), {'R', 'I', 'F', 'F'});
         put32(36 + static_cast<uint32_t>(data.size()));
         b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-        put32(16); put16(format); put16(channels); put32(8000); put32(8000 * channels * bits / 8);
-        put16(static_cast<uint16_t>(channels * bits / 8)); put16(bits);
+        put32(16);
+        put16(format);
+        put16(channels);
+        put32(8000);
+        put32(8000 * channels * bits / 8);
+        put16(static_cast<uint16_t>(channels * bits / 8));
+        put16(bits);
         b.insert(b.end(), {'d', 'a', 't', 'a'});
         put32(static_cast<uint32_t>(data.size()));
         b.insert(b.end(), data.begin(), data.end());
@@ -120,14 +135,15 @@ TEST(AudioClip, ReadsWaveVariantsAndRejectsJunk) {
     auto shortened = AudioClip::FromWav("c", b);
     ASSERT_TRUE(shortened);
     EXPECT_EQ(shortened->frameCount(), 1u);
-    EXPECT_FALSE(AudioClip::FromWav("d", wav(2, 1, 4, {1, 2})));        // ADPCM
+    EXPECT_FALSE(AudioClip::FromWav("d", wav(2, 1, 4, {1, 2})));  // ADPCM
     EXPECT_FALSE(AudioClip::FromWav("e", std::vector<uint8_t>{'R', 'I', 'F', 'F'}));
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/file.wav"));
 }
 
 TEST(SoundSynth, GameEffectsAreAllThereAndAudible) {
     auto clips = SoundSynth::LoadGameEffects();
-    for (const char* name : {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
+    for (const char* name :
+         {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
         ASSERT_TRUE(clips.count(name)) << name;
         const auto& s = clips[name]->samples();
         float peak = 0;

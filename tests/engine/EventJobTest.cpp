@@ -3,12 +3,12 @@
 #include <atomic>
 #include <stdexcept>
 
-#include "engine/Event.h"
-#include "engine/HeadlessHost.h"
-#include "engine/GameObject.h"
-#include "engine/JobSystem.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
+#include "engine/base/Event.h"
+#include "engine/base/JobSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
 

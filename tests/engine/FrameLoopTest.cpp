@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/FrameLoop.h"
-#include "engine/HeadlessHost.h"
-#include "engine/ObjectRef.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
+#include "engine/base/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
+#include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
 using enginetest::Recorder;
@@ -38,8 +38,10 @@ TEST_F(Frames, PhasesRunInOrder) {
     CountingPlatform platform(&journal);
     host.SetPlatform(&platform);
     GameObject::Create("a")->AddComponent<Recorder>(&journal);
-    for (auto [phase, name] : {std::pair{FramePhase::Input, "hook:input"}, {FramePhase::Update, "hook:update"},
-                               {FramePhase::LateUpdate, "hook:late"}, {FramePhase::EndOfFrame, "hook:end"},
+    for (auto [phase, name] : {std::pair{FramePhase::Input, "hook:input"},
+                               {FramePhase::Update, "hook:update"},
+                               {FramePhase::LateUpdate, "hook:late"},
+                               {FramePhase::EndOfFrame, "hook:end"},
                                {FramePhase::Render, "hook:render"}})
         FrameLoop::AddPerFrameHook(phase, [this, n = std::string(name)] { journal.push_back(n); });
     FrameLoop::RunAtEndOfFrame([this] { journal.push_back("once"); });
@@ -110,7 +112,7 @@ TEST(FrameLoopRun, RunsOnTheRealClockUntilQuitOrTerminationSignal) {
         FrameLoop::SetTargetFrameRate(200);
         FrameLoop::Run();
         EXPECT_TRUE(quitSeen);
-        EXPECT_FALSE(ref);  // Shutdown unloaded everything
+        EXPECT_FALSE(ref);                               // Shutdown unloaded everything
         EXPECT_GT(Time::realtimeSinceStartup(), 0.009);  // three paced frames take at least ~10 ms
         EXPECT_TRUE(host.HasLog("[Application] Lexigrid"));
     }

@@ -4,11 +4,11 @@
 
 #include <random>
 
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
-#include "engine/Routine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/Routine.h"
+#include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
 

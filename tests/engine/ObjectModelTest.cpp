@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/Application.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Application.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
+#include "engine/testing/HeadlessHost.h"
 
 using engine::GameObject;
 using engine::ObjectRef;
@@ -43,8 +43,8 @@ TEST_F(ObjectModel, ObjectCreatedDuringUpdateFirstUpdatesNextFrame) {
         Make("b");
     };
     host.Step();
-    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable",
-                                     "a.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"));
     journal.clear();
     host.Step();
     EXPECT_THAT(journal, ElementsAre("b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"));
@@ -89,8 +89,8 @@ TEST_F(ObjectModel, DestroyIsDeferredToEndOfFrameAndTakesChildren) {
     // Destroyed during the frame, the objects still update to its end.
     other->onUpdate = [&] { engine::Destroy(parent->gameObject()); };
     host.Step();
-    EXPECT_THAT(journal, ElementsAre("p.Update", "c.Update", "o.Update", "p.LateUpdate", "c.LateUpdate",
-                                     "o.LateUpdate", "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
+    EXPECT_THAT(journal, ElementsAre("p.Update", "c.Update", "o.Update", "p.LateUpdate", "c.LateUpdate", "o.LateUpdate",
+                                     "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"));
     EXPECT_FALSE(parentRef);
     EXPECT_EQ(childRef.get(), nullptr);
     EXPECT_TRUE(otherRef);

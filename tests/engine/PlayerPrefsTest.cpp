@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace {
 
@@ -28,9 +28,8 @@ class PlayerPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Close();
-        dir = fs::temp_directory_path() /
-              ("lexigrid-prefs-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("lexigrid-prefs-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         engine::Application::SetPersistentDataPath(dir);
         engine::Debug::SetEcho(false);
@@ -152,9 +151,7 @@ TEST_F(PlayerPrefsTest, UnreadableDatabaseIsSetAsideAndReplaced) {
     };
     const Case cases[] = {
         {"garbage",
-         [](const fs::path& p) {
-             std::ofstream(p, std::ios::binary) << std::string(8192, 'G') << "not a database";
-         },
+         [](const fs::path& p) { std::ofstream(p, std::ios::binary) << std::string(8192, 'G') << "not a database"; },
          false},
         {"torn page",
          [](const fs::path& p) {
@@ -233,9 +230,15 @@ std::string Payload(long step) { return std::to_string(step) + ":" + std::string
     for (long step = firstStep; step < firstStep + 1000000; ++step) {
         int j = static_cast<int>(step % kKeys);
         switch (j % 3) {
-            case 0: PlayerPrefs::SetInt("int" + std::to_string(j), static_cast<int>(step)); break;
-            case 1: PlayerPrefs::SetFloat("float" + std::to_string(j), static_cast<float>(step)); break;
-            default: PlayerPrefs::SetString("str" + std::to_string(j), Payload(step)); break;
+            case 0:
+                PlayerPrefs::SetInt("int" + std::to_string(j), static_cast<int>(step));
+                break;
+            case 1:
+                PlayerPrefs::SetFloat("float" + std::to_string(j), static_cast<float>(step));
+                break;
+            default:
+                PlayerPrefs::SetString("str" + std::to_string(j), Payload(step));
+                break;
         }
         if (write(ackFd, &step, sizeof step) != sizeof step) _exit(1);
     }
@@ -244,8 +247,10 @@ std::string Payload(long step) { return std::to_string(step) + ":" + std::string
 
 long StoredStep(int j) {
     switch (j % 3) {
-        case 0: return PlayerPrefs::GetInt("int" + std::to_string(j), -1);
-        case 1: return static_cast<long>(PlayerPrefs::GetFloat("float" + std::to_string(j), -1.0f));
+        case 0:
+            return PlayerPrefs::GetInt("int" + std::to_string(j), -1);
+        case 1:
+            return static_cast<long>(PlayerPrefs::GetFloat("float" + std::to_string(j), -1.0f));
         default: {
             std::string key = "str" + std::to_string(j);
             if (!PlayerPrefs::HasKey(key)) return -1;

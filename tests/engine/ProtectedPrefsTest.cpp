@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AppConfig.h"
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/ProtectedPrefs.h"
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/ProtectedPrefs.h"
 
 namespace {
 
@@ -25,9 +25,8 @@ class ProtectedPrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         PlayerPrefs::Close();
-        dir = fs::temp_directory_path() /
-              ("lexigrid-protected-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("lexigrid-protected-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         engine::Application::SetPersistentDataPath(dir);
         UseKey("test obfuscation key");
@@ -47,7 +46,8 @@ protected:
     }
 
     static void UseKey(const char* key) {
-        engine::AppConfig::Override(key ? nlohmann::json{{"prefs", {{"obfuscationKey", key}}}} : nlohmann::json::object());
+        engine::AppConfig::Override(key ? nlohmann::json{{"prefs", {{"obfuscationKey", key}}}}
+                                        : nlohmann::json::object());
         ProtectedPrefs::Reload();
     }
 
@@ -124,7 +124,8 @@ TEST_F(ProtectedPrefsTest, TamperedValuesFallBackToTheDefault) {
     std::string flipped = sealed;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     const std::string swapped = PlayerPrefs::GetString(ProtectedPrefs::StoredKey("hints"));
-    for (const std::string& forged : {flipped, swapped, std::string("not base64!"), std::string("AAAA"), std::string("5")}) {
+    for (const std::string& forged :
+         {flipped, swapped, std::string("not base64!"), std::string("AAAA"), std::string("5")}) {
         SCOPED_TRACE(forged);
         PlayerPrefs::SetString(levelKey, forged);
         size_t before = WarningCount();

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/core/Resources.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(ResourcesTest, LoadsTheFirstFileAmongTheExtensions) {
     EXPECT_EQ(engine::Resources::Load("Data/Sums"), "{}");
     EXPECT_EQ(engine::Resources::Load("Data/Sums", {".bytes", ".json"}), "raw");
     EXPECT_EQ(engine::Resources::Load("Data/Plain"), std::string("a\0b\r\n", 5));  // bytes as stored
-    EXPECT_EQ(engine::Resources::Load("Data/Odd..name"), "odd");  // dots inside a name leave nothing
+    EXPECT_EQ(engine::Resources::Load("Data/Odd..name"), "odd");                   // dots inside a name leave nothing
     // Missing, or only a folder by that name: nothing, and no error.
     EXPECT_FALSE(engine::Resources::Load("Data/Sums", {".txt"}));
     EXPECT_FALSE(engine::Resources::Load("Data/Folder", {".txt"}));

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "Recorder.h"
-#include "engine/HeadlessHost.h"
-#include "engine/JobSystem.h"
-#include "engine/Object.h"
-#include "engine/Routine.h"
-#include "engine/Time.h"
-#include "engine/Timer.h"
+#include "engine/base/JobSystem.h"
+#include "engine/base/Time.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Timer.h"
+#include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
 using enginetest::Recorder;

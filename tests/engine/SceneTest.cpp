@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "Recorder.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Object.h"
-#include "engine/ObjectRef.h"
-#include "engine/SceneManager.h"
+#include "engine/core/Object.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
+#include "engine/testing/HeadlessHost.h"
 
 using engine::GameObject;
 using engine::Scene;
@@ -63,8 +63,8 @@ TEST_F(Scenes, LoadDuringFrameActivatesAtEndOfFrame) {
         SceneManager::LoadScene("second", One("b"));
     };
     host.Step();
-    EXPECT_THAT(journal, ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake",
-                                     "b.OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"));
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "second");
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 
 namespace {
 
@@ -12,7 +12,9 @@ TEST(TextEncoding, RoundTripsAcrossPlanes) {
 }
 
 TEST(TextEncoding, MalformedInputBecomesReplacement) {
-    EXPECT_EQ(engine::Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(engine::Utf8ToUtf16("a\xFF"
+                                  "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(engine::Utf8ToUtf16("a\xE2\x82"), u"a\uFFFD\uFFFD");
     EXPECT_EQ(engine::Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
     EXPECT_EQ(engine::Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/HeadlessHost.h"
-#include "engine/ObjectRef.h"
-#include "engine/Time.h"
-#include "engine/Tween.h"
+#include "engine/animation/Tween.h"
+#include "engine/base/Time.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
 
@@ -61,8 +61,7 @@ TEST_F(Tweens, EasingCurvesKeepEndpointsAndBendTheRightWay) {
 
 TEST_F(Tweens, LoopsRestartOrReverseAndCallBackEachCycle) {
     int cycles = 0;
-    Tween::CanvasGroupAlpha(box, TweenStyle::Linear, 0, 1, 1000, TweenLoop::Reverse,
-                            [&](GameObject*) { ++cycles; });
+    Tween::CanvasGroupAlpha(box, TweenStyle::Linear, 0, 1, 1000, TweenLoop::Reverse, [&](GameObject*) { ++cycles; });
     host.Step(15);  // 1.5 s: on the way back
     EXPECT_NEAR(box->alpha, 0.5f, 1e-4);
     EXPECT_EQ(cycles, 1);
@@ -71,7 +70,7 @@ TEST_F(Tweens, LoopsRestartOrReverseAndCallBackEachCycle) {
     EXPECT_EQ(cycles, 2);
 
     Tween::CanvasGroupAlpha(box, TweenStyle::Linear, 0, 1, 1000, TweenLoop::Reset);  // replaces the first
-    host.Step(13);  // 1.3 s after it began
+    host.Step(13);                                                                   // 1.3 s after it began
     EXPECT_NEAR(box->alpha, 0.3f, 1e-4);
     EXPECT_EQ(cycles, 2);
     EXPECT_EQ(box->gameObject()->GetComponents<Tween>().size(), 1u);

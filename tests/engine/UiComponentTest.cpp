@@ -3,20 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasGroup.h"
-#include "engine/EventSystem.h"
-#include "engine/FrameLoop.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Image.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
-#include "engine/Tween.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/Tween.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/input/Button.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Toggle.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,9 +30,7 @@ struct UiFixture : ::testing::Test {
     RectTransform* canvas = nullptr;
     void SetUp() override {
         EventSystem::current().Reset();
-        host.Boot("Ui", [this](Scene&) {
-            canvas = Canvas::Create("Canvas")->GetComponent<RectTransform>();
-        });
+        host.Boot("Ui", [this](Scene&) { canvas = Canvas::Create("Canvas")->GetComponent<RectTransform>(); });
         host.Step();
     }
     // A box at canvas position (x, y) (bottom-left corner) of size w x h.
@@ -51,9 +49,18 @@ struct UiFixture : ::testing::Test {
 struct Recorder : Component, IPointerDownHandler, IDragHandler, IPointerUpHandler, IPointerClickHandler {
     std::vector<std::string> events;
     std::vector<Vector2> positions;
-    void OnPointerDown(PointerEventData& e) override { events.push_back("down"); positions.push_back(e.position); }
-    void OnDrag(PointerEventData& e) override { events.push_back("drag"); positions.push_back(e.position); }
-    void OnPointerUp(PointerEventData& e) override { events.push_back("up"); positions.push_back(e.position); }
+    void OnPointerDown(PointerEventData& e) override {
+        events.push_back("down");
+        positions.push_back(e.position);
+    }
+    void OnDrag(PointerEventData& e) override {
+        events.push_back("drag");
+        positions.push_back(e.position);
+    }
+    void OnPointerUp(PointerEventData& e) override {
+        events.push_back("up");
+        positions.push_back(e.position);
+    }
     void OnPointerClick(PointerEventData&) override { events.push_back("click"); }
 };
 
@@ -193,7 +200,10 @@ TEST_F(UiFixture, ToggleFlipsAndFadesItsCheck) {
 TEST_F(UiFixture, BackKeyIsAFlagOfOneFrame) {
     struct Platform : IPlatform {
         bool press = false;
-        void PollInput() override { if (press) Input::ReportBackKey(); press = false; }
+        void PollInput() override {
+            if (press) Input::ReportBackKey();
+            press = false;
+        }
     } platform;
     host.SetPlatform(&platform);
     platform.press = true;
@@ -215,7 +225,11 @@ TEST_F(UiFixture, AnimatorTriggersSwitchStatesAndClipsPlay) {
     controller->transitions = {
         {"Idle", "Show", {{"show", AnimatorCondition::Mode::Trigger}}, false, 1},
         {"Show", "Shown", {}, true, 1},
-        {"", "Idle", {{"Static", AnimatorCondition::Mode::IfNot}, {"reset", AnimatorCondition::Mode::Trigger}}, false, 1},
+        {"",
+         "Idle",
+         {{"Static", AnimatorCondition::Mode::IfNot}, {"reset", AnimatorCondition::Mode::Trigger}},
+         false,
+         1},
     };
     auto* animator = panel->gameObject()->AddComponent<Animator>();
     animator->SetController(controller);

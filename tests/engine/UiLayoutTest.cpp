@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Affine2D.h"
-#include "engine/RectLayout.h"
-#include "engine/TextLayout.h"
+#include "engine/base/Affine2D.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLayout.h"
 
 using namespace engine;
 
@@ -15,13 +15,34 @@ TEST(UiRectLayout, AnchorPivotSizeTable) {
         Rect rect;
     };
     const Case cases[] = {
-        {"centred fixed size", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}}, {0, 0}, {-50, -25, 100, 50}},
-        {"top-left anchor, top-left pivot", {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}}, {-480, 970}, {0, -50, 100, 50}},
-        {"top-left anchor, centred pivot", {{0, 1}, {0, 1}, {0.5f, 0.5f}, {60, -40}, {80, 80}}, {-440, 960}, {-40, -40, 80, 80}},
-        {"stretched with zero offsets", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, {0, 0}, {-500, -1000, 1000, 2000}},
-        {"stretched, inset 10 on every side", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}}, {0, 0}, {-490, -990, 980, 1980}},
-        {"stretched horizontally, bottom strip", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 200}}, {0, -990}, {-500, 0, 1000, 200}},
-        {"bottom-right pivot at the far corner", {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {300, 100}}, {500, -1000}, {-300, 0, 300, 100}},
+        {"centred fixed size",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+         {0, 0},
+         {-50, -25, 100, 50}},
+        {"top-left anchor, top-left pivot",
+         {{0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}},
+         {-480, 970},
+         {0, -50, 100, 50}},
+        {"top-left anchor, centred pivot",
+         {{0, 1}, {0, 1}, {0.5f, 0.5f}, {60, -40}, {80, 80}},
+         {-440, 960},
+         {-40, -40, 80, 80}},
+        {"stretched with zero offsets",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+         {0, 0},
+         {-500, -1000, 1000, 2000}},
+        {"stretched, inset 10 on every side",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
+         {0, 0},
+         {-490, -990, 980, 1980}},
+        {"stretched horizontally, bottom strip",
+         {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 200}},
+         {0, -990},
+         {-500, 0, 1000, 200}},
+        {"bottom-right pivot at the far corner",
+         {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {300, 100}},
+         {500, -1000},
+         {-300, 0, 300, 100}},
     };
     for (const Case& c : cases) {
         RectLayoutResult r = ComputeRectLayout(parent, c.in);
@@ -52,8 +73,10 @@ TEST(UiRectLayout, TransformRoundTripsThroughItsInverse) {
 
 TEST(UiTextLayout, DecodesAndReplacesMalformedUtf8) {
     EXPECT_EQ(TextLayout::Decode("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), U"A\u00E9\u20AC\U0001F600");
-    EXPECT_EQ(TextLayout::Decode("\xC3"), U"\uFFFD");                 // truncated
-    EXPECT_EQ(TextLayout::Decode("\xC0\xAF" "x"), U"\uFFFD\uFFFDx");  // overlong
+    EXPECT_EQ(TextLayout::Decode("\xC3"), U"\uFFFD");  // truncated
+    EXPECT_EQ(TextLayout::Decode("\xC0\xAF"
+                                 "x"),
+              U"\uFFFD\uFFFDx");                                           // overlong
     EXPECT_EQ(TextLayout::Decode("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");  // surrogate
     EXPECT_EQ(TextLayout::Decode("\xFF"), U"\uFFFD");
 }
@@ -84,7 +107,7 @@ TEST(UiTextLayout, LinesWrapAndAlign) {
     EXPECT_NEAR(r.glyphs[0].pen.y, 50 - 9.3f, 1e-5);
 }
 
-#include "engine/AnimationCurve.h"
+#include "engine/base/AnimationCurve.h"
 
 TEST(UiAnimationCurve, HoldsEndsAndPassesThroughKeys) {
     AnimationCurve linear = AnimationCurve::Linear(0, 1, 1, 3);

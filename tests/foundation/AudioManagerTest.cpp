@@ -3,14 +3,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioMixer.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Image.h"
-#include "engine/PlayerPrefs.h"
-#include "engine/RectTransform.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
 #include "foundation/MoskButton.h"
 #include "foundation/MoskToggle.h"
@@ -47,7 +47,8 @@ struct AudioFixture : ::testing::Test {
         host.Boot("Audio", [this](Scene&) {
             manager = GameObject::Create("AudioManager")->AddComponent<AudioManager>();
             manager->menuMusic = {Entry("Music", 0.8f, true), Entry("Theme", 0.5f, true, true)};
-            for (const char* n : {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"})
+            for (const char* n :
+                 {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"})
                 manager->inGameAudioFiles.push_back(Entry(n, 0.9f));
         });
         host.Step();
@@ -95,7 +96,10 @@ TEST_F(AudioFixture, MutedEffectsPlayNothingWhileMusicCanStillBeStopped) {
 
 TEST_F(AudioFixture, PresetsMapToTheirNamesAndEverythingElseClicks) {
     Boot();
-    struct Case { int type; const char* name; };
+    struct Case {
+        int type;
+        const char* name;
+    };
     for (Case c : {Case{0, "DragSound"}, Case{1, "CorrectSound"}, Case{2, "WrongSound"}, Case{3, "WinSound"},
                    Case{4, "ClickSound"}, Case{5, "CloseSound"}, Case{6, "NextSound"}, Case{42, "ClickSound"},
                    Case{-1, "ClickSound"}}) {
@@ -195,7 +199,8 @@ TEST_F(AudioFixture, DefaultFilesHoldEveryPresetEffect) {
         manager->LoadDefaultAudioFiles();
     });
     host.Step();
-    for (const char* n : {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
+    for (const char* n :
+         {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
         AudioFile* f = manager->Find(n);
         ASSERT_TRUE(f) << n;
         EXPECT_TRUE(f->audioClip) << n;
@@ -287,7 +292,7 @@ TEST_F(ControlFixture, MultiImageButtonFadesEveryGraphicAndHoverSelects) {
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 TEST(AudioManagerResources, MusicComesFromAResourceWhenItIsThere) {
     HeadlessHost host;
@@ -306,8 +311,18 @@ TEST(AudioManagerResources, MusicComesFromAResourceWhenItIsThere) {
         std::ofstream wav(assets / "resources" / "Audio" / "MenuMusic.wav", std::ios::binary);
         auto put32 = [&](uint32_t v) { wav.write(reinterpret_cast<const char*>(&v), 4); };
         auto put16 = [&](uint16_t v) { wav.write(reinterpret_cast<const char*>(&v), 2); };
-        wav << "RIFF"; put32(36 + 16000); wav << "WAVEfmt "; put32(16); put16(1); put16(1); put32(8000); put32(16000);
-        put16(2); put16(16); wav << "data"; put32(16000);
+        wav << "RIFF";
+        put32(36 + 16000);
+        wav << "WAVEfmt ";
+        put32(16);
+        put16(1);
+        put16(1);
+        put32(8000);
+        put32(16000);
+        put16(2);
+        put16(16);
+        wav << "data";
+        put32(16000);
         std::string silence(16000, '\0');
         wav.write(silence.data(), static_cast<std::streamsize>(silence.size()));
     }

@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "engine/HeadlessHost.h"
-#include "engine/ObjectRef.h"
-#include "engine/SceneManager.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/core/SceneManager.h"
+#include "engine/testing/HeadlessHost.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
 #include "foundation/SingletonComponent.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "framework/AndroidANRInfo.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Debug.h"
-#include "framework/CrashReportLog.h"
+#include "engine/base/Debug.h"
+#include "services/CrashReportLog.h"
 #include "services/LocalCrashReporter.h"
 
 using StandardModule::CrashReportLog;
@@ -29,9 +29,8 @@ protected:
         file = std::filesystem::temp_directory_path() / ("lexigrid-crashlog-" + std::to_string(std::random_device{}()));
         services::CrashReporter::SetInstance(std::make_shared<services::LocalCrashReporter>(file));
         engine::Debug::SetEcho(false);
-        listener = engine::Debug::AddListener([this](engine::LogType type, const std::string& line) {
-            lines.emplace_back(type, line);
-        });
+        listener = engine::Debug::AddListener(
+            [this](engine::LogType type, const std::string& line) { lines.emplace_back(type, line); });
     }
     void TearDown() override {
         engine::Debug::RemoveListener(listener);
@@ -68,7 +67,10 @@ TEST_F(CrashReportLogTest, EachLevelLogsAndReportsWithItsSeverityAndTheCallersSt
         EXPECT_EQ(reports[i]["keys"]["Log Severity"], expected[i].first);
         const std::string stack = reports[i]["stackTrace"];
         // The first frame is this test, the function that called Error.
-        EXPECT_EQ(stack.rfind(" @ CrashReportLogTest_EachLevelLogsAndReportsWithItsSeverityAndTheCallersStack_Test:TestBody:", 0), 0u)
+        EXPECT_EQ(
+            stack.rfind(" @ CrashReportLogTest_EachLevelLogsAndReportsWithItsSeverityAndTheCallersStack_Test:TestBody:",
+                        0),
+            0u)
             << stack;
         ASSERT_LT(i, static_cast<int>(lines.size()));
         EXPECT_EQ(lines[i].first, expected[i].second);

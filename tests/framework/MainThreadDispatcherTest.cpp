@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/Time.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Time.h"
 #include "framework/MainThreadDispatcher.h"
 
 namespace {
@@ -82,8 +82,8 @@ TEST(MainThreadDispatcher, ActionsQueuedWhileDrainingRunTheSameFrameAndFailuresA
 
 }  // namespace
 
-#include "engine/HeadlessHost.h"
-#include "engine/ObjectRef.h"
+#include "engine/core/ObjectRef.h"
+#include "engine/testing/HeadlessHost.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "framework/NativeSupervisor.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/AppConfig.h"
-#include "engine/HeadlessHost.h"
+#include "engine/base/AppConfig.h"
+#include "engine/testing/HeadlessHost.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/NativeSupervisor.h"
 #include "framework/PreemptANRs.h"

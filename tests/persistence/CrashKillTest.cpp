@@ -8,8 +8,8 @@
 #include <random>
 #include <thread>
 
-#include "persistence/Crypto.h"
 #include "PersistenceFixture.h"
+#include "persistence/Crypto.h"
 
 using namespace StandardModule;
 
@@ -68,8 +68,7 @@ TEST_F(CrashKillTest, TargetAlwaysHoldsOneCompleteEarlierText) {
         std::string temp;
         try {
             temp = Read(target + "temp");
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         if (temp != Read(target) || FileSerializer::FileExists(target + ".partial")) ++midSave;
         FileSerializer::DeleteFile(target + ".partial");
         next = n + 1000;  // the next child writes texts never written before

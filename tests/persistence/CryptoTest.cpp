@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PersistenceFixture.h"
 #include "persistence/Crypto.h"
 #include "persistence/CryptographicError.h"
-#include "PersistenceFixture.h"
 
 using namespace StandardModule;
 using FileType = Constants::FileType;
@@ -12,11 +12,16 @@ TEST(Crypto, KeysComeFromTheSettingsOneTextPerKindGroup) {
         FileType kind;
         const std::string* key;
     };
-    const Case cases[] = {{FileType::Inventory, &Crypto::inventoryKey}, {FileType::Chests, &Crypto::chestKey},
-                          {FileType::Deals, &Crypto::dealKey},         {FileType::Quests, &Crypto::questKey},
-                          {FileType::MoskAnalytics, &Crypto::analyticsKey}, {FileType::Save, &Crypto::hahaKey},
-                          {FileType::History, &Crypto::hahaKey},       {FileType::LimitedSales, &Crypto::hahaKey},
-                          {FileType::Dummy, &Crypto::hahaKey},         {static_cast<FileType>(10), &Crypto::hahaKey}};
+    const Case cases[] = {{FileType::Inventory, &Crypto::inventoryKey},
+                          {FileType::Chests, &Crypto::chestKey},
+                          {FileType::Deals, &Crypto::dealKey},
+                          {FileType::Quests, &Crypto::questKey},
+                          {FileType::MoskAnalytics, &Crypto::analyticsKey},
+                          {FileType::Save, &Crypto::hahaKey},
+                          {FileType::History, &Crypto::hahaKey},
+                          {FileType::LimitedSales, &Crypto::hahaKey},
+                          {FileType::Dummy, &Crypto::hahaKey},
+                          {static_cast<FileType>(10), &Crypto::hahaKey}};
     for (const auto& c : cases) {
         std::string key = Crypto::GetFileKey(c.kind);
         EXPECT_EQ(key, *c.key);

@@ -5,15 +5,15 @@
 
 #include <atomic>
 #include <csignal>
-#include <thread>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "PersistenceFixture.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileLoad.h"
 #include "persistence/InvalidDataError.h"
-#include "PersistenceFixture.h"
 
 using namespace StandardModule;
 using FileType = Constants::FileType;
@@ -25,7 +25,8 @@ struct Progress {
     bool tutorialDone = false;
     std::optional<std::string> name;
     static auto JsonMembers() {
-        return std::make_tuple(JsonMember("level", &Progress::level), JsonMember("tutorialDone", &Progress::tutorialDone),
+        return std::make_tuple(JsonMember("level", &Progress::level),
+                               JsonMember("tutorialDone", &Progress::tutorialDone),
                                JsonMember("name", &Progress::name));
     }
 };
@@ -175,7 +176,8 @@ TEST_F(FileSaveTest, FlushDropsATextThatCanNeverBeWrittenAndWritesTheRest) {
     FileSave::FlushSaveQueue();
     EXPECT_TRUE(FileSave::PendingSaves().empty());
     EXPECT_FALSE(FileSerializer::FileExists(FileSerializer::GetFilePath(FileType::Dummy, true)));
-    EXPECT_EQ(Deciphered(FileSerializer::GetFilePath(FileType::Inventory, true), FileType::Inventory), R"({"coins":3})");
+    EXPECT_EQ(Deciphered(FileSerializer::GetFilePath(FileType::Inventory, true), FileType::Inventory),
+              R"({"coins":3})");
     EXPECT_TRUE(LoggedPrefix("Save Failed : Tried to save data, but data was empty!"));
 }
 
@@ -259,10 +261,10 @@ TEST_F(FileSaveTest, TextsAreReadWithTheirByteOrderMark) {
 }
 
 TEST_F(FileSaveTest, DeletesRemoveTheListedFilesOnly) {
-    const std::vector<std::string> listed = {"GameState.data", "gamedata.save", "gde.save", "players.json",
-                                             "user_data.json", "user_chests.json", "user_deals.json",
-                                             "user_match_history.json", "user_quests.json", "user_sales.json",
-                                             "user_emotedeals.json"};
+    const std::vector<std::string> listed = {"GameState.data",  "gamedata.save",           "gde.save",
+                                             "players.json",    "user_data.json",          "user_chests.json",
+                                             "user_deals.json", "user_match_history.json", "user_quests.json",
+                                             "user_sales.json", "user_emotedeals.json"};
     for (const auto& name : listed) Write(Path(name), "x");
     Write(Path("save_data.json"), "level");
     FileSerializer::DeleteAllSavedPlayerFiles();
@@ -281,7 +283,8 @@ TEST_F(FileSaveTest, ConcurrentSavesAndLoadsSeeOnlyCompleteTexts) {
     // another's half-written temporary file.
     const std::string path = Path("shared");
     auto text = [](int writer, int n) {
-        return std::to_string(writer) + ":" + std::to_string(n) + ":" + std::string(5000 + n % 3000, static_cast<char>('a' + writer));
+        return std::to_string(writer) + ":" + std::to_string(n) + ":" +
+               std::string(5000 + n % 3000, static_cast<char>('a' + writer));
     };
     auto complete = [&](const std::string& t) {
         int writer = -1, n = -1;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "PersistenceFixture.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileLoad.h"
 #include "persistence/Legacy.h"
 #include "persistence/NrbfReader.h"
 #include "persistence/NrbfWriter.h"
-#include "PersistenceFixture.h"
 
 using namespace StandardModule;
 using FileType = Constants::FileType;
@@ -141,9 +141,9 @@ TEST_F(LegacyTest, March2022ReadsUnlockAndLoudFailuresLock) {
 
 TEST_F(LegacyTest, EarlyObjectFileIsReadAsARecordAndDeleted) {
     const std::string early = Legacy::GetEarly2021FileSavePath();
-    Write(early, NrbfWriter::WriteClass("Game.UserData", "Assembly-CSharp",
-                                        {{"<coins>k__BackingField", int32_t{5}}, {"name", std::string("Bo")},
-                                         {"vip", true}}));
+    Write(early,
+          NrbfWriter::WriteClass("Game.UserData", "Assembly-CSharp",
+                                 {{"<coins>k__BackingField", int32_t{5}}, {"name", std::string("Bo")}, {"vip", true}}));
     auto user = Legacy::LoadObject<UserData>();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->coins, 5);

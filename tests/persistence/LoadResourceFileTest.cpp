@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "PersistenceFixture.h"
 #include "persistence/Crypto.h"
 #include "persistence/FileLoad.h"
-#include "PersistenceFixture.h"
 
 using namespace StandardModule;
 
@@ -14,9 +14,8 @@ protected:
         engine::Application::SetAssetsPath(dir / "assets");
         std::filesystem::create_directories(dir / "assets/resources/Data");
         Write((dir / "assets/resources/Data/Catalog.json").string(), "{\"bundles\":[]}");
-        FileLoad::SetTamperEventSender([this](const std::string& name, const std::string& counter) {
-            events.emplace_back(name, counter);
-        });
+        FileLoad::SetTamperEventSender(
+            [this](const std::string& name, const std::string& counter) { events.emplace_back(name, counter); });
     }
     void TearDown() override {
         FileLoad::SetTamperEventSender(nullptr);

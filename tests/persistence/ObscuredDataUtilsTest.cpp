@@ -4,9 +4,9 @@
 #include <list>
 #include <map>
 
+#include "PersistenceFixture.h"
 #include "persistence/ObscuredDataUtils.h"
 #include "persistence/StoredValueHandler.h"
-#include "PersistenceFixture.h"
 
 using namespace StandardModule;
 
@@ -49,7 +49,7 @@ TEST_F(ObscuredDataUtilsTest, ObscuredValuesAreHiddenInMemoryAndPlainInJson) {
     r.nick = "Zed";
     int32_t raw;
     std::memcpy(&raw, &r.coins, sizeof raw);  // the first word is the scrambled value
-    EXPECT_NE(raw, 7);  // equal only for a zero key, once in 2^32
+    EXPECT_NE(raw, 7);                        // equal only for a zero key, once in 2^32
     EXPECT_EQ(static_cast<int32_t>(r.coins), 7);
     EXPECT_EQ(ObscuredDataUtils::GetJson(r),
               R"({"coins":7,"speed":0.1,"vip":true,"nick":"Zed","ticks":0,"plain":"","list":[],"inner":{"value":0}})");
@@ -116,7 +116,8 @@ TEST_F(ObscuredDataUtilsTest, NumbersWrittenAsTextAreReadButOtherTextIsAnError) 
 }
 
 TEST_F(ObscuredDataUtilsTest, NullValuesLeaveMembersUnsetAndCollectionsAreReplaced) {
-    auto r = ObscuredDataUtils::FromJson<Record>(R"({"coins":null,"plain":null,"saved":null,"extra":{"value":4},"list":[2]})", false);
+    auto r = ObscuredDataUtils::FromJson<Record>(
+        R"({"coins":null,"plain":null,"saved":null,"extra":{"value":4},"list":[2]})", false);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->coins.GetDecrypted(), 0);
     EXPECT_EQ(r->plain, "");

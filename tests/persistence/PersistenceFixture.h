@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/PlayerPrefs.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "persistence/FileIO.h"
 #include "persistence/FileSave.h"
 #include "persistence/FileSerializer.h"

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "GeneratorTestSupport.h"
-#include "engine/FrameLoop.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/RandomSource.h"
@@ -68,9 +68,10 @@ TEST(AsyncTask, NullAndFailedJobsDeliverNull) {
         ++calls;
         allNull = allNull && out == nullptr;
     };
-    AsyncTask::StartTask(nullptr, [](std::shared_ptr<void>) { return std::shared_ptr<void>(); }, record);
-    AsyncTask::StartTask(nullptr, [](std::shared_ptr<void>) -> std::shared_ptr<void> { throw std::runtime_error("no grid"); },
-                         record);
+    AsyncTask::StartTask(
+        nullptr, [](std::shared_ptr<void>) { return std::shared_ptr<void>(); }, record);
+    AsyncTask::StartTask(
+        nullptr, [](std::shared_ptr<void>) -> std::shared_ptr<void> { throw std::runtime_error("no grid"); }, record);
     EXPECT_TRUE(StepUntil(host, [&] { return calls == 2; }));
     host.Step(3);
     EXPECT_EQ(calls, 2);
@@ -110,7 +111,9 @@ TEST(BoardCreator, WrapperPicksTheGeneratorByExperimentValue) {
     RandomSource::SetSeedOverride([](uint64_t) { return 5; });
     for (int value : {-1, 0, 1, 2}) {
         if (value < 0) BoardCreator::SetExperimentValueSource({});
-        else BoardCreator::SetExperimentValueSource([value](const std::string& name) { return name == "wordPlacementAlgo" ? value : 7; });
+        else
+            BoardCreator::SetExperimentValueSource(
+                [value](const std::string& name) { return name == "wordPlacementAlgo" ? value : 7; });
         auto config = std::make_shared<BoardConfig>();
         config->rowSize = config->columnSize = 10;
         config->words = testing::Words({"apple", "pear", "plum", "melon", "grape", "kiwi", "lime", "date"});
@@ -122,7 +125,8 @@ TEST(BoardCreator, WrapperPicksTheGeneratorByExperimentValue) {
         // starts rows on the left and everything else at the top.
         bool lineStarts = true;
         for (const auto& p : board->wordPlacements)
-            lineStarts = lineStarts && (p->verticalDirection == 1 || (p->verticalDirection == 0 && p->horizontalDirection == 1));
+            lineStarts =
+                lineStarts && (p->verticalDirection == 1 || (p->verticalDirection == 0 && p->horizontalDirection == 1));
         EXPECT_EQ(lineStarts, value > 0) << value;
         if (value <= 0) {
             EXPECT_EQ(BoardCreator::WordPlacementAlgo(), 0);

@@ -69,8 +69,9 @@ TEST(BoardCreator, FewerThanTwentyCandidatesMeansNotPlaced) {
 }
 
 TEST(BoardCreator, NoFillLetterGivesNullWithTheLoggedError) {
-    const char* kError = "[Lexigrid] A random character could not be placed because all letters in the "
-                         "randomCharacters list create a word in filterWords.";
+    const char* kError =
+        "[Lexigrid] A random character could not be placed because all letters in the "
+        "randomCharacters list create a word in filterWords.";
     {
         testing::LogCapture log;
         auto config = Config(6, 6, Words({"sun"}));

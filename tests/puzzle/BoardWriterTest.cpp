@@ -17,10 +17,11 @@ Board SmallBoard() {
 
 TEST(BoardWriter, JsonUsesTheSaveFileBoardLayout) {
     Board board = SmallBoard();
-    EXPECT_EQ(BoardWriter::WriteJson(board),
-              R"({"rowSize":2,"columnSize":3,"usedWords":["cat","do"],"boardCharacters":[[99,97,116],[120,111,100]],)"
-              R"("wordPlacements":[{"word":"cat","startingPosition":"0-0","verticalDirection":0,"horizontalDirection":1},)"
-              R"({"word":"do","startingPosition":"1-2","verticalDirection":0,"horizontalDirection":-1}]})");
+    EXPECT_EQ(
+        BoardWriter::WriteJson(board),
+        R"({"rowSize":2,"columnSize":3,"usedWords":["cat","do"],"boardCharacters":[[99,97,116],[120,111,100]],)"
+        R"("wordPlacements":[{"word":"cat","startingPosition":"0-0","verticalDirection":0,"horizontalDirection":1},)"
+        R"({"word":"do","startingPosition":"1-2","verticalDirection":0,"horizontalDirection":-1}]})");
     board.themeName = u"Pets \"& more\"";
     board.usedWords[0] = u"c\u00e9t";
     const std::string json = BoardWriter::WriteJson(board);

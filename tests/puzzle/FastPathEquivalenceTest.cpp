@@ -17,9 +17,10 @@ struct Shape {
 
 const std::vector<std::u16string>& Pool() {
     static const auto pool = testing::Words(
-        {"sun", "moon", "star", "planet", "comet", "galaxy", "orbit", "nebula", "rocket", "space", "venus", "mars",
-         "earth", "saturn", "pluto", "meteor", "cosmos", "eclipse", "zenith", "quasar", "pulsar", "lunar", "solar",
-         "astronaut", "telescope", "gravity", "ion", "sky", "ray", "dust", "noon", "tenet", "level", "radar", "sos"});
+        {"sun",    "moon",   "star",   "planet", "comet",  "galaxy",    "orbit",     "nebula",  "rocket",
+         "space",  "venus",  "mars",   "earth",  "saturn", "pluto",     "meteor",    "cosmos",  "eclipse",
+         "zenith", "quasar", "pulsar", "lunar",  "solar",  "astronaut", "telescope", "gravity", "ion",
+         "sky",    "ray",    "dust",   "noon",   "tenet",  "level",     "radar",     "sos"});
     return pool;
 }
 
@@ -28,7 +29,8 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
     config.rowSize = shape.rows;
     config.columnSize = shape.cols;
     const auto& pool = Pool();
-    for (size_t i = 0; i < shape.words; ++i) config.words.push_back(pool[static_cast<size_t>(pick.Next(0, static_cast<int32_t>(pool.size())))]);
+    for (size_t i = 0; i < shape.words; ++i)
+        config.words.push_back(pool[static_cast<size_t>(pick.Next(0, static_cast<int32_t>(pool.size())))]);
     if (filters) {
         config.filterWords = testing::Words({"ant", "tan", "son", "not", "ten", "net", "tar", "rat", "sat", "mars"});
         config.randomCharacters = pick.Next(0, 2) ? u"abcdefghijklmnopqrstuvwxyz" : u"aenorst";
@@ -36,8 +38,9 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
     return config;
 }
 
-const Shape kShapes[] = {{5, 5, 4}, {8, 8, 6}, {10, 10, 8}, {12, 12, 12}, {15, 15, 20}, {7, 11, 6}, {11, 7, 6}, {6, 6, 12},
-                         {70, 8, 6}};  // taller than 64: the classic creator walks cells instead of masks
+const Shape kShapes[] = {
+    {5, 5, 4},  {8, 8, 6},  {10, 10, 8}, {12, 12, 12}, {15, 15, 20},
+    {7, 11, 6}, {11, 7, 6}, {6, 6, 12},  {70, 8, 6}};  // taller than 64: the classic creator walks cells instead of masks
 
 TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
     int boards = 0;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Debug.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
 #include "puzzle/Board.h"
 
 namespace lexigrid::testing {
@@ -62,7 +62,8 @@ inline bool ReadableForwards(const Board& board, const std::u16string& word) {
         for (int32_t c = 0; c < board.columnSize; ++c)
             for (const auto& d : kDirs) {
                 size_t k = 0;
-                while (k < word.size() && board.Contains(r + static_cast<int32_t>(k) * d[0], c + static_cast<int32_t>(k) * d[1]) &&
+                while (k < word.size() &&
+                       board.Contains(r + static_cast<int32_t>(k) * d[0], c + static_cast<int32_t>(k) * d[1]) &&
                        board.boardCharacters[r + k * d[0]][c + k * d[1]] == word[k])
                     ++k;
                 if (k == word.size()) return true;

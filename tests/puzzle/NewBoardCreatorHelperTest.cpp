@@ -36,8 +36,9 @@ TEST(LineScanSegments, LinesSkipTheLastRowAndColumn) {
 }
 
 TEST(LineScanSegments, DiagonalsInEnumerationOrder) {
-    const std::vector<std::string> expected = {"(0,0)-(1,1)", "(0,0)-(2,2)", "(0,1)-(1,2)", "(1,0)-(2,1)", "(1,1)-(2,2)",
-                                               "(2,0)-(1,1)", "(2,0)-(0,2)", "(2,1)-(1,2)", "(1,0)-(0,1)", "(1,1)-(0,2)"};
+    const std::vector<std::string> expected = {"(0,0)-(1,1)", "(0,0)-(2,2)", "(0,1)-(1,2)", "(1,0)-(2,1)",
+                                               "(1,1)-(2,2)", "(2,0)-(1,1)", "(2,0)-(0,2)", "(2,1)-(1,2)",
+                                               "(1,0)-(0,1)", "(1,1)-(0,2)"};
     EXPECT_EQ(Texts(H::GetAllDiagonals(3, 2, 3)), expected);
     EXPECT_EQ(H::GetAllDiagonals(3, 3, -1).size(), 2u);
 }
@@ -61,7 +62,11 @@ TEST(LineScanSegments, PointsAndGeometryChecks) {
 }
 
 TEST(LineScanStraightWords, RoundingAndCandidates) {
-    struct Case { size_t count; float portion; int32_t k; };
+    struct Case {
+        size_t count;
+        float portion;
+        int32_t k;
+    };
     for (const Case& c : {Case{10, 0.25f, 2}, Case{14, 0.25f, 4}, Case{1, 0.25f, 1}, Case{6, 0.25f, 2},
                           Case{7, 0.5f, 4}, Case{9, 0.5f, 4}, Case{3, 0.1f, 1}})
         EXPECT_EQ(H::StraightWordCount(c.count, c.portion), c.k) << c.count << " x " << c.portion;

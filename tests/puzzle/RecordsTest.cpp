@@ -14,13 +14,13 @@ using Coord = Coordinates::Coord;
 using WordCoordinates = Coordinates::WordCoordinates;
 
 TEST(WordCoordinates, LengthUsesSignedDifferences) {
-    struct Case { Coord start, end; int32_t length; };
+    struct Case {
+        Coord start, end;
+        int32_t length;
+    };
     const Case cases[] = {
         {{5, 0}, {2, 3}, 4},  // towards smaller X: Y gives the length
-        {{0, 0}, {0, 0}, 1},
-        {{0, 0}, {4, 0}, 5},
-        {{1, 1}, {1, 6}, 6},
-        {{0, 0}, {3, 3}, 4},
+        {{0, 0}, {0, 0}, 1}, {{0, 0}, {4, 0}, 5}, {{1, 1}, {1, 6}, 6}, {{0, 0}, {3, 3}, 4},
     };
     for (const auto& c : cases) EXPECT_EQ(WordCoordinates(c.start, c.end).length(), c.length);
 }

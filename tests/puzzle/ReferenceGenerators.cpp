@@ -141,8 +141,8 @@ std::shared_ptr<Board> ClassicBoard(BoardConfig& config, Random& random, const A
     return best;
 }
 
-std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCross, float straightPortion, Random& random,
-                                     const AttemptBudget& budget) {
+std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCross, float straightPortion,
+                                     Random& random, const AttemptBudget& budget) {
     using H = NewBoardCreatorHelper;
     using WC = Coordinates::WordCoordinates;
     const int32_t n = H::BoardSize(config);
@@ -156,17 +156,23 @@ std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCro
     std::sort(lengths.rbegin(), lengths.rend());
 
     // Reading and segment: one double for the reading when both lists have entries, one index draw.
-    auto choose = [&](const std::vector<WC>& f, const std::vector<WC>& r, double t, bool& reversed) -> const std::vector<WC>* {
+    auto choose = [&](const std::vector<WC>& f, const std::vector<WC>& r, double t,
+                      bool& reversed) -> const std::vector<WC>* {
         reversed = false;
         if (!f.empty() && !r.empty()) {
             reversed = random.NextDouble() < t;
             return reversed ? &r : &f;
         }
         if (!f.empty()) return &f;
-        if (!r.empty()) { reversed = true; return &r; }
+        if (!r.empty()) {
+            reversed = true;
+            return &r;
+        }
         return nullptr;
     };
-    auto draw = [&](const std::vector<WC>& list) { return list[static_cast<size_t>(random.Next(0, static_cast<int32_t>(list.size())))]; };
+    auto draw = [&](const std::vector<WC>& list) {
+        return list[static_cast<size_t>(random.Next(0, static_cast<int32_t>(list.size())))];
+    };
 
     std::shared_ptr<Board> tempBoard;
     for (int attempt = 1;;) {
@@ -177,8 +183,9 @@ std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCro
         std::vector<WC> placedWordCoordinates;
         for (size_t length : lengths) {
             for (const auto& w : byLength[length]) {
-                const auto valid = H::GetValidCoordinates(w, H::GetAllDiagonals(n, static_cast<int32_t>(length), static_cast<int32_t>(length)),
-                                                          placedCells, 3);
+                const auto valid = H::GetValidCoordinates(
+                    w, H::GetAllDiagonals(n, static_cast<int32_t>(length), static_cast<int32_t>(length)), placedCells,
+                    3);
                 if (valid.empty()) continue;
                 std::vector<WC> f, r;
                 for (const auto& c : valid) {

@@ -14,7 +14,7 @@ namespace lexigrid::reference {
 std::shared_ptr<Board> ClassicBoard(BoardConfig& config, Random& random, const AttemptBudget& budget);
 bool ClassicCheckForFilterWord(const BoardConfig& config, const Board& board, int32_t row, int32_t col);
 
-std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCross, float straightPortion, Random& random,
-                                     const AttemptBudget& budget);
+std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCross, float straightPortion,
+                                     Random& random, const AttemptBudget& budget);
 
 }  // namespace lexigrid::reference

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Application.h"
+#include "engine/core/Application.h"
 
 namespace {
 

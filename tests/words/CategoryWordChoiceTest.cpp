@@ -49,8 +49,7 @@ TEST(CategoryWordChoice, DrawsPerPassFollowTheBucketGroups) {
     }
     WordRandom::Seed(2);
     Words chosen = CategoryWordChoice::ChooseWords(words, 16, 12);
-    EXPECT_EQ(Lengths(chosen),
-              (std::vector<size_t>{9, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 3, 3}));
+    EXPECT_EQ(Lengths(chosen), (std::vector<size_t>{9, 8, 7, 7, 6, 6, 5, 5, 5, 4, 4, 4, 3, 3, 3, 3}));
 
     // Two buckets with the divider 3: group size 0, one draw from each per pass.
     WordRandom::Seed(3);
@@ -73,7 +72,10 @@ TEST(CategoryWordChoice, ContainedWordRejectionRunsOneWayOnly) {
         auto cats = std::find(chosen.begin(), chosen.end(), u"cats");
         ASSERT_NE(cat, chosen.end());
         if (cats == chosen.end()) sawShortFirst = true;
-        else { EXPECT_LT(cats, cat); sawLongFirst = true; }
+        else {
+            EXPECT_LT(cats, cat);
+            sawLongFirst = true;
+        }
     }
     EXPECT_TRUE(sawShortFirst && sawLongFirst);
 }

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <random>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/WordCollection.h"
@@ -25,7 +25,7 @@ Words Parse(std::string_view text, int32_t longest = 10, const Words& filter = {
 }
 
 TEST(LexigridDataParsing, CategoryLoaderRules) {
-    EXPECT_EQ(Parse("cat\ndog\n"), (Words{u"cat", u"dog"}));                 // trailing line feed
+    EXPECT_EQ(Parse("cat\ndog\n"), (Words{u"cat", u"dog"}));                  // trailing line feed
     EXPECT_EQ(Parse("\r\rcat\r\r\n\r\n\n dog\nhot dog\n"), (Words{u"cat"}));  // CRs trimmed; spaces drop
     EXPECT_EQ(Parse("cat\ncat\r\nCat\n"), (Words{u"cat", u"Cat"}));           // repeats listed once, exact case
     EXPECT_EQ(Parse("elevenchars\ntenletters\n"), (Words{u"tenletters"}));    // longer than the longest row
@@ -92,11 +92,11 @@ TEST_F(DataFileTest, MalformedDataFileKeepsValuesAndLogs) {
     engine::Debug::SetEcho(false);
     LexigridData data;
     data.difficultyInfos.resize(6);
-    for (const char* text : {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
-                             R"({"difficultyInfos":[{"boardRowSize":"big"}]})", R"({"modeInfos":{"a":1}})",
-                             R"({"modeInfos":[{"modeName":7}]})",
-                             R"({"difficultyInfos":[{"boardRowSize":-3,"boardColumnSize":4}]})",
-                             R"({"filterWordsResource":"WordLevels/NoSuchList"})"}) {
+    for (const char* text :
+         {"not json", "[1,2]", R"({"modeInfos":[{"sortType":"Sideways"}]})",
+          R"({"difficultyInfos":[{"boardRowSize":"big"}]})", R"({"modeInfos":{"a":1}})",
+          R"({"modeInfos":[{"modeName":7}]})", R"({"difficultyInfos":[{"boardRowSize":-3,"boardColumnSize":4}]})",
+          R"({"filterWordsResource":"WordLevels/NoSuchList"})"}) {
         EXPECT_FALSE(data.LoadSceneValues(Write("data.json", text))) << text;
         EXPECT_EQ(data.difficultyInfos.size(), 6u) << text;
     }
@@ -153,9 +153,8 @@ TEST(LexigridDataStartUp, HandsItsJobsToTheWaitListAndReloadsGroupsWithPackages)
 TEST(LexigridDataScene, WakesAsTheSingleInstanceAndLoads) {
     engine::HeadlessHost host;
     LexigridData* data = nullptr;
-    host.Boot("Main", [&](engine::Scene&) {
-        data = engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>();
-    });
+    host.Boot("Main",
+              [&](engine::Scene&) { data = engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>(); });
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(StandardModule::SingletonComponent<LexigridData>::Instance(), data);
     host.Step();

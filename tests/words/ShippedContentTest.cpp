@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Application.h"
-#include "engine/Debug.h"
-#include "engine/TextEncoding.h"
+#include "engine/base/Debug.h"
+#include "engine/base/TextEncoding.h"
+#include "engine/core/Application.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/Random.h"
@@ -67,8 +67,9 @@ TEST_F(ShippedContent, EveryListParsesWhole) {
     for (const auto& item : grouped->at("GroupedLevelMostUsed")) {
         size_t longest = 0;
         for (const auto& w : item.words()) longest = std::max(longest, w.size());
-        const auto& row = longest < static_cast<size_t>(data->difficultyInfos[1].maxWordLength) ? data->difficultyInfos[1]
-                                                                                               : data->difficultyInfos[5];
+        const auto& row = longest < static_cast<size_t>(data->difficultyInfos[1].maxWordLength)
+                              ? data->difficultyInfos[1]
+                              : data->difficultyInfos[5];
         EXPECT_LT(longest, static_cast<size_t>(row.maxWordLength)) << engine::Utf16ToUtf8(item.themeName);
         EXPECT_LE(item.words().size(), static_cast<size_t>(row.maxWords)) << engine::Utf16ToUtf8(item.themeName);
     }
@@ -95,7 +96,8 @@ TEST_F(ShippedContent, EveryThemeHasTenWordsThatFitTheLargestDifficulty) {
     const auto longest = static_cast<size_t>(LargestWordLength());
     for (const auto& [theme, words] : *WordCollectionBigGroups::BigGroups()) {
         EXPECT_FALSE(theme.empty());
-        const auto fitting = std::count_if(words.begin(), words.end(), [&](const auto& w) { return w.size() <= longest; });
+        const auto fitting =
+            std::count_if(words.begin(), words.end(), [&](const auto& w) { return w.size() <= longest; });
         EXPECT_GE(fitting, 10) << engine::Utf16ToUtf8(theme);
         for (const auto& w : words)
             EXPECT_TRUE(std::all_of(w.begin(), w.end(), [](char16_t c) { return c >= u'a' && c <= u'z'; }))
@@ -143,8 +145,8 @@ TEST_F(ShippedContent, LevelsAndTheDailyChallengeGetFullBoards) {
         for (uint64_t seed = 0; seed < 3 && !(lineScan && lineScan->usedWords.size() == level->config->words.size());
              ++seed) {
             Random lineRandom(static_cast<uint64_t>(L) * 31 + seed);
-            lineScan = NewBoardCreatorHelper::GenerateBoard(*level->config, true, 0.25f, lineRandom,
-                                                            AttemptBudget::Attempts(NewBoardCreatorHelper::kMaxAttempts));
+            lineScan = NewBoardCreatorHelper::GenerateBoard(
+                *level->config, true, 0.25f, lineRandom, AttemptBudget::Attempts(NewBoardCreatorHelper::kMaxAttempts));
         }
         ExpectAllPlaced(*level->config, lineScan, what + " (line scan)");
     }

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/TextEncoding.h"
+#include "engine/base/TextEncoding.h"
 #include "words/WordCollectionBigGroups.h"
 #include "words/WordContentHooks.h"
 #include "words/WordRandom.h"
@@ -35,7 +35,7 @@ TEST(WordCollectionBigGroups, ParsesLinesWithBlanksAndCarriageReturns) {
     EXPECT_EQ(groups[0].second, (Words{u"whale"}));  // a later line replaces the list, in place
     EXPECT_EQ(groups[1].first, u"NoWords");
     EXPECT_TRUE(groups[1].second.empty());
-    EXPECT_EQ(groups[2].second, (Words{u"ant"}));    // blank-only entries leave no empty word
+    EXPECT_EQ(groups[2].second, (Words{u"ant"}));  // blank-only entries leave no empty word
     EXPECT_EQ(groups[3].second, (Words{u"owl", u"wren"}));
 
     WordCollectionBigGroups::Groups first;
@@ -170,7 +170,8 @@ TEST(WordCollectionBigGroupsLoading, DataPackageFirstThenResource) {
 
 TEST(WordCollectionBigGroupsLoading, ReloadReplacesOnlyTheThemesItReads) {
     WordCollectionBigGroups::SetBigGroups({{u"A", {u"one"}}, {u"B", {u"two"}}});
-    WordContentHooks::SetDataPackageLookup([](const std::string&) { return std::optional<std::string>("B|x,y\nC|z\n"); });
+    WordContentHooks::SetDataPackageLookup(
+        [](const std::string&) { return std::optional<std::string>("B|x,y\nC|z\n"); });
     WordCollectionBigGroups::InitGroupedLevels().Complete();
     WordContentHooks::SetDataPackageLookup(nullptr);
     const auto groups = WordCollectionBigGroups::BigGroups();

@@ -16,7 +16,9 @@ struct RemoteValues {
     ~RemoteValues() { WordContentHooks::SetRemoteValuesSource(nullptr); }
 };
 
-struct Row { int32_t level, difficulty, category; };
+struct Row {
+    int32_t level, difficulty, category;
+};
 
 void ExpectSchedule(const std::vector<Row>& rows) {
     for (const auto& row : rows) {
@@ -41,9 +43,22 @@ TEST(WordCollection, CategoriesTable) {
 }
 
 TEST(WordCollection, DefaultScheduleWithoutManager) {
-    ExpectSchedule({{-3, 3, 3}, {0, 3, 3}, {1, 0, 0}, {2, 0, 0}, {3, 1, 1}, {9, 1, 1},
-                    {10, 2, 0}, {11, 2, 0}, {12, 5, 2}, {13, 1, 1}, {16, 5, 2}, {49, 1, 1},
-                    {50, 2, 0}, {51, 5, 2}, {52, 2, 0}, {54, 5, 2}});
+    ExpectSchedule({{-3, 3, 3},
+                    {0, 3, 3},
+                    {1, 0, 0},
+                    {2, 0, 0},
+                    {3, 1, 1},
+                    {9, 1, 1},
+                    {10, 2, 0},
+                    {11, 2, 0},
+                    {12, 5, 2},
+                    {13, 1, 1},
+                    {16, 5, 2},
+                    {49, 1, 1},
+                    {50, 2, 0},
+                    {51, 5, 2},
+                    {52, 2, 0},
+                    {54, 5, 2}});
 }
 
 TEST(WordCollection, InitialRemoteValuesGiveTheDefaultSchedule) {
@@ -54,8 +69,19 @@ TEST(WordCollection, InitialRemoteValuesGiveTheDefaultSchedule) {
 TEST(WordCollection, DifficultyTestFive) {
     RemoteValues remote(5);
     // 10-49 cycle by L mod 5; from 50 every fourth level is hard and the others difficulty 1.
-    ExpectSchedule({{10, 5, 2}, {11, 1, 1}, {12, 2, 0}, {13, 2, 0}, {14, 2, 0}, {15, 5, 2},
-                    {45, 5, 2}, {48, 2, 0}, {50, 1, 0}, {51, 1, 0}, {52, 5, 2}, {56, 5, 2}, {57, 1, 0}});
+    ExpectSchedule({{10, 5, 2},
+                    {11, 1, 1},
+                    {12, 2, 0},
+                    {13, 2, 0},
+                    {14, 2, 0},
+                    {15, 5, 2},
+                    {45, 5, 2},
+                    {48, 2, 0},
+                    {50, 1, 0},
+                    {51, 1, 0},
+                    {52, 5, 2},
+                    {56, 5, 2},
+                    {57, 1, 0}});
 }
 
 TEST(WordCollection, OnlineDisabledPicksTheHardCategory) {

@@ -3,7 +3,7 @@
 #include <set>
 #include <unordered_set>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 #include "words/ThemedWordGroupItem.h"
 #include "words/WordCollectionThemed.h"
 #include "words/WordRandom.h"
@@ -74,9 +74,8 @@ TEST_F(ThemedLevels, PlayedGroupsAreNotRepeatedAndNoFitEndsAtTheHardest) {
     EXPECT_EQ(themes, (std::set<std::u16string>{u"A", u"B"}));
 
     int errors = 0;
-    int id = engine::Debug::AddListener([&](engine::LogType type, const std::string&) {
-        errors += type == engine::LogType::Error;
-    });
+    int id = engine::Debug::AddListener(
+        [&](engine::LogType type, const std::string&) { errors += type == engine::LogType::Error; });
     engine::Debug::SetEcho(false);
     GroupedWordLevel level = WordCollectionThemed::GenerateLevel(6, rows);  // nothing left fits
     engine::Debug::SetEcho(true);

@@ -79,9 +79,9 @@ TEST_F(WordsCommandLine, GenerateBuildsTheGamesLevels) {
 }
 
 TEST_F(WordsCommandLine, GenerateRefusesBadLevelOptions) {
-    for (const char* args : {"--level -1", "--level x", "--level 3 --daily", "--difficulty 2", "--category ftue",
-                             "--category Nope --difficulty 1", "--category ftue --difficulty 42",
-                             "--level 2 --words cat,dog"}) {
+    for (const char* args :
+         {"--level -1", "--level x", "--level 3 --daily", "--difficulty 2", "--category ftue",
+          "--category Nope --difficulty 1", "--category ftue --difficulty 42", "--level 2 --words cat,dog"}) {
         const Outcome r = Run(std::string("generate ") + args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/AudioMixer.h"
-#include "engine/Canvas.h"
-#include "engine/Debug.h"
-#include "engine/EventSystem.h"
-#include "engine/FontMetrics.h"
-#include "engine/Time.h"
-#include "platform/sdl/PngFile.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Debug.h"
+#include "engine/base/Time.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
+#include "platform/software/PngFile.h"
 
 namespace platform {
 
@@ -59,11 +59,21 @@ void HeadlessPlatform::PollInput() {
     auto& events = engine::EventSystem::current();
     for (const InputEvent& e : batch) {
         switch (e.kind) {
-            case InputEvent::Kind::Down: events.PointerDown(e.pointerId, e.position); break;
-            case InputEvent::Kind::Move: events.PointerMove(e.pointerId, e.position); break;
-            case InputEvent::Kind::Up: events.PointerUp(e.pointerId, e.position); break;
-            case InputEvent::Kind::Back: engine::Input::ReportBackKey(); break;
-            case InputEvent::Kind::Submit: events.Submit(); break;
+            case InputEvent::Kind::Down:
+                events.PointerDown(e.pointerId, e.position);
+                break;
+            case InputEvent::Kind::Move:
+                events.PointerMove(e.pointerId, e.position);
+                break;
+            case InputEvent::Kind::Up:
+                events.PointerUp(e.pointerId, e.position);
+                break;
+            case InputEvent::Kind::Back:
+                engine::Input::ReportBackKey();
+                break;
+            case InputEvent::Kind::Submit:
+                events.Submit();
+                break;
         }
     }
 }

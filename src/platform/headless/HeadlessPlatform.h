@@ -4,11 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Color.h"
-#include "engine/FrameLoop.h"
-#include "engine/Vector.h"
+#include "engine/base/Color.h"
+#include "engine/base/Vector.h"
+#include "engine/core/FrameLoop.h"
 #include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/SoftwareRenderer.h"
+#include "platform/software/SoftwareRenderer.h"
 
 namespace platform {
 

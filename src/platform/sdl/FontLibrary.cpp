@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/Debug.h"
+#include "engine/base/Debug.h"
 
 namespace platform {
 
@@ -60,7 +60,8 @@ FontLibrary::Face* FontLibrary::GetFace(const std::string& font, int size) {
         }
         if (!face->font && !warned_[kDefaultFont]) {
             warned_[kDefaultFont] = true;
-            engine::Debug::LogError("[FontLibrary] No font could be opened in " + folder_.string() + ": " + TTF_GetError());
+            engine::Debug::LogError("[FontLibrary] No font could be opened in " + folder_.string() + ": " +
+                                    TTF_GetError());
         }
     }
     if (face->font) {
@@ -87,7 +88,8 @@ float FontLibrary::Advance(const std::string& font, int size, char32_t cp) {
     if (face->font) {
         Uint32 glyph = TTF_GlyphIsProvided32(face->font, cp) ? cp : 0xFFFD;
         int minx, maxx, miny, maxy, adv;
-        if (TTF_GlyphMetrics32(face->font, glyph, &minx, &maxx, &miny, &maxy, &adv) == 0) advance = static_cast<float>(adv);
+        if (TTF_GlyphMetrics32(face->font, glyph, &minx, &maxx, &miny, &maxy, &adv) == 0)
+            advance = static_cast<float>(adv);
     }
     if (cp < 256) {
         face->asciiKnown[cp] = true;
@@ -137,7 +139,12 @@ const FontLibrary::Glyph* FontLibrary::GetGlyph(const std::string& font, int pix
             };
             for (int y = 0; y < argb->h; ++y)
                 for (int x = 0; x < argb->w; ++x)
-                    if (alphaAt(x, y)) { x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y); }
+                    if (alphaAt(x, y)) {
+                        x0 = std::min(x0, x);
+                        x1 = std::max(x1, x);
+                        y0 = std::min(y0, y);
+                        y1 = std::max(y1, y);
+                    }
             if (x1 >= x0) {
                 glyph->mask.width = x1 - x0 + 1;
                 glyph->mask.height = y1 - y0 + 1;

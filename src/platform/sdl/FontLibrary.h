@@ -6,8 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/FontMetrics.h"
-#include "platform/sdl/Rasterizer.h"
+#include "platform/software/GlyphSource.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -15,14 +14,8 @@ namespace platform {
 
 // TrueType fonts by name ("DejaVuSans", "DejaVuSans-Bold", ...) from the font folder, with cached metrics
 // and cached glyph coverage masks. Used from the main thread only.
-class FontLibrary final : public engine::IFontMetrics {
+class FontLibrary final : public IGlyphSource {
 public:
-    struct Glyph {
-        Mask mask;
-        int left = 0;  // mask's left edge relative to the pen, in pixels
-        int top = 0;   // mask's top edge below the line's top (baseline + ascent), in pixels
-    };
-
     // The folder is $LEXIGRID_FONT_DIR, else Debian's DejaVu folder.
     FontLibrary();
     explicit FontLibrary(std::filesystem::path folder);
@@ -35,11 +28,8 @@ public:
     float Ascent(const std::string& font, int size) override;
     float Kerning(const std::string& font, int size, char32_t left, char32_t right) override;
 
-    // The glyph rendered at `pixelSize`; a code point the font lacks shows as U+FFFD. Null only when no
-    // font could be opened at all.
-    const Glyph* GetGlyph(const std::string& font, int pixelSize, char32_t codepoint);
-    // Ascent in pixels of the font at pixelSize (for placing glyph masks).
-    int PixelAscent(const std::string& font, int pixelSize);
+    const Glyph* GetGlyph(const std::string& font, int pixelSize, char32_t codepoint) override;
+    int PixelAscent(const std::string& font, int pixelSize) override;
 
     static constexpr const char* kDefaultFont = "DejaVuSans";
 

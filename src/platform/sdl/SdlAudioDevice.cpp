@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/AudioMixer.h"
-#include "engine/Debug.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Debug.h"
 
 namespace platform {
 namespace {
@@ -19,7 +19,8 @@ SdlAudioDevice::SdlAudioDevice(bool useDummy) {
         engine::Debug::LogWarning(std::string("[SdlAudioDevice] No audio: ") + SDL_GetError());
     }
     if (!useDummy && OpenWith(nullptr)) return;
-    if (!OpenWith("dummy")) engine::Debug::LogWarning(std::string("[SdlAudioDevice] No audio device: ") + SDL_GetError());
+    if (!OpenWith("dummy"))
+        engine::Debug::LogWarning(std::string("[SdlAudioDevice] No audio device: ") + SDL_GetError());
 }
 
 bool SdlAudioDevice::OpenWith(const char* driver) {

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include "engine/Application.h"
-#include "engine/Canvas.h"
-#include "engine/Debug.h"
-#include "engine/EventSystem.h"
-#include "engine/FontMetrics.h"
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/input/EventSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FontMetrics.h"
 
 namespace platform {
 
@@ -59,15 +59,21 @@ void SdlWindowPlatform::PollInput() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: engine::Application::Quit(); break;
+            case SDL_QUIT:
+                engine::Application::Quit();
+                break;
             // A minimised window is the desktop's "in the background": the game saves and stops its clocks.
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::SetPaused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine::Application::isPaused())
                     engine::Application::SetPaused(false);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: engine::Application::SetPaused(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: engine::Application::SetPaused(false); break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                engine::Application::SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                engine::Application::SetPaused(false);
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     events.PointerDown(engine::EventSystem::kMousePointer, ToCanvas(e.button.x, e.button.y));
@@ -97,7 +103,8 @@ void SdlWindowPlatform::PollInput() {
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine::Input::ReportBackKey();
                 else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) events.Submit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -2,10 +2,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/FrameLoop.h"
+#include "engine/core/FrameLoop.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
-#include "platform/sdl/SoftwareRenderer.h"
+#include "platform/software/SoftwareRenderer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

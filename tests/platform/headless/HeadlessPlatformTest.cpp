@@ -3,11 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioMixer.h"
-#include "engine/AudioSource.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/HeadlessHost.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/testing/HeadlessHost.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 using namespace engine;
@@ -46,10 +46,10 @@ TEST(HeadlessPlatform, ScriptedBackKeyLastsOneFrame) {
 
 #include <string>
 
-#include "engine/Canvas.h"
-#include "engine/GridLayoutGroup.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -103,6 +103,7 @@ TEST(HeadlessPlatform, ScriptedDragGivesDownDragsAndUpAtTheRightCells) {
     platform.NextFrame();
     platform.PointerUp(centre(8));
     host.Step(6);
-    EXPECT_EQ(recorder->events, (std::vector<std::string>{"down@cell0", "drag@cell1", "drag@cell2", "drag@cell8", "up@cell8"}));
+    EXPECT_EQ(recorder->events,
+              (std::vector<std::string>{"down@cell0", "drag@cell1", "drag@cell2", "drag@cell8", "up@cell8"}));
     host.SetPlatform(nullptr);
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Application.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystem.h"
-#include "engine/HeadlessHost.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "engine/core/Application.h"
+#include "engine/input/EventSystem.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 
 using namespace engine;
@@ -47,7 +47,8 @@ struct WindowFixture : ::testing::Test {
         EventSystem::current().Reset();
         host.SetPlatform(&window);
         host.Boot("Window", [this](Scene&) {
-            RectTransform* area = RectTransform::Create("area", Canvas::Create("Canvas")->GetComponent<RectTransform>());
+            RectTransform* area =
+                RectTransform::Create("area", Canvas::Create("Canvas")->GetComponent<RectTransform>());
             area->Stretch();
             area->gameObject()->AddComponent<Image>();
             recorder = area->gameObject()->AddComponent<Recorder>();
@@ -60,9 +61,15 @@ struct WindowFixture : ::testing::Test {
         SDL_Event e{};
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x; e.motion.y = y; e.motion.which = which; e.motion.windowID = 1;
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+            e.motion.windowID = 1;
         } else {
-            e.button.x = x; e.button.y = y; e.button.which = which; e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+            e.button.which = which;
+            e.button.button = SDL_BUTTON_LEFT;
         }
         Push(e);
     }

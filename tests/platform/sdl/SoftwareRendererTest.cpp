@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Sprite.h"
-#include "engine/TextLayout.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/TextLayout.h"
 #include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/PngFile.h"
-#include "platform/sdl/SoftwareRenderer.h"
+#include "platform/software/PngFile.h"
+#include "platform/software/SoftwareRenderer.h"
 
 using namespace engine;
 using platform::FontLibrary;
@@ -34,8 +34,8 @@ TEST_F(RendererFixture, LetterboxesThePortraitCanvas) {
     renderer.BeginFrame(400, 200, {1080, 1920}, Color::White(), Color::Black());
     const auto& v = renderer.viewport();
     EXPECT_FLOAT_EQ(v.scale, 200.0f / 1920);
-    EXPECT_EQ(At(0, 100), 0x000000u);      // bar
-    EXPECT_EQ(At(200, 100), 0xFFFFFFu);    // canvas
+    EXPECT_EQ(At(0, 100), 0x000000u);    // bar
+    EXPECT_EQ(At(200, 100), 0xFFFFFFu);  // canvas
     Vector2 centre = v.PixelToCanvas(200, 100);
     EXPECT_NEAR(centre.x, 540, 8);  // the canvas starts on a whole pixel
     EXPECT_NEAR(centre.y, 960, 1);
@@ -119,8 +119,10 @@ TEST_F(RendererFixture, TextInksInsideItsBox) {
         for (int x = 0; x < 1080; ++x)
             if (Red(At(x, y)) < 128) {
                 ++inked;
-                minX = std::min(minX, x); maxX = std::max(maxX, x);
-                minY = std::min(minY, y); maxY = std::max(maxY, y);
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
             }
     EXPECT_GT(inked, 2000);
     EXPECT_NEAR((minX + maxX) / 2.0, 540, 6);
@@ -159,7 +161,8 @@ TEST_F(RendererFixture, AccentedLettersAndMissingGlyphsRender) {
     Begin(1080, 1920);
     TextLayoutResult layout;
     // U+E000 is in no DejaVu face: it shows as the replacement glyph, never as nothing or a crash.
-    TextLayout::Layout("\xC3\x89t\xC3\xA9 \xEE\x80\x80", "DejaVuSans", 60, TextAnchor::MiddleCenter, {0, 0, 1080, 200}, 0, layout);
+    TextLayout::Layout("\xC3\x89t\xC3\xA9 \xEE\x80\x80", "DejaVuSans", 60, TextAnchor::MiddleCenter, {0, 0, 1080, 200},
+                       0, layout);
     ASSERT_EQ(layout.glyphs.size(), 4u);
     renderer.DrawText(Affine2D::Translation({0, 860}), layout, Color::Black());
     int inked = 0;
@@ -186,7 +189,7 @@ TEST_F(RendererFixture, FillsGrowFromTheirOriginOrSweepLikeAClock) {
         {FillMethod::Radial360, 2, true, 0.25f, false, true, false, false},  // from the top, clockwise
         {FillMethod::Radial360, 2, false, 0.25f, true, false, false, false},
         {FillMethod::Radial360, 2, true, 0.75f, false, true, true, true},
-        {FillMethod::Radial360, 0, true, 0.5f, true, false, false, true},    // from the bottom, via the left
+        {FillMethod::Radial360, 0, true, 0.5f, true, false, false, true},  // from the bottom, via the left
         {FillMethod::Radial360, 1, true, 1.0f, true, true, true, true},
     };
     for (const Case& c : cases) {

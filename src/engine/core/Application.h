@@ -1,0 +1,49 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Event.h"
+
+namespace engine {
+
+// Facts about the running program and the machine it runs on.
+class Application {
+public:
+    // Where data files live: --data-dir if given, else $XDG_DATA_HOME/lexigrid, else ~/.local/share/lexigrid.
+    static const std::filesystem::path& persistentDataPath();
+    static void SetPersistentDataPath(const std::filesystem::path& path);  // creates the folder; empty: default
+    // The folder chosen so far, without choosing (or creating) the default one: empty if none yet.
+    static std::filesystem::path chosenPersistentDataPath();
+
+    static std::string version();
+    static std::string productName();
+    static std::string identifier();
+    // Two-letter language code from LC_ALL / LC_MESSAGES / LANG ("en" when unset or "C").
+    static std::string systemLanguage();
+    static std::string deviceModel();
+    static std::string platform();
+
+    // Root of the built-in resources and data (assets/ in the source tree unless overridden).
+    static const std::filesystem::path& assetsPath();
+    static void SetAssetsPath(const std::filesystem::path& path);
+
+    // Starts the log file "lexigrid.log" in the data folder; the previous run's log is kept as
+    // "lexigrid-prev.log", so the file never grows without bound.
+    static void OpenLogFile();
+
+    // Asks the frame loop to stop after the current frame (it then sends OnApplicationQuit).
+    static void Quit();
+    static bool IsQuitRequested();
+    static void ResetQuitRequest();
+
+    // The platform reports the app going to the background (paused) and back. On each change every
+    // awake component of an active object gets OnApplicationPause(paused), on the main thread.
+    static void SetPaused(bool paused);
+    static bool isPaused();
+    // The same change for code that is not a component (raised after the components heard it).
+    static Event<bool>& pauseChanged();
+    static void ResetPauseState();  // without notifying (engine reset)
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+// A named node of a scene's object tree carrying components. Objects are owned by their scene and freed
+// at the end of the frame in which they are destroyed; hold them across frames through ObjectRef.
+class GameObject : public Object {
+public:
+    // Created in the parent's scene, or (no parent) in the scene being built by a scene load, else the
+    // active scene (an empty "Untitled" scene is made when none exists).
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // First active object of the loaded scenes with that name / tag; null if none.
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    void SetActive(bool active);
+    bool activeSelf() const { return activeSelf_; }
+    // Active itself, every ancestor active, and its scene loaded (not still loading in the background).
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+
+    GameObject* parent() const { return parent_; }
+    // Moves the object (and its children) under `parent` (null: a root of its scene), into the parent's
+    // scene if that differs. Refused with an error when `parent` is the object itself or a descendant.
+    void SetParent(GameObject* parent);
+    // In sibling order. Copy before changing the hierarchy while walking it.
+    const std::vector<GameObject*>& children() const { return children_; }
+    GameObject* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    size_t GetSiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    Scene* scene() const { return scene_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto component = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+    // This object first, then its descendants depth-first; inactive ones only if includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (GameObject* child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    size_t componentCount() const { return components_.size(); }
+
+private:
+    friend class ObjectRegistry;
+    friend class Scene;
+    friend class SceneManager;
+    explicit GameObject(std::string name) : name_(std::move(name)) {}
+    void Attach(std::unique_ptr<Component> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        for (GameObject* child : children_) child->CollectInChildren(found, includeInactive);
+    }
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool dead_ = false;  // destruction hooks ran; freed by its scene at the end of the frame
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"

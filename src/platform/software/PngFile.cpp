@@ -1,0 +1,74 @@
+#include "platform/software/PngFile.h"
+
+#include <png.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+bool SavePng(const std::filesystem::path& path, const uint32_t* pixels, int width, int height, int pitch,
+             std::string* error) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
+        uint8_t* out = rgb.data() + static_cast<size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            out[3 * x] = static_cast<uint8_t>(row[x] >> 16);
+            out[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
+            out[3 * x + 2] = static_cast<uint8_t>(row[x]);
+        }
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(getpid());
+    if (!png_image_write_to_file(&image, temp.c_str(), 0, rgb.data(), width * 3, nullptr)) {
+        if (error) *error = image.message;
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) {
+        if (error) *error = ec.message();
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool LoadPng(const std::filesystem::path& path, Bitmap& out, std::string* error) {
+    out = {};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        if (error) *error = image.message;
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+        png_image_free(&image);
+        if (error) *error = "picture too large";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), static_cast<png_int_32>(image.width * 4), nullptr)) {
+        if (error) *error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.pixels = std::move(pixels);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,323 @@
+#include "platform/software/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace platform {
+namespace {
+
+// Pixels x in [first, last) of a row where lo <= p0 + dp * x < hi; inv is 1 / dp (dp is the same for every
+// row of a patch, so the division is done once).
+inline bool Interval(float p0, float dp, float inv, float lo, float hi, int& first, int& last) {
+    if (std::fabs(dp) < 1e-9f) {
+        if (p0 >= lo && p0 < hi) return true;
+        first = last = 0;
+        return false;
+    }
+    float a = (lo - p0) * inv, b = (hi - p0) * inv;
+    int f, l;
+    if (dp > 0) {  // x >= a and x < b
+        f = static_cast<int>(std::ceil(a));
+        l = static_cast<int>(std::ceil(b));
+    } else {  // x > b and x <= a
+        f = static_cast<int>(std::floor(b)) + 1;
+        l = static_cast<int>(std::floor(a)) + 1;
+    }
+    first = std::max(first, f);
+    last = std::min(last, l);
+    return first < last;
+}
+
+inline float Reciprocal(float v) { return std::fabs(v) < 1e-9f ? 0.0f : 1.0f / v; }
+
+inline uint32_t BlendPixel(uint32_t d, uint32_t srb, uint32_t sg, uint32_t a) {
+    uint32_t inv = 256 - a;
+    uint32_t rb = ((srb * a + (d & 0xFF00FF) * inv) >> 8) & 0xFF00FF;
+    uint32_t g = ((sg * a + (d & 0x00FF00) * inv) >> 8) & 0x00FF00;
+    return rb | g;
+}
+
+// One colour over a run of pixels at a constant opacity (alpha 0..256): the bulk of translucent bars.
+void BlendRun(uint32_t* p, int n, uint32_t srb, uint32_t sg, uint32_t alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const uint32_t rgb = srb | sg;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_mullo_epi16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb)), zero),
+                                        _mm_set1_epi16(static_cast<short>(alpha)));
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(256 - alpha));
+    for (; i + 4 <= n; i += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i lo = _mm_srli_epi16(_mm_add_epi16(src, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), inv)), 8);
+        __m128i hi = _mm_srli_epi16(_mm_add_epi16(src, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), inv)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) p[i] = BlendPixel(p[i], srb, sg, alpha);
+}
+
+inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+}  // namespace
+
+void Rasterizer::Fill(uint32_t rgb, int x0, int y0, int x1, int y1) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, target_.width);
+    y1 = std::min(y1, target_.height);
+    for (int y = y0; y < y1; ++y)
+        std::fill(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0,
+                  target_.pixels + static_cast<size_t>(y) * target_.pitch + x1, rgb);
+}
+
+void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const engine::Affine2D& toLocal,
+                      engine::Color color) {
+    if (p.region.width <= 0 || p.region.height <= 0) return;
+    float alphaF = std::clamp(color.a, 0.0f, 1.0f);
+    uint32_t alpha = static_cast<uint32_t>(std::lround(alphaF * 256));
+    if (alpha == 0) return;
+    uint32_t r = static_cast<uint32_t>(std::lround(std::clamp(color.r, 0.0f, 1.0f) * 255));
+    uint32_t g = static_cast<uint32_t>(std::lround(std::clamp(color.g, 0.0f, 1.0f) * 255));
+    uint32_t b = static_cast<uint32_t>(std::lround(std::clamp(color.b, 0.0f, 1.0f) * 255));
+    uint32_t srb = r << 16 | b, sg = g << 8;
+
+    // Rows covered by the region's corners.
+    engine::Vector2 corners[4] = {
+        toPixels.TransformPoint(p.region.min()), toPixels.TransformPoint({p.region.x + p.region.width, p.region.y}),
+        toPixels.TransformPoint(p.region.max()), toPixels.TransformPoint({p.region.x, p.region.y + p.region.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    int rowFirst = std::max(0, static_cast<int>(std::floor(minY)));
+    int rowLast = std::min(target_.height, static_cast<int>(std::ceil(maxY)) + 1);
+    int colFirst = std::max(0, static_cast<int>(std::floor(minX)));
+    int colLast = std::min(target_.width, static_cast<int>(std::ceil(maxX)) + 1);
+    if (rowFirst >= rowLast || colFirst >= colLast) return;
+
+    const float rx0 = p.region.x, rx1 = p.region.x + p.region.width;
+    const float ry0 = p.region.y, ry1 = p.region.y + p.region.height;
+    const bool solid = !p.mask && !p.bitmap;
+    const float invA = Reciprocal(toLocal.a), invB = Reciprocal(toLocal.b);
+    const float stepU = toLocal.a * p.du, stepV = toLocal.b * p.dv;
+    const float invU = Reciprocal(stepU), invV = Reciprocal(stepV);
+    const bool hasOpaque = p.mask && p.opaqueU1 > p.opaqueU0 && p.opaqueV1 > p.opaqueV0;
+    for (int y = rowFirst; y < rowLast; ++y) {
+        float py = y + 0.5f;
+        // Local coordinates at the centre of pixel 0 of this row, and their step per pixel.
+        float lx0 = toLocal.a * 0.5f + toLocal.c * py + toLocal.tx;
+        float ly0 = toLocal.b * 0.5f + toLocal.d * py + toLocal.ty;
+        int first = colFirst, last = colLast;
+        if (!Interval(lx0, toLocal.a, invA, rx0, rx1, first, last)) continue;
+        if (!Interval(ly0, toLocal.b, invB, ry0, ry1, first, last)) continue;
+        uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
+        if (p.wedge) {
+            DrawWedgeSpan(p, row, first, last, lx0, ly0, toLocal, color);
+            continue;
+        }
+        if (solid) {
+            if (alpha >= 256) std::fill(row + first, row + last, srb | sg);
+            else BlendRun(row + first, last - first, srb, sg, alpha);
+            continue;
+        }
+        if (hasOpaque) {
+            // Split the row: sampled ends around a run that is fully covered.
+            float uStart = p.u0 + lx0 * p.du, vStart = p.v0 + ly0 * p.dv;
+            int runFirst = first, runLast = last;
+            if (Interval(uStart, stepU, invU, static_cast<float>(p.opaqueU0), static_cast<float>(p.opaqueU1), runFirst,
+                         runLast) &&
+                Interval(vStart, stepV, invV, static_cast<float>(p.opaqueV0), static_cast<float>(p.opaqueV1), runFirst,
+                         runLast)) {
+                DrawSpan(p, row, y, first, runFirst, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
+                if (alpha >= 256) std::fill(row + runFirst, row + runLast, srb | sg);
+                else BlendRun(row + runFirst, runLast - runFirst, srb, sg, alpha);
+                DrawSpan(p, row, y, runLast, last, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
+                continue;
+            }
+        }
+        DrawSpan(p, row, y, first, last, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
+    }
+}
+
+// Radial fills are rare and small: a plain per-pixel loop that tests the wedge and samples each pixel.
+void Rasterizer::DrawWedgeSpan(const Patch& p, uint32_t* row, int first, int last, float lx0, float ly0,
+                               const engine::Affine2D& toLocal, engine::Color color) {
+    uint32_t alpha = static_cast<uint32_t>(std::lround(std::clamp(color.a, 0.0f, 1.0f) * 256));
+    uint32_t r = static_cast<uint32_t>(std::lround(std::clamp(color.r, 0.0f, 1.0f) * 255));
+    uint32_t g = static_cast<uint32_t>(std::lround(std::clamp(color.g, 0.0f, 1.0f) * 255));
+    uint32_t b = static_cast<uint32_t>(std::lround(std::clamp(color.b, 0.0f, 1.0f) * 255));
+    for (int x = first; x < last; ++x) {
+        float lx = lx0 + toLocal.a * x, ly = ly0 + toLocal.b * x;
+        float dx = lx - p.cx, dy = ly - p.cy;
+        // Cross products: how the pixel's direction lies against the start and end of the sweep.
+        float fromStart = p.sx * dy - p.sy * dx, toEnd = dx * p.ey - dy * p.ex;
+        if (p.clockwise) {
+            fromStart = -fromStart;
+            toEnd = -toEnd;
+        }
+        bool inside = p.wide ? (fromStart >= 0 || toEnd >= 0) : (fromStart >= 0 && toEnd >= 0);
+        if (!inside) continue;
+        uint32_t m = 255, pr = r, pg = g, pb = b;
+        int tu = ClampInt(static_cast<int>(p.u0 + lx * p.du), p.uMin, p.uMax);
+        int tv = ClampInt(static_cast<int>(p.v0 + ly * p.dv), p.vMin, p.vMax);
+        if (p.mask) {
+            m = p.mask->data[static_cast<size_t>(tv) * p.mask->width + tu];
+        } else if (p.bitmap) {
+            uint32_t t = p.bitmap->pixels[static_cast<size_t>(tv) * p.bitmap->width + tu];
+            m = t >> 24;
+            pr = (t & 0xFF) * r / 255;
+            pg = ((t >> 8) & 0xFF) * g / 255;
+            pb = ((t >> 16) & 0xFF) * b / 255;
+        }
+        if (!m) continue;
+        uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+        row[x] = a >= 256 ? (pr << 16 | pg << 8 | pb) : BlendPixel(row[x], pr << 16 | pb, pg << 8, a);
+    }
+}
+
+void Rasterizer::DrawSpan(const Patch& p, uint32_t* row, int, int first, int last, float lx0, float ly0,
+                          const engine::Affine2D& toLocal, uint32_t srb, uint32_t sg, uint32_t alpha, uint32_t r,
+                          uint32_t g, uint32_t b) {
+    if (first >= last) return;
+    // Texel coordinates in 16.16 fixed point, stepped along the row.
+    {
+        float lx = lx0 + toLocal.a * first, ly = ly0 + toLocal.b * first;
+        int64_t u = static_cast<int64_t>((p.u0 + lx * p.du) * 65536.0f);
+        int64_t v = static_cast<int64_t>((p.v0 + ly * p.dv) * 65536.0f);
+        int64_t du = static_cast<int64_t>(toLocal.a * p.du * 65536.0f);
+        int64_t dv = static_cast<int64_t>(toLocal.b * p.dv * 65536.0f);
+        if (p.mask) {
+            const uint8_t* data = p.mask->data.data();
+            const int w = p.mask->width;
+            if (dv == 0) {  // one texel row: the common case of unrotated pictures
+                const uint8_t* texRow =
+                    data + static_cast<size_t>(ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax)) * w;
+                for (int x = first; x < last; ++x, u += du) {
+                    uint32_t m = texRow[ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax)];
+                    if (!m) continue;
+                    uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+                    row[x] = a >= 256 ? (srb | sg) : BlendPixel(row[x], srb, sg, a);
+                }
+            } else {
+                for (int x = first; x < last; ++x, u += du, v += dv) {
+                    int tu = ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax);
+                    int tv = ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax);
+                    uint32_t m = data[static_cast<size_t>(tv) * w + tu];
+                    if (!m) continue;
+                    uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+                    row[x] = a >= 256 ? (srb | sg) : BlendPixel(row[x], srb, sg, a);
+                }
+            }
+        } else {
+            const uint32_t* data = p.bitmap->pixels.data();
+            const int w = p.bitmap->width;
+            for (int x = first; x < last; ++x, u += du, v += dv) {
+                int tu = ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax);
+                int tv = ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax);
+                uint32_t t = data[static_cast<size_t>(tv) * w + tu];
+                uint32_t ta = t >> 24;
+                if (!ta) continue;
+                uint32_t tr = (t & 0xFF) * r / 255, tg = ((t >> 8) & 0xFF) * g / 255, tb = ((t >> 16) & 0xFF) * b / 255;
+                uint32_t a = ((ta + (ta >> 7)) * alpha) >> 8;
+                row[x] = BlendPixel(row[x], tr << 16 | tb, tg << 8, a);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The fully covered band of a rounded rectangle: the wider of its horizontal and vertical bands.
+void FindOpaqueRect(Mask& m, int inset) {
+    auto full = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (m.at(x, y) != 255) return false;
+        return true;
+    };
+    int bestArea = 0;
+    // Horizontal band: columns clear of the corners, rows growing out from the middle.
+    int x0 = std::min(inset, m.width / 2), x1 = std::max(m.width - inset, x0);
+    if (x1 > x0) {
+        int y0 = m.height / 2, y1 = y0;
+        while (y0 > 0 && full(x0, x1, y0 - 1, y0)) --y0;
+        while (y1 < m.height && full(x0, x1, y1, y1 + 1)) ++y1;
+        if ((x1 - x0) * (y1 - y0) > bestArea) {
+            bestArea = (x1 - x0) * (y1 - y0);
+            m.opaqueU0 = x0;
+            m.opaqueU1 = x1;
+            m.opaqueV0 = y0;
+            m.opaqueV1 = y1;
+        }
+    }
+    int y0 = std::min(inset, m.height / 2), y1 = std::max(m.height - inset, y0);
+    if (y1 > y0) {
+        int xa = m.width / 2, xb = xa;
+        while (xa > 0 && full(xa - 1, xa, y0, y1)) --xa;
+        while (xb < m.width && full(xb, xb + 1, y0, y1)) ++xb;
+        if ((xb - xa) * (y1 - y0) > bestArea) {
+            m.opaqueU0 = xa;
+            m.opaqueU1 = xb;
+            m.opaqueV0 = y0;
+            m.opaqueV1 = y1;
+        }
+    }
+}
+
+}  // namespace
+
+Mask RasterizeRoundedRect(int width, int height, float radius) {
+    Mask m;
+    m.width = std::max(width, 1);
+    m.height = std::max(height, 1);
+    m.data.assign(static_cast<size_t>(m.width) * m.height, 0);
+    radius = std::clamp(radius, 0.0f, std::min(m.width, m.height) * 0.5f);
+    float hx = m.width * 0.5f, hy = m.height * 0.5f;
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            // Signed distance to the rounded rectangle, in pixels, at the pixel's centre.
+            float qx = std::fabs(x + 0.5f - hx) - (hx - radius);
+            float qy = std::fabs(y + 0.5f - hy) - (hy - radius);
+            float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+            float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+            float coverage = std::clamp(0.5f - dist, 0.0f, 1.0f);
+            m.data[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(std::lround(coverage * 255));
+        }
+    }
+    FindOpaqueRect(m, static_cast<int>(std::floor(radius)));
+    return m;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+Mask RasterizeEllipse(int width, int height) {
+    Mask m;
+    m.width = std::max(width, 1);
+    m.height = std::max(height, 1);
+    m.data.assign(static_cast<size_t>(m.width) * m.height, 0);
+    float rx = m.width * 0.5f, ry = m.height * 0.5f;
+    for (int y = 0; y < m.height; ++y) {
+        for (int x = 0; x < m.width; ++x) {
+            float nx = (x + 0.5f - rx) / rx, ny = (y + 0.5f - ry) / ry;
+            float len = std::sqrt(nx * nx + ny * ny);
+            // Approximate distance in pixels: the normalised excess times the local radius.
+            float radius =
+                (len > 0) ? std::sqrt((nx * rx) * (nx * rx) + (ny * ry) * (ny * ry)) / len : std::min(rx, ry);
+            float dist = (len - 1) * radius;
+            float coverage = std::clamp(0.5f - dist, 0.0f, 1.0f);
+            m.data[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(std::lround(coverage * 255));
+        }
+    }
+    return m;
+}
+
+}  // namespace platform
