@@ -43,11 +43,17 @@ std::string ReadFile(const std::string& path, const char* what) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
     if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
+    std::string text;
     try {
-        return StandardModule::FileIO::ReadAll(path);
+        text = StandardModule::FileIO::ReadAll(path);
     } catch (const std::exception& e) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': " + e.what()};
     }
+    // A binary file would put NULs and replacement characters into the grid and break the SVG.
+    if (!engine::IsUtf8Text(text))
+        throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path +
+                                            "': not UTF-8 text (a binary file or another encoding)"};
+    return text;
 }
 
 std::vector<std::u16string> WordsOf(const std::string& text) {
@@ -112,6 +118,21 @@ std::string Joined(const std::vector<std::u16string>& words) {
     return out;
 }
 
+// Words longer than both sides can never be placed: report them at once instead of spending the
+// whole time budget on them.
+std::vector<std::u16string> WithoutOverlongWords(std::vector<std::u16string> words, const GenerateOptions& options) {
+    const auto side = static_cast<size_t>(std::max(options.rows, options.cols));
+    std::vector<std::u16string> kept, overlong;
+    for (auto& w : words) (w.size() > side ? overlong : kept).push_back(std::move(w));
+    if (overlong.empty()) return kept;
+    const std::string which =
+        "could not place " + Joined(overlong) + " (longer than the grid's " + std::to_string(side) + " cells)";
+    if (kept.empty()) throw CommandError{kFailure, which};
+    if (!options.allowMissing) throw CommandError{kFailure, which + "; --allow-missing prints the board without them"};
+    std::cerr << "lexigrid generate: " << which << "\n";
+    return kept;
+}
+
 std::string NumberedPath(const std::string& path, int index) {
     std::filesystem::path p(path);
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(index) + p.extension().string())).string();
@@ -141,6 +162,7 @@ int Generate(const GenerateOptions& options) {
             std::cerr << "lexigrid generate: skipped (holds a filter word): " << Joined(dropped) << "\n";
         if (kept.empty()) throw CommandError{kUsageError, "every word holds a filter word"};
         given = std::move(kept);
+        given = WithoutOverlongWords(std::move(given), options);
     }
     std::vector<std::u16string> pool;
     if (given.empty() && !options.level.requested()) {
@@ -183,8 +205,13 @@ int Generate(const GenerateOptions& options) {
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
                 missing.push_back(w);
         if (!missing.empty()) {
-            std::cerr << "lexigrid generate: " << (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "")
-                      << "could not place " << Joined(missing) << "\n";
+            const std::string which = (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
+                                      "could not place " + Joined(missing);
+            // A puzzle that silently lacks words is not what was asked for; an empty one never is.
+            if (board->usedWords.empty()) throw CommandError{kFailure, which + " (no word fits)"};
+            if (!options.allowMissing)
+                throw CommandError{kFailure, which + " (--allow-missing prints the board without them)"};
+            std::cerr << "lexigrid generate: " << which << "\n";
         }
 
         const std::string page = BoardWriter::Write(*board, options.output);

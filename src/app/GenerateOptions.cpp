@@ -100,6 +100,11 @@ std::vector<GenerateOption> DefaultTable() {
              o.output.solution = true;
              return {};
          }},
+        {"--allow-missing", "", "print a board even when some words do not fit in it",
+         [](GenerateOptions& o, const std::string&) -> std::string {
+             o.allowMissing = true;
+             return {};
+         }},
         {"--theme", "NAME", "heading of the puzzle",
          [](GenerateOptions& o, const std::string& v) -> std::string {
              o.theme = engine::Utf8ToUtf16(v);

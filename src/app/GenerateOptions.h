@@ -26,7 +26,8 @@ struct GenerateOptions {
     std::optional<std::string> out;
     std::optional<std::u16string> theme;
     BoardWriteOptions output;
-    GenerateLevel level;  // --level, --daily, --category: a level of the game
+    bool allowMissing = false;  // a board may leave out words that do not fit
+    GenerateLevel level;        // --level, --daily, --category: a level of the game
     bool help = false;
 };
 

@@ -111,15 +111,12 @@ int Run(const std::vector<std::string>& args) {
     platform::SdlWindowPlatform window;
     platform::SdlWindowPlatform::Options o;
     o.title = "Lexigrid UI gallery";
+    o.noDisplayHint = "without one, try: lexigrid ui-gallery --headless --screenshot out.png";
     if (width) {
         o.width = width;
         o.height = height;
     }
-    if (!window.Open(o)) {
-        std::cerr
-            << "lexigrid ui-gallery: no window could be opened (no display?); try --headless --screenshot out.png\n";
-        return 1;
-    }
+    if (!window.Open(o)) return 1;
     engine::FrameLoop::SetPlatform(&window);
     engine::FrameLoop::SetTargetFrameRate(60);
     engine::SceneManager::LoadScene("UiGallery", build);

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,10 +35,19 @@ int UsageError(const std::string& message) {
     return lexigrid::kUsageError;
 }
 
+// A settings file the user named must be usable: running on defaults would hide the mistake.
+int CheckConfigFile() {
+    const std::string problem = engine::AppConfig::LoadNow();
+    if (problem.empty()) return 0;
+    std::cerr << "lexigrid: --config " << engine::AppConfig::path().string() << " " << problem << "\n";
+    return lexigrid::kUsageError;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    bool configGiven = false;
     size_t i = 0;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -51,14 +61,27 @@ int main(int argc, char** argv) {
         }
         if (a == "--data-dir" || a == "--assets" || a == "--config") {
             if (i + 1 >= args.size()) return UsageError(a + " needs a path");
-            if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i]);
-            else if (a == "--assets") engine::Application::SetAssetsPath(args[++i]);
-            else engine::AppConfig::SetPath(args[++i]);
+            const std::string& path = args[++i];
+            std::error_code ec;
+            if (a == "--data-dir") engine::Application::SetPersistentDataPath(path);
+            else if (a == "--assets") {
+                if (!std::filesystem::is_directory(path, ec)) {
+                    std::cerr << "lexigrid: --assets " << path
+                              << (std::filesystem::exists(path, ec) ? " is not a folder\n" : " does not exist\n");
+                    return lexigrid::kUsageError;
+                }
+                engine::Application::SetAssetsPath(path);
+            } else {
+                engine::AppConfig::SetPath(path);
+                configGiven = true;
+            }
             continue;
         }
         if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
         break;
     }
+    if (configGiven)
+        if (const int status = CheckConfigFile()) return status;
     // The data folder is settled now: a crash from here on leaves a report there.
     services::LocalCrashReporter::InstallFatalSignalHandlers(engine::Application::persistentDataPath() /
                                                              services::LocalCrashReporter::kFileName);

@@ -147,8 +147,9 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
 
 TEST_F(GenerateCommand, WordsThatCannotBePlacedAreReported) {
     std::ofstream(dir / "filter.txt") << "xyz\n";
-    const Outcome r = Generate("--rows 5 --cols 5 --timeout-ms 20 --words sun,abcdefghijkl,axyzb --filter-file '" +
-                               (dir / "filter.txt").string() + "'");
+    const Outcome r =
+        Generate("--allow-missing --rows 5 --cols 5 --timeout-ms 20 --words sun,abcdefghijkl,axyzb --filter-file '" +
+                 (dir / "filter.txt").string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("skipped (holds a filter word): axyzb"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("could not place abcdefghijkl"), std::string::npos) << r.err;

@@ -75,10 +75,14 @@ TEST_F(ShippedContent, EveryListParsesWhole) {
     }
 }
 
-TEST_F(ShippedContent, NoShippedWordHoldsAFilterWord) {
+// In either reading: the classic creator keeps filter words unreadable in any direction, so a word
+// holding one backwards ("substitute") could never be placed and its board would stall.
+TEST_F(ShippedContent, NoShippedWordHoldsAFilterWordInEitherReading) {
     ASSERT_TRUE(loaded);
     auto check = [](const std::u16string& w, const std::string& where) {
         EXPECT_FALSE(filter->ContainsAny(w)) << engine::Utf16ToUtf8(w) << " in " << where;
+        const std::u16string backwards(w.rbegin(), w.rend());
+        EXPECT_FALSE(filter->ContainsAny(backwards)) << engine::Utf16ToUtf8(w) << " (backwards) in " << where;
     };
     for (const auto& category : WordCollection::Categories()) {
         std::istringstream lines(*TextResource::Load("WordLevels/" + category.categoryName));

@@ -71,7 +71,10 @@ class Builder:
 
     @staticmethod
     def blocked(word, filters):
-        return [f for f in filters if f in word]
+        # Both readings: a word is hidden forwards or backwards, and the classic creator refuses a
+        # placement through which a filter word can be read, so such a word could never be placed.
+        backwards = word[::-1]
+        return [f for f in filters if f in word or f in backwards]
 
     # ---- category tiers ----------------------------------------------------------------------
     def inflects_a_verb(self, word):

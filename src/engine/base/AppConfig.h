@@ -19,6 +19,10 @@ public:
     // Replace the whole document (tests).
     static void Override(nlohmann::json document);
 
+    // Reads the file now (for a file the user named): empty when it was read, else what is wrong
+    // with it ("does not exist", "is not a JSON object", ...); the document is then left unread.
+    static std::string LoadNow();
+
     static const nlohmann::json& Document();
     // Lookups by JSON pointer, e.g. "/services/remoteConfigUrl"; wrong type or absent: the fallback.
     static std::string GetString(std::string_view pointer, std::string fallback = "");

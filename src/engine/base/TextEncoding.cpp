@@ -33,6 +33,44 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Decodes the character at text[i]; false (and one byte consumed) for a malformed sequence.
+bool DecodeAt(std::string_view text, size_t& i, char32_t& cp) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    int extra = 0;
+    char32_t minimum = 0;
+    if (b < 0x80) {
+        cp = b;
+    } else if ((b & 0xE0) == 0xC0) {
+        cp = b & 0x1F;
+        extra = 1;
+        minimum = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+        cp = b & 0x0F;
+        extra = 2;
+        minimum = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+        cp = b & 0x07;
+        extra = 3;
+        minimum = 0x10000;
+    } else {
+        ++i;
+        return false;
+    }
+    for (int k = 1; k <= extra; ++k) {
+        if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+            ++i;
+            return false;
+        }
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return false;
+    }
+    i += extra + 1;
+    return true;
+}
+
 }  // namespace
 
 std::u32string Utf8ToCodePoints(std::string_view text) {
@@ -40,51 +78,19 @@ std::u32string Utf8ToCodePoints(std::string_view text) {
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        unsigned char b = static_cast<unsigned char>(text[i]);
-        int extra = 0;
         char32_t cp = 0;
-        char32_t minimum = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            extra = 1;
-            minimum = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            extra = 2;
-            minimum = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            extra = 3;
-            minimum = 0x10000;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                ok = false;
-                break;
-            }
-            unsigned char c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok || cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+        out.push_back(DecodeAt(text, i, cp) ? cp : kReplacement);
     }
     return out;
+}
+
+bool IsUtf8Text(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        char32_t cp = 0;
+        if (!DecodeAt(text, i, cp) || cp == 0) return false;
+    }
+    return true;
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {

@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// The sound card, fed by the engine's mixer from SDL's audio thread. When no real device can be opened
-// (no sound card, or headless runs) SDL's dummy driver is chosen explicitly, so audio stays silent but
-// voices still advance in real time.
+// The sound card, fed by the engine's mixer from SDL's audio thread. Only the drivers this session can
+// reach are tried (a sound server's socket, a playback card), since SDL on its own tries every driver
+// and ALSA prints each failure to the terminal. When none opens (no sound card, or headless runs) SDL's
+// dummy driver is chosen explicitly, so audio stays silent but voices still advance in real time.
 class SdlAudioDevice {
 public:
     // useDummy: skip the real drivers.
@@ -17,6 +19,10 @@ public:
 
     bool isOpen() const { return device_ != 0; }
     const std::string& driver() const { return driver_; }
+
+    // The drivers worth trying, best first: $SDL_AUDIODRIVER when set, else the sound servers whose
+    // sockets exist and ALSA when there is a playback card.
+    static std::vector<std::string> ReachableDrivers();
 
 private:
     bool OpenWith(const char* driver);

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/input/EventSystem.h"
@@ -9,6 +11,55 @@
 #include "engine/ui/FontMetrics.h"
 
 namespace platform {
+
+namespace {
+
+bool Named(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+void ToLog(void*, int, SDL_LogPriority priority, const char* message) {
+    const std::string line = std::string("[SDL] ") + message;
+    if (priority >= SDL_LOG_PRIORITY_ERROR) engine::Debug::LogError(line);
+    else if (priority >= SDL_LOG_PRIORITY_WARN) engine::Debug::LogWarning(line);
+    else engine::Debug::Log(line);
+}
+
+}  // namespace
+
+// A windowed run keeps the terminal for warnings and errors; the rest, SDL's own messages
+// included, goes to the log file in the data folder.
+void SdlWindowPlatform::StartQuietly() {
+    if (engine::Debug::logFile().empty()) engine::Application::OpenLogFile();
+    engine::Debug::SetEchoLevel(engine::LogType::Warning);
+    SDL_LogSetOutputFunction(ToLog, nullptr);
+}
+
+// Left to itself SDL falls through to console and off-screen drivers when there is no desktop, and
+// the program then runs on with no window at all. Only the desktop drivers whose display is named
+// are tried, unless a video driver was chosen by hand (SDL_VIDEODRIVER).
+bool SdlWindowPlatform::ChooseDesktopDriver(std::string& display) {
+    if (const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER); chosen && *chosen) {
+        display = std::string("the ") + chosen + " video driver";
+        return true;
+    }
+    std::string drivers;
+    if (Named("DISPLAY")) {
+        drivers = "x11";
+        display = std::string("DISPLAY=") + std::getenv("DISPLAY");
+    }
+    if (Named("WAYLAND_DISPLAY")) {
+        drivers += drivers.empty() ? "wayland" : ",wayland";
+        display += (display.empty() ? "" : " or ") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+    }
+    if (drivers.empty()) {
+        display = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    return true;
+}
 
 SdlWindowPlatform::SdlWindowPlatform() : renderer_(fonts_) { engine::FontMetrics::Install(&fonts_); }
 
@@ -22,8 +73,16 @@ SdlWindowPlatform::~SdlWindowPlatform() {
 }
 
 bool SdlWindowPlatform::Open(const Options& options) {
+    StartQuietly();
+    std::string display;
+    if (!ChooseDesktopDriver(display)) {
+        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened: " + display + "; " +
+                                options.noDisplayHint);
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Debug::LogError(std::string("[SdlWindowPlatform] No display: ") + SDL_GetError());
+        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
+                                "); " + options.noDisplayHint);
         return false;
     }
     videoStarted_ = true;

@@ -22,13 +22,16 @@ public:
         int width = 540, height = 960;
         std::string title = "Lexigrid";
         bool audio = true;
+        // Said after "No display could be opened: ...": how to do without one.
+        std::string noDisplayHint = "set DISPLAY to a running X server, or use a headless mode";
     };
     SdlWindowPlatform();
     ~SdlWindowPlatform() override;
     SdlWindowPlatform(const SdlWindowPlatform&) = delete;
     SdlWindowPlatform& operator=(const SdlWindowPlatform&) = delete;
 
-    // False (logged) when no window can be made, e.g. without a display.
+    // False (logged as an error, which the terminal shows) when no window can be made, e.g. without
+    // a display; returns at once then rather than running on without a window.
     bool Open(const Options& options);
 
     void PollInput() override;
@@ -38,6 +41,8 @@ public:
     const SoftwareRenderer& renderer() const { return renderer_; }
 
 private:
+    static void StartQuietly();
+    static bool ChooseDesktopDriver(std::string& display);
     engine::Vector2 ToCanvas(float windowX, float windowY) const;
 
     FontLibrary fonts_;

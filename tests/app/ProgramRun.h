@@ -1,0 +1,42 @@
+#pragma once
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// Runs the built program as a user does from a shell, in a scratch data folder of its own.
+struct ProgramRun {
+    int status = -1;
+    std::string out, err;
+
+    // `args` and `environment` ("NAME=value ..." put before the program, or "env -u NAME ...") are
+    // already shell-quoted where needed.
+    static ProgramRun Of(const std::string& args, const std::string& environment = "") {
+        namespace fs = std::filesystem;
+        static int runs = 0;
+        const fs::path dir =
+            fs::temp_directory_path() / ("lexigrid-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        fs::create_directories(dir);
+        const std::string command = "XDG_DATA_HOME='" + dir.string() + "' " + environment +
+                                    " '" LEXIGRID_EXECUTABLE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
+                                    (dir / "err").string() + "' </dev/null";
+        ProgramRun r;
+        const int raw = std::system(command.c_str());
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = Slurp(dir / "out");
+        r.err = Slurp(dir / "err");
+        fs::remove_all(dir);
+        return r;
+    }
+
+    static std::string Slurp(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
