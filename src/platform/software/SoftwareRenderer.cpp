@@ -229,6 +229,10 @@ void SoftwareRenderer::DrawText(const Affine2D& transform, const engine::TextLay
     Affine2D toPixels = viewport_.CanvasToPixels() * transform;
     Affine2D toLocal;
     if (!toPixels.Inverse(toLocal)) return;
+    if (IsUpright(toPixels)) {
+        DrawUprightText(toPixels, toLocal, layout, color);
+        return;
+    }
     float scale = std::sqrt(std::fabs(toPixels.Determinant()));
     // Sizes are rounded (finer for small text) so that animated scales reuse a few rendered faces.
     int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
@@ -242,17 +246,48 @@ void SoftwareRenderer::DrawText(const Affine2D& transform, const engine::TextLay
         if (!glyph || glyph->mask.width == 0) continue;
         float left = g.pen.x + glyph->left / k;
         float top = g.pen.y + ascent - glyph->top / k;
-        Patch p;
-        p.region = {left, top - glyph->mask.height / k, glyph->mask.width / k, glyph->mask.height / k};
-        p.mask = &glyph->mask;
-        p.du = k;
-        p.u0 = -left * k;
-        p.dv = -k;
-        p.v0 = top * k;
-        p.uMax = glyph->mask.width - 1;
-        p.vMax = glyph->mask.height - 1;
-        r.Draw(p, toPixels, toLocal, color);
+        DrawGlyph(r, *glyph, left, top, k, toPixels, toLocal, color);
     }
+}
+
+bool SoftwareRenderer::IsUpright(const Affine2D& toPixels) {
+    const float s = toPixels.a;
+    return s > 0 && std::fabs(toPixels.b) <= 1e-4f * s && std::fabs(toPixels.c) <= 1e-4f * s &&
+           std::fabs(toPixels.d + s) <= 1e-3f * s;
+}
+
+// Text that is only scaled and moved (nearly all of it) is rendered at the pixel size it is shown at
+// and drawn texel for pixel from whole-pixel corners. Resampling a mask made for another size, or
+// from a corner between pixels, drops rows and columns: the top of an "a" or a "t" went missing.
+void SoftwareRenderer::DrawUprightText(const Affine2D& toPixels, const Affine2D& toLocal,
+                                       const engine::TextLayoutResult& layout, Color color) {
+    const float scale = toPixels.a;  // pixels per local unit, both ways
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
+    const float ascent = static_cast<float>(fonts_.PixelAscent(layout.font, pixelSize));
+    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
+    for (const engine::GlyphPlacement& g : layout.glyphs) {
+        const IGlyphSource::Glyph* glyph = fonts_.GetGlyph(layout.font, pixelSize, g.codepoint);
+        if (!glyph || glyph->mask.width == 0) continue;
+        const engine::Vector2 pen = toPixels.TransformPoint(g.pen);  // on the baseline, y down
+        const engine::Vector2 corner =
+            toLocal.TransformPoint({std::round(pen.x + glyph->left), std::round(pen.y - ascent + glyph->top)});
+        DrawGlyph(r, *glyph, corner.x, corner.y, scale, toPixels, toLocal, color);
+    }
+}
+
+// One glyph mask with its top-left corner at (left, top) in local units, `k` texels per local unit.
+void SoftwareRenderer::DrawGlyph(Rasterizer& r, const IGlyphSource::Glyph& glyph, float left, float top, float k,
+                                 const Affine2D& toPixels, const Affine2D& toLocal, Color color) {
+    Patch p;
+    p.region = {left, top - glyph.mask.height / k, glyph.mask.width / k, glyph.mask.height / k};
+    p.mask = &glyph.mask;
+    p.du = k;
+    p.u0 = -left * k;
+    p.dv = -k;
+    p.v0 = top * k;
+    p.uMax = glyph.mask.width - 1;
+    p.vMax = glyph.mask.height - 1;
+    r.Draw(p, toPixels, toLocal, color);
 }
 
 }  // namespace platform

@@ -44,6 +44,11 @@ private:
     void DrawSliced(const engine::Rect& full, const engine::Rect& visible, const Slices& s, const Mask* mask,
                     const Bitmap* bitmap, bool solidCentre, bool fillCenter, const engine::Affine2D& toPixels,
                     const engine::Affine2D& toLocal, engine::Color color);
+    static bool IsUpright(const engine::Affine2D& toPixels);
+    void DrawUprightText(const engine::Affine2D& toPixels, const engine::Affine2D& toLocal,
+                         const engine::TextLayoutResult& layout, engine::Color color);
+    static void DrawGlyph(Rasterizer& r, const IGlyphSource::Glyph& glyph, float left, float top, float k,
+                          const engine::Affine2D& toPixels, const engine::Affine2D& toLocal, engine::Color color);
     const Mask& ShapeMask(const engine::Sprite& sprite, int width, int height, float radiusPx);
     const Bitmap* BitmapFor(const engine::Sprite& sprite);
 

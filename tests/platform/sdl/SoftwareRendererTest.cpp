@@ -219,3 +219,42 @@ TEST_F(RendererFixture, PairsAreKernedInLayout) {
     EXPECT_FLOAT_EQ(fonts.Kerning("DejaVuSans", 64, U'A', U' '), 0);
     FontMetrics::Install(nullptr);
 }
+
+// A canvas scaled to the window shows glyphs at another size than the layout's: each must keep its
+// whole inked box (a clipped top turns "a" into something like "d", "t" into "l"), texel for pixel.
+TEST_F(RendererFixture, ScaledTextKeepsEveryGlyphWhole) {
+    FontMetrics::Install(&fonts);
+    struct Window {
+        int width, height;
+    };
+    for (const Window w : {Window{540, 960}, Window{1920, 1080}, Window{810, 1440}}) {
+        for (int size : {24, 30, 36, 48, 88}) {
+            for (const char* letter : {"a", "t", "A", "d", "f", "g"}) {
+                renderer.BeginFrame(w.width, w.height, {1080, 1920}, Color::White(), Color::White());
+                const float scale = renderer.viewport().scale;
+                TextLayoutResult layout;
+                TextLayout::Layout(letter, "DejaVuSans", static_cast<float>(size), TextAnchor::MiddleCenter,
+                                   {0, 0, 400, 200}, 0, layout);
+                // Off the pixel grid on purpose.
+                renderer.DrawText(Affine2D::Translation({333.3f, 777.7f}), layout, Color::Black());
+                int minX = w.width, maxX = -1, minY = w.height, maxY = -1;
+                for (int y = 0; y < w.height; ++y)
+                    for (int x = 0; x < w.width; ++x)
+                        if (At(x, y) != 0xFFFFFFu) {
+                            minX = std::min(minX, x);
+                            maxX = std::max(maxX, x);
+                            minY = std::min(minY, y);
+                            maxY = std::max(maxY, y);
+                        }
+                const auto* glyph = fonts.GetGlyph("DejaVuSans", static_cast<int>(std::lround(size * scale)),
+                                                   static_cast<char32_t>(letter[0]));
+                ASSERT_TRUE(glyph);
+                const std::string what = std::string(letter) + " at " + std::to_string(size) + " in " +
+                                         std::to_string(w.width) + "x" + std::to_string(w.height);
+                EXPECT_EQ(maxY - minY + 1, glyph->mask.height) << what;
+                EXPECT_EQ(maxX - minX + 1, glyph->mask.width) << what;
+            }
+        }
+    }
+    FontMetrics::Install(nullptr);
+}
