@@ -30,7 +30,7 @@ namespace {
 
 struct Palette {
     Color background, panel, panelAccent, text, textMuted, letter, button, buttonText, toggleBox, toggleCheck,
-        progressBack, progressFill, particle;
+        progressBack, progressFill, progressFillText, progressBackText, particle;
     float highlightAlpha = 0.5f;
     std::vector<Color> highlights;
 };
@@ -83,6 +83,8 @@ GalleryData LoadData(bool dark) {
     c.toggleCheck = colour("toggleCheck", "#2e9d62");
     c.progressBack = colour("progressBack", "#dfe6f1");
     c.progressFill = colour("progressFill", "#f0a030");
+    c.progressFillText = colour("progressFillText", "#1d2433");
+    c.progressBackText = colour("progressBackText", dark ? "#e9edf5" : "#1d2433");
     c.particle = colour("particle", "#ffd36b");
     c.highlightAlpha =
         p.contains("highlightAlpha") && p["highlightAlpha"].is_number() ? p["highlightAlpha"].get<float>() : 0.5f;
@@ -269,22 +271,31 @@ private:
 // while it moves and pause when it has arrived.
 class GalleryProgress : public Component {
 public:
-    ObjectRef<Image> fill;
+    ObjectRef<RectTransform> fill;
     ObjectRef<Text> label;
     ObjectRef<ParticleSystem> sparkles;
-    float width = 1000, target = 0.62f, speed = 1.5f;
+    float width = 1000, target = 0.62f, speed = 1.5f, amount = 0.62f;
+    // The label sits in the middle of the bar: over the fill or over the track, each with its colour.
+    Color textOnFill, textOnBack;
+
+    void Show(float f) {
+        amount = f;
+        if (RectTransform* rt = fill.get()) rt->SetSizeDelta({f * width, rt->sizeDelta().y});
+        if (Text* t = label.get()) {
+            t->SetText(std::to_string(static_cast<int>(std::lround(f * 100))) + "%");
+            t->SetColor(f >= 0.5f ? textOnFill : textOnBack);
+        }
+    }
 
 protected:
     void Update() override {
-        Image* image = fill.get();
-        if (!image) return;
+        if (!fill.get()) return;
         // Targets from a fixed cycle, so runs on the manual clock draw the same pictures.
         static const float kTargets[] = {0.62f, 0.9f, 0.35f, 0.75f};
         target = kTargets[static_cast<int64_t>(Time::time() / 3.0) % 4];
-        float f = image->fillAmount();
+        float f = amount;
         f += (target - f) * std::min(1.0f, std::max(0.0f, static_cast<float>(Time::deltaTime()) * speed));
-        image->SetFillAmount(f);
-        if (Text* t = label.get()) t->SetText(std::to_string(static_cast<int>(std::lround(f * 100))) + "%");
+        Show(f);
         ParticleSystem* ps = sparkles.get();
         if (!ps) return;
         if (std::fabs(target - f) > 0.001f) {
@@ -431,12 +442,10 @@ Canvas* UiGallery::Build(const UiGalleryOptions& options) {
     const float barWidth = 1000, fill = 0.62f;
     RectTransform* back = Box("progress", root, 40, 1600, barWidth, 44);
     Fill(back, p.progressBack, Sprite::RoundedBar({100, 44}), ImageType::Sliced)->SetRaycastTarget(false);
-    RectTransform* fillRt = RectTransform::Create("progress_fill", back);
-    fillRt->Stretch();
-    auto* fillImage = Fill(fillRt, p.progressFill, Sprite::RoundedBar({barWidth, 44}), ImageType::Filled);
-    fillImage->SetFillAmount(fill);
-    fillImage->SetRaycastTarget(false);
-    auto* percent = Label(RectTransform::Create("progress_text", back), "62%", 30, p.text, true);
+    // The fill is a rounded bar of its own, as long as the progress, so its end is as round as the track's.
+    RectTransform* fillRt = Node("progress_fill", back, {0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {barWidth * fill, 0});
+    Fill(fillRt, p.progressFill, Sprite::RoundedBar({100, 44}), ImageType::Sliced)->SetRaycastTarget(false);
+    auto* percent = Label(RectTransform::Create("progress_text", back), "62%", 30, p.progressFillText, true);
     percent->rectTransform()->Stretch();
     RectTransform* sparkles =
         Node("progress_particles", back, {0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {barWidth * fill, 0}, {0, 0});
@@ -445,10 +454,13 @@ Canvas* UiGallery::Build(const UiGalleryOptions& options) {
     particles->settings.endColor = p.particle.WithAlpha(0);
     particles->settings.rate = 40;
     auto* progress = back->gameObject()->AddComponent<GalleryProgress>();
-    progress->fill = fillImage;
+    progress->fill = fillRt;
     progress->label = percent;
     progress->sparkles = particles;
     progress->width = barWidth;
+    progress->textOnFill = p.progressFillText;
+    progress->textOnBack = p.progressBackText;
+    progress->Show(fill);
 
     // Text in several sizes, laid out by a custom row layout.
     RectTransform* row = Box("text_sizes", root, 40, 1680, 1000, 200);
