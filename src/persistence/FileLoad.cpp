@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "persistence/Crypto.h"
@@ -103,13 +104,11 @@ std::optional<TextAsset> FileLoad::LoadResourceFile(const std::string& filePath)
         return std::nullopt;
     }
     if (!sums || resource->text.empty()) return resource;
-    Json list = Json::parse(sums->text, nullptr, false);
-    auto field = list.is_object() ? list.find("filesSums") : list.end();
-    if (!list.is_object() || field == list.end() || field->is_null()) {
-        if (list.is_discarded())
-            engine::Debug::LogError("[FileLoad] Data/SumsObjs is not valid JSON; digests not checked.");
-        return resource;
-    }
+    std::optional<Json> list =
+        engine::JsonFile::ParseObject(sums->text, "Data/SumsObjs", "FileLoad", "; digests not checked.");
+    if (!list) return resource;
+    auto field = list->find("filesSums");
+    if (field == list->end() || field->is_null()) return resource;
     const std::string digest = Crypto::GetStringSha256Hash(resource->text);
     if (field->is_array()) {
         for (const auto& entry : *field)

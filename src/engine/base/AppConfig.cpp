@@ -1,12 +1,12 @@
 #include "engine/base/AppConfig.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -21,17 +21,7 @@ std::filesystem::path DefaultPath() {
 }
 
 nlohmann::json Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError("[AppConfig] Cannot read " + file.string() + "; using defaults.");
-        return nlohmann::json::object();
-    }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Debug::LogError("[AppConfig] " + file.string() + " is not a JSON object; using defaults.");
-        return nlohmann::json::object();
-    }
-    return parsed;
+    return JsonFile::ReadObject(file, "AppConfig", "; using defaults.").value_or(nlohmann::json::object());
 }
 
 const nlohmann::json* Find(std::string_view pointer) {
