@@ -76,9 +76,18 @@ std::optional<std::string> FileLoad::LoadStringWithLegacyChecks(Constants::FileT
 std::optional<std::string> FileLoad::LoadString(Constants::FileType file, const std::string& saveFilePath,
                                                 bool& success, const std::string& early2021FilePath) {
     if (!early2021FilePath.empty() && FileSerializer::FileExists(early2021FilePath)) {
-        // Where the early path is the current one, only a file that does not decipher is an early file.
-        bool current = early2021FilePath == saveFilePath && Legacy::IsEnciphered(file, saveFilePath);
-        if (!current) return Legacy::LoadThenDeleteEarly2021(file, saveFilePath, early2021FilePath, success);
+        // Where the early path is the current one, an early file is plain UTF-8 text that does not decipher;
+        // bytes that are neither are a damaged current file, kept as they are for a later repair.
+        const bool shared = early2021FilePath == saveFilePath;
+        if (!shared || !Legacy::IsEnciphered(file, saveFilePath)) {
+            if (!shared || Legacy::IsPlainText(saveFilePath))
+                return Legacy::LoadThenDeleteEarly2021(file, saveFilePath, early2021FilePath, success);
+            CrashReportLog::Error("[CAUGHT] Load " + Constants::FileTypeName(file) +
+                                  " failed : the file neither deciphers nor is plain text");
+            FileSerializer::FileLocks().LockFile(file);
+            success = false;
+            return std::nullopt;
+        }
     }
     auto march2022 = Legacy::LoadMarch2022DataAsString(file, saveFilePath, success);
     if (march2022 && !march2022->empty()) return march2022;
