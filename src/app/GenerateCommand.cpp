@@ -1,15 +1,20 @@
 // lexigrid generate: puzzles on paper or for other programs, made by the game's own generators.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandRegistry.h"
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
+#include "app/OrderedWork.h"
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -125,6 +130,52 @@ void Write(const std::string& path, const std::string& text) {
     }
 }
 
+// Where the pages go: standard output, or a file that is replaced only once every page is in
+// (written next to it, then renamed over it).
+class PageOutput {
+public:
+    explicit PageOutput(const std::optional<std::string>& path) : path(path) {
+        if (!path) return;
+        partial = *path + StandardModule::FileIO::kPartialSuffix;
+        file.open(partial, std::ios::binary | std::ios::trunc);
+        if (!file) throw CommandError{kFailure, "cannot write '" + *path + "': cannot open " + partial};
+    }
+    ~PageOutput() {
+        if (path && !finished) std::remove(partial.c_str());
+    }
+
+    void Write(const std::string& bytes) {
+        Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!Stream()) Fail();
+    }
+
+    void Finish() {
+        Stream().flush();
+        if (!Stream()) Fail();
+        if (!path) return;
+        file.close();
+        if (!file || std::rename(partial.c_str(), path->c_str()) != 0) Fail();
+        finished = true;
+    }
+
+private:
+    std::ostream& Stream() { return path ? static_cast<std::ostream&>(file) : std::cout; }
+    [[noreturn]] void Fail() {
+        throw CommandError{kFailure, "cannot write '" + (path ? *path : std::string("standard output")) + "'"};
+    }
+
+    std::optional<std::string> path;
+    std::string partial;
+    std::ofstream file;
+    bool finished = false;
+};
+
+// One board's output and what the command says about it, handed over in board order.
+struct GeneratedPage {
+    std::string page;
+    std::string warning;
+};
+
 int Generate(const GenerateOptions& options) {
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
@@ -149,13 +200,21 @@ int Generate(const GenerateOptions& options) {
     }
 
     const uint64_t baseSeed = options.seed.value_or(RandomSource::ClockSeed());
-    std::string text;
-    for (int32_t i = 0; i < options.count; ++i) {
+    const bool separateFiles = options.output.format == BoardFormat::Svg && options.count > 1;
+    // The game's levels are built from shared content with a shared word generator: one at a time.
+    std::mutex levelLock;
+
+    // Board i depends only on the seed and i, so any number of workers makes the same boards.
+    auto produce = [&](int32_t i) {
         Random random(baseSeed + static_cast<uint64_t>(i));
         BoardConfig config;
         if (options.level.requested()) {
             std::string error;
-            auto level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            std::optional<BoardConfig> level;
+            {
+                std::lock_guard<std::mutex> guard(levelLock);
+                level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            }
             if (!level) throw CommandError{kUsageError, error};
             config = std::move(*level);
         } else {
@@ -178,28 +237,31 @@ int Generate(const GenerateOptions& options) {
                                                          random, budget);
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
+        GeneratedPage out;
         std::vector<std::u16string> missing;
         for (const auto& w : requested)
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
                 missing.push_back(w);
         if (!missing.empty()) {
-            std::cerr << "lexigrid generate: " << (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "")
-                      << "could not place " << Joined(missing) << "\n";
-        }
-
-        const std::string page = BoardWriter::Write(*board, options.output);
-        if (options.output.format == BoardFormat::Svg && options.count > 1) {
-            Write(NumberedPath(*options.out, i + 1), page);
-            continue;
+            out.warning = "lexigrid generate: " + (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
+                          "could not place " + Joined(missing) + "\n";
         }
         if (options.output.format == BoardFormat::Text && options.count > 1)
-            text += (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
-                    std::to_string(options.count) + "\n\n";
-        text += page;
-    }
-    if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;
-    if (options.out) Write(*options.out, text);
-    else std::cout << text << std::flush;
+            out.page = (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
+                       std::to_string(options.count) + "\n\n";
+        BoardWriter::Write(*board, options.output, out.page);
+        return out;
+    };
+
+    std::optional<PageOutput> output;
+    if (!separateFiles) output.emplace(options.out);
+    auto consume = [&](int32_t i, GeneratedPage& done) {
+        if (!done.warning.empty()) std::cerr << done.warning;
+        if (separateFiles) Write(NumberedPath(*options.out, i + 1), done.page);
+        else output->Write(done.page);
+    };
+    OrderedWork<GeneratedPage>::Run(options.count, options.jobs, produce, consume);
+    if (output) output->Finish();
     return 0;
 }
 
