@@ -11,9 +11,9 @@
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
-#include "persistence/FileIO.h"
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/BoardWriter.h"
@@ -37,14 +37,29 @@ struct CommandError {
 // Word lists are small text files; a device or a huge file would only hang the command.
 constexpr std::uintmax_t kMaxListBytes = 64u << 20;
 
+// "-": the list comes through a pipe, with the same size limit as a file.
+std::string ReadStandardInput(const char* what) {
+    std::string data;
+    char buffer[64 * 1024];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (data.size() > kMaxListBytes)
+            throw CommandError{kUsageError,
+                               std::string("cannot read ") + what + " from standard input: larger than 64 MiB"};
+    }
+    if (std::cin.bad()) throw CommandError{kUsageError, std::string("cannot read ") + what + " from standard input"};
+    return data;
+}
+
 std::string ReadFile(const std::string& path, const char* what) {
+    if (path == "-") return ReadStandardInput(what);
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
     if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
     try {
-        return StandardModule::FileIO::ReadAll(path);
+        return engine::SafeFile::ReadAll(path);
     } catch (const std::exception& e) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': " + e.what()};
     }
@@ -117,11 +132,13 @@ std::string NumberedPath(const std::string& path, int index) {
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(index) + p.extension().string())).string();
 }
 
+// "-" (and no --out) is standard output; see OutputFile for what other names get.
 void Write(const std::string& path, const std::string& text) {
     try {
-        StandardModule::FileIO::ReplaceAtomically(path, text);
+        engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        throw CommandError{kFailure, "cannot write '" + path + "': " + e.what()};
+        const std::string where = path == engine::OutputFile::kStandardOutput ? "standard output" : "'" + path + "'";
+        throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
     }
 }
 
@@ -198,8 +215,7 @@ int Generate(const GenerateOptions& options) {
         text += page;
     }
     if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;
-    if (options.out) Write(*options.out, text);
-    else std::cout << text << std::flush;
+    Write(options.out.value_or(engine::OutputFile::kStandardOutput), text);
     return 0;
 }
 
