@@ -16,9 +16,9 @@
 #include "app/GenerateOptions.h"
 #include "app/OrderedWork.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
-#include "persistence/FileIO.h"
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/BoardWriter.h"
@@ -42,14 +42,29 @@ struct CommandError {
 // Word lists are small text files; a device or a huge file would only hang the command.
 constexpr std::uintmax_t kMaxListBytes = 64u << 20;
 
+// "-": the list comes through a pipe, with the same size limit as a file.
+std::string ReadStandardInput(const char* what) {
+    std::string data;
+    char buffer[64 * 1024];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (data.size() > kMaxListBytes)
+            throw CommandError{kUsageError,
+                               std::string("cannot read ") + what + " from standard input: larger than 64 MiB"};
+    }
+    if (std::cin.bad()) throw CommandError{kUsageError, std::string("cannot read ") + what + " from standard input"};
+    return data;
+}
+
 std::string ReadFile(const std::string& path, const char* what) {
+    if (path == "-") return ReadStandardInput(what);
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
     if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
     try {
-        return StandardModule::FileIO::ReadAll(path);
+        return engine::SafeFile::ReadAll(path);
     } catch (const std::exception& e) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': " + e.what()};
     }
@@ -122,52 +137,44 @@ std::string NumberedPath(const std::string& path, int index) {
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(index) + p.extension().string())).string();
 }
 
+// "-" (and no --out) is standard output; see OutputFile for what other names get.
 void Write(const std::string& path, const std::string& text) {
     try {
-        StandardModule::FileIO::ReplaceAtomically(path, text);
+        engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        throw CommandError{kFailure, "cannot write '" + path + "': " + e.what()};
+        const std::string where = path == engine::OutputFile::kStandardOutput ? "standard output" : "'" + path + "'";
+        throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
     }
 }
 
-// Where the pages go: standard output, or a file that is replaced only once every page is in
-// (written next to it, then renamed over it).
+// Where the pages go, page by page as they complete; see OutputFile for what each kind of name gets.
 class PageOutput {
 public:
-    explicit PageOutput(const std::optional<std::string>& path) : path(path) {
-        if (!path) return;
-        partial = *path + StandardModule::FileIO::kPartialSuffix;
-        file.open(partial, std::ios::binary | std::ios::trunc);
-        if (!file) throw CommandError{kFailure, "cannot write '" + *path + "': cannot open " + partial};
-    }
-    ~PageOutput() {
-        if (path && !finished) std::remove(partial.c_str());
+    explicit PageOutput(const std::optional<std::string>& path)
+        : where(path && *path != engine::OutputFile::kStandardOutput ? "'" + *path + "'" : "standard output") {
+        Guard([&] { file.emplace(path.value_or(engine::OutputFile::kStandardOutput)); });
     }
 
     void Write(const std::string& bytes) {
-        Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!Stream()) Fail();
+        Guard([&] { file->Write(bytes); });
     }
 
     void Finish() {
-        Stream().flush();
-        if (!Stream()) Fail();
-        if (!path) return;
-        file.close();
-        if (!file || std::rename(partial.c_str(), path->c_str()) != 0) Fail();
-        finished = true;
+        Guard([&] { file->Commit(); });
     }
 
 private:
-    std::ostream& Stream() { return path ? static_cast<std::ostream&>(file) : std::cout; }
-    [[noreturn]] void Fail() {
-        throw CommandError{kFailure, "cannot write '" + (path ? *path : std::string("standard output")) + "'"};
+    template <typename F>
+    void Guard(F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
+        }
     }
 
-    std::optional<std::string> path;
-    std::string partial;
-    std::ofstream file;
-    bool finished = false;
+    std::string where;
+    std::optional<engine::OutputFile> file;
 };
 
 // One board's output and what the command says about it, handed over in board order.
