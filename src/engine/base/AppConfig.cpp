@@ -1,14 +1,12 @@
 #include "engine/base/AppConfig.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 
 namespace engine {
 namespace {
@@ -22,35 +20,8 @@ std::filesystem::path DefaultPath() {
     return std::filesystem::path(LEXIGRID_SOURCE_ROOT) / "config" / "lexigrid.json";
 }
 
-// The document, or nothing with `problem` saying why.
-std::optional<nlohmann::json> Read(const std::filesystem::path& file, std::string& problem) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) {
-        problem = "is a folder, not a file";
-        return std::nullopt;
-    }
-    if (!std::filesystem::exists(file, ec)) {
-        problem = "does not exist";
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        problem = "is not a JSON object";
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 nlohmann::json Load(const std::filesystem::path& file) {
-    std::string problem;
-    if (auto parsed = Read(file, problem)) return std::move(*parsed);
-    Debug::LogError("[AppConfig] " + file.string() + " " + problem + "; using defaults.");
-    return nlohmann::json::object();
+    return JsonFile::ReadObject(file, "AppConfig", "; using defaults.").value_or(nlohmann::json::object());
 }
 
 const nlohmann::json* Find(std::string_view pointer) {
@@ -85,7 +56,7 @@ void AppConfig::Override(nlohmann::json replacement) {
 std::string AppConfig::LoadNow() {
     std::lock_guard lock(configMutex);
     std::string problem;
-    auto parsed = Read(chosenPath ? *chosenPath : DefaultPath(), problem);
+    auto parsed = JsonFile::TryReadObject(chosenPath ? *chosenPath : DefaultPath(), problem);
     if (parsed) document = std::move(*parsed);
     return problem;
 }

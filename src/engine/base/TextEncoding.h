@@ -10,6 +10,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // The same decoding to code points (text layout works on whole characters).
 std::u32string Utf8ToCodePoints(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, appended to `out` (writers that fill one buffer).
+void AppendUtf8(std::string& out, std::u16string_view text);
 // True when every byte sequence is well-formed UTF-8 and no byte is NUL: a text file, not a binary
 // one or another encoding.
 bool IsUtf8Text(std::string_view text);

@@ -1,0 +1,26 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Reads the JSON documents the program is configured by. A file that cannot be read or holds no JSON object
+// is logged as an error under `source` (e.g. "UiGallery"), followed by `fallback` (what happens instead), and
+// gives nothing.
+class JsonFile {
+public:
+    static std::optional<nlohmann::json> ReadObject(const std::filesystem::path& file, std::string_view source,
+                                                    std::string_view fallback = {});
+    // The same without a log line, for a file the user named: `problem` says what is wrong with it
+    // ("does not exist", "is a folder, not a file", "cannot be read: ...", "is not a JSON object").
+    static std::optional<nlohmann::json> TryReadObject(const std::filesystem::path& file, std::string& problem);
+    // The same for text already in memory; `name` says where it came from.
+    static std::optional<nlohmann::json> ParseObject(std::string_view text, std::string_view name,
+                                                     std::string_view source, std::string_view fallback = {});
+};
+
+}  // namespace engine
