@@ -63,7 +63,9 @@ TEST(PaletteContrast, EveryTextMeetsTheGuidelinesInEveryPalette) {
         const std::string where = entry.path().filename().string();
         const nlohmann::json pairs = PairsOf(file);
         ASSERT_TRUE(pairs.is_array() && !pairs.empty()) << where << ": no text/background pairs";
-        for (const auto& [name, palette] : file["palettes"].items()) {
+        for (const auto& item : file["palettes"].items()) {
+            const std::string name = item.key();
+            const nlohmann::json& palette = item.value();
             auto colour = [&](const std::string& key) -> std::optional<Color> {
                 if (!palette.contains(key) || !palette[key].is_string()) return std::nullopt;
                 return Color::FromHex(palette[key].get<std::string>());
