@@ -142,6 +142,37 @@ std::string Joined(const std::vector<std::u16string>& words) {
     return out;
 }
 
+// The grid and the word list show upper case, so "DOG" and "dog" are one word: the first is kept.
+std::vector<std::u16string> UniqueIgnoringCase(std::vector<std::u16string> words) {
+    std::vector<std::u16string> kept, seen;
+    for (auto& w : words) {
+        std::u16string key = engine::ToLower(w);
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(std::move(key));
+        kept.push_back(std::move(w));
+    }
+    return kept;
+}
+
+// A word is made of letters of the fill alphabet's script: its own letters (in either case), or any
+// cased letter when the alphabet is one of cased letters. Digits, apostrophes and hyphens would stand
+// out among the fill letters and give the word away.
+std::vector<std::u16string> OnlyFillLetters(std::vector<std::u16string> words, const GenerateOptions& options) {
+    const std::u16string alphabet = options.fill.value_or(u"abcdefghijklmnopqrstuvwxyz");
+    auto cased = [](char16_t c) { return engine::ToUpper(c) != engine::ToLower(c); };
+    const bool casedAlphabet = std::any_of(alphabet.begin(), alphabet.end(), cased);
+    auto fits = [&](char16_t c) {
+        return alphabet.find(c) != std::u16string::npos || alphabet.find(engine::ToLower(c)) != std::u16string::npos ||
+               alphabet.find(engine::ToUpper(c)) != std::u16string::npos || (casedAlphabet && cased(c));
+    };
+    std::vector<std::u16string> kept, dropped;
+    for (auto& w : words) (std::all_of(w.begin(), w.end(), fits) ? kept : dropped).push_back(std::move(w));
+    if (!dropped.empty())
+        std::cerr << "lexigrid generate: skipped (not letters of the fill alphabet): " << Joined(dropped) << "\n";
+    if (kept.empty()) throw CommandError{kUsageError, "no word is made of letters of the fill alphabet"};
+    return kept;
+}
+
 // Words longer than both sides can never be placed: report them at once instead of spending the
 // whole time budget on them.
 std::vector<std::u16string> WithoutOverlongWords(std::vector<std::u16string> words, const GenerateOptions& options) {
@@ -214,6 +245,7 @@ int Generate(const GenerateOptions& options) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
+    if (!given.empty()) given = OnlyFillLetters(UniqueIgnoringCase(std::move(given)), options);
     const auto filter = FilterList(options);
     const FilterWordMatcher matcher(filter);
     if (!given.empty()) {
@@ -239,7 +271,7 @@ int Generate(const GenerateOptions& options) {
 
     // Board i depends only on the seed and i, so any number of workers makes the same boards.
     auto produce = [&](int32_t i) {
-        Random random(baseSeed + static_cast<uint64_t>(i));
+        Random random(LevelSeed(baseSeed + static_cast<uint64_t>(i), options.level));
         BoardConfig config;
         if (options.level.requested()) {
             std::string error;

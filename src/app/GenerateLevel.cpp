@@ -1,5 +1,6 @@
 #include "app/GenerateLevel.h"
 
+#include <cctype>
 #include <charconv>
 #include <memory>
 
@@ -13,6 +14,11 @@ namespace lexigrid {
 namespace {
 
 constexpr int32_t kMaxLevel = 1000000;
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
 std::string CategoryNames() {
     std::string names;
@@ -39,12 +45,13 @@ const bool registered = [] {
                      }});
     table.push_back({"--category", "NAME", "a level of a word category (" + CategoryNames() + "), with --difficulty",
                      [](GenerateOptions& o, const std::string& v) -> std::string {
+                         // Any letter case: the names are long and mixed.
                          for (const auto& c : WordCollection::Categories())
-                             if (c.categoryName == v) {
-                                 o.level.category = v;
+                             if (Lower(c.categoryName) == Lower(v)) {
+                                 o.level.category = c.categoryName;
                                  return {};
                              }
-                         return "--category must be one of " + CategoryNames() + ", not '" + v + "'";
+                         return "--category must be one of " + CategoryNames() + " (any case), not '" + v + "'";
                      }});
     table.push_back({"--difficulty", "D", "difficulty row of --category, by number or name",
                      [](GenerateOptions& o, const std::string& v) -> std::string {
@@ -68,6 +75,15 @@ std::string CheckGenerateLevel(const GenerateOptions& options) {
     return {};
 }
 
+uint64_t LevelSeed(uint64_t seed, const GenerateLevel& level) {
+    if (!level.levelNumber) return seed;
+    // One step of a 64-bit mixer over seed and level, so neighbouring levels draw unrelated themes.
+    uint64_t z = seed + 0x9E3779B97F4A7C15ull * (static_cast<uint64_t>(*level.levelNumber) + 1);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, uint64_t seed, std::string& error) {
     static LexigridData* data = nullptr;
     static bool loaded = false;
@@ -79,7 +95,7 @@ std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, ui
         error = "the game's word content could not be loaded";
         return std::nullopt;
     }
-    WordRandom::Seed(seed);
+    WordRandom::Seed(LevelSeed(seed, options.level));
     std::optional<LevelBuilder::Level> level;
     if (options.level.levelNumber) {
         level = LevelBuilder::BuildLevel(*options.level.levelNumber, *data);
@@ -88,8 +104,10 @@ std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, ui
     } else {
         const auto row = LevelBuilder::FindDifficulty(*data, *options.level.difficulty);
         if (!row) {
+            std::string names;
+            for (const auto& row : data->difficultyInfos) names += (names.empty() ? "" : ", ") + row.difficultyName;
             error = "--difficulty must be a row from 0 to " + std::to_string(data->difficultyInfos.size() - 1) +
-                    " or its name, not '" + *options.level.difficulty + "'";
+                    " or its name (" + names + "), not '" + *options.level.difficulty + "'";
             return std::nullopt;
         }
         level = LevelBuilder::BuildCategoryLevel(*options.level.category, *row, *data);

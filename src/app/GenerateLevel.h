@@ -23,6 +23,10 @@ struct GenerateLevel {
 // The combination of level options and word options; the one-line error, empty when fine.
 std::string CheckGenerateLevel(const GenerateOptions& options);
 
+// The seed of the level's own draws: the level number mixed in, so one seed gives every level its
+// own theme and words while staying reproducible.
+uint64_t LevelSeed(uint64_t seed, const GenerateLevel& level);
+
 // The board request of the level for one board, seeded with `seed`: the grid, words, filter
 // words, fill letters and theme of the game, with the command's time budget and, when given, its
 // --fill and --theme. Nothing (and `error` set) when the content cannot be loaded or a value is unknown.

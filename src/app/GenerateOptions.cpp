@@ -67,11 +67,14 @@ std::vector<GenerateOption> DefaultTable() {
              o.algo = v;
              return {};
          }},
-        {"--seed", "N", "seed for reproducible boards (board i uses N + i)",
+        {"--seed", "N", "seed for reproducible boards, any 64-bit integer (board i uses N + i)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             auto n = ParseNumber<uint64_t>(v);
-             if (!n) return "--seed must be a whole number, not '" + v + "'";
-             o.seed = *n;
+             // Negative seeds are as good as any: they wrap around to the same 64 bits.
+             if (auto n = ParseNumber<uint64_t>(v)) o.seed = *n;
+             else if (auto m = ParseNumber<int64_t>(v)) o.seed = static_cast<uint64_t>(*m);
+             else
+                 return "--seed must be a whole number from " + std::to_string(std::numeric_limits<int64_t>::min()) +
+                        " to " + std::to_string(std::numeric_limits<uint64_t>::max()) + ", not '" + v + "'";
              return {};
          }},
         {"--fill", "LETTERS", "letters for the cells no word uses (default a-z)",
@@ -97,7 +100,7 @@ std::vector<GenerateOption> DefaultTable() {
              o.output.format = *format;
              return {};
          }},
-        {"--solution", "", "also show where the words are",
+        {"--solution", "", "also show where the words are (JSON always holds their placements)",
          [](GenerateOptions& o, const std::string&) -> std::string {
              o.output.solution = true;
              return {};
@@ -112,7 +115,9 @@ std::vector<GenerateOption> DefaultTable() {
              o.theme = engine::Utf8ToUtf16(v);
              return {};
          }},
-        {"--out", "FILE", "write to FILE instead of standard output",
+        {"--out", "FILE",
+         "write to FILE instead of standard output; SVG with --count N writes one page per board, "
+         "puzzle.svg giving puzzle-1.svg ... puzzle-N.svg",
          [](GenerateOptions& o, const std::string& v) -> std::string {
              if (v.empty()) return "--out needs a file name";
              o.out = v;
@@ -183,16 +188,39 @@ std::string ParseGenerateOptions(const std::vector<std::string>& args, GenerateO
     return CheckGenerateLevel(options);
 }
 
+namespace {
+
+// One option of the help: its name in a column of its own, its text wrapped to fit 80 columns.
+void PrintOption(std::ostream& out, const std::string& name, const std::string& help) {
+    constexpr size_t kIndent = 24, kWidth = 80;
+    std::string line = "  " + name;
+    line.resize(std::max(line.size() + 2, kIndent), ' ');
+    size_t start = 0;
+    bool first = true;
+    while (start < help.size()) {
+        const size_t room = kWidth - (first ? line.size() : kIndent);
+        size_t end = help.size();
+        if (end - start > room) {
+            end = help.rfind(' ', start + room);
+            if (end == std::string::npos || end <= start) end = start + room;
+        }
+        out << (first ? line : std::string(kIndent, ' ')) << help.substr(start, end - start) << "\n";
+        first = false;
+        start = help.find_first_not_of(' ', end);
+        if (start == std::string::npos) break;
+    }
+}
+
+}  // namespace
+
 std::string GenerateUsage() {
     std::ostringstream out;
     out << "Usage: lexigrid generate [options]\n\n"
-        << "Prints a hidden-word puzzle: the grid and the words to find.\n\nOptions:\n";
-    for (const auto& o : GenerateOptionTable()) {
-        std::string left = o.name + (o.valueName.empty() ? "" : " " + o.valueName);
-        left.resize(std::max<size_t>(left.size() + 2, 22), ' ');
-        out << "  " << left << o.help << "\n";
-    }
-    out << "  --help                show this help\n";
+        << "Prints a hidden-word puzzle: the grid and the words to find. Exits with 1 when\n"
+        << "a board could not hold every word (unless --allow-missing), 2 on bad input.\n\nOptions:\n";
+    for (const auto& o : GenerateOptionTable())
+        PrintOption(out, o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
+    PrintOption(out, "--help", "show this help");
     return out.str();
 }
 

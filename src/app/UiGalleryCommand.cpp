@@ -17,14 +17,18 @@
 namespace {
 
 const char* kUsage =
-    "Usage: lexigrid ui-gallery [--dark] [--headless] [--screenshot FILE] [--size WxH] [--frames N] [--print-layout]\n"
-    "Shows every UI element on one screen, in a window (Escape closes it) or headless.\n"
+    "Usage: lexigrid ui-gallery [--dark] [--headless] [--screenshot FILE]\n"
+    "                           [--size WxH] [--frames N] [--print-layout]\n"
+    "Shows every UI element on one screen, in a window (Escape closes it) or\n"
+    "headless.\n"
     "  --dark            dark colours\n"
-    "  --headless        no window: render in software (with --screenshot, to a PNG file)\n"
+    "  --headless        no window: render in software (with --screenshot, to PNG)\n"
     "  --screenshot FILE save the last headless frame as PNG\n"
-    "  --size WxH        window or picture size in pixels (default 540x960 window, 1080x1920 headless)\n"
+    "  --size WxH        window or picture size in pixels (default: a 540x960\n"
+    "                    window, a 1080x1920 picture)\n"
     "  --frames N        headless frames to run before the screenshot (default 2)\n"
-    "  --print-layout    print the grid's cell centres and colours as JSON (canvas units) and exit\n";
+    "  --print-layout    print the grid's cell centres and colours as JSON (canvas\n"
+    "                    units) and exit\n";
 
 int Usage(const std::string& message) {
     std::cerr << "lexigrid ui-gallery: " << message << " (try --help)\n";

@@ -129,7 +129,7 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
                                  "--format pdf",
                                  "--count 0",
                                  "--fill ''",
-                                 "--seed -1",
+                                 "--seed 99999999999999999999",
                                  "--timeout-ms x",
                                  "--jobs 0",
                                  "--jobs many",
