@@ -294,16 +294,82 @@ std::string BoardWriter::WriteJson(const Board& board) {
     return out;
 }
 
+namespace {
+
+// The printed page: A4 portrait in millimetres.
+constexpr double kPageWidth = 210, kPageHeight = 297, kMargin = 15, kInner = kPageWidth - 2 * kMargin;
+// Widths of sans-serif text per millimetre of font size, a little generous so estimates do not overflow.
+constexpr double kCharWidth = 0.62, kCapitalWidth = 0.72;
+
+// The heading at 9 mm, shrunk to fit one line down to 6.5 mm, else wrapped at 6.5 mm into at most
+// three lines (the last one cut with an ellipsis).
+struct Heading {
+    double fontSize = 9;
+    std::vector<std::u16string> lines;
+};
+
+Heading FitHeading(const std::u16string& text) {
+    Heading h;
+    const double length = static_cast<double>(std::max<size_t>(text.size(), 1));
+    if (length * kCharWidth * h.fontSize <= kInner) {
+        h.lines.push_back(text);
+        return h;
+    }
+    h.fontSize = std::max(6.5, kInner / (length * kCharWidth));
+    if (h.fontSize > 6.5) {
+        h.lines.push_back(text);
+        return h;
+    }
+    const auto perLine = static_cast<size_t>(kInner / (kCharWidth * h.fontSize));
+    constexpr size_t kMaxLines = 3;
+    size_t start = 0;
+    while (start < text.size() && h.lines.size() < kMaxLines) {
+        size_t end = std::min(text.size(), start + perLine);
+        if (end < text.size()) {
+            const size_t space = text.rfind(u' ', end);
+            if (space != std::u16string::npos && space > start) end = space;
+        }
+        h.lines.push_back(text.substr(start, end - start));
+        start = text.find_first_not_of(u' ', end);
+        if (start == std::u16string::npos) start = text.size();
+    }
+    if (start < text.size()) {
+        auto& last = h.lines.back();
+        if (last.size() + 1 > perLine) last.resize(perLine - 1);
+        last += u"\u2026";
+    }
+    return h;
+}
+
+// Grid cells and the word list sized together so the pair fills the page's height: the largest cells
+// for which the list, its letters at least half the grid's, still fits below the grid.
+struct PageLayout {
+    double cell = 0, listFont = 0, lineHeight = 0;
+    size_t columns = 1, lines = 0;
+};
+
+PageLayout FitPage(int32_t rows, int32_t cols, size_t words, size_t longest, double available) {
+    PageLayout best;
+    for (double cell = kInner / cols; cell > 0.5; cell -= 0.25) {
+        PageLayout l;
+        l.cell = cell;
+        l.listFont = std::max(4.5, 0.3 * cell);  // the grid's letters are 0.6 cell
+        l.lineHeight = l.listFont * 1.4;
+        const double columnWidth = static_cast<double>(longest) * kCapitalWidth * l.listFont + 8;
+        l.columns = std::clamp<size_t>(static_cast<size_t>(kInner / columnWidth), 1, 4);
+        l.columns = std::min(l.columns, std::max<size_t>(words, 1));
+        l.lines = (words + l.columns - 1) / l.columns;
+        best = l;
+        if (rows * cell + 10 + static_cast<double>(l.lines) * l.lineHeight <= available) break;
+    }
+    return best;
+}
+
+}  // namespace
+
 void BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options, std::string& out) {
-    constexpr double kWidth = 210, kHeight = 297, kMargin = 15;
     const auto* title = Title(board, options);
-    const double top = kMargin + 14;
     const int32_t rows = std::max(board.rowSize, 1), cols = std::max(board.columnSize, 1);
-    const double cell = std::min((kWidth - 2 * kMargin) / cols, 170.0 / rows);
-    const double gridWidth = cell * cols, gridHeight = cell * rows;
-    const double left = (kWidth - gridWidth) / 2;
-    auto centerX = [&](int32_t c) { return left + (c + 0.5) * cell; };
-    auto centerY = [&](int32_t r) { return top + (r + 0.5) * cell; };
     auto attribute = [&](const char* name, double v) {
         out += name;
         out += "=\"";
@@ -314,13 +380,40 @@ void BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options,
     out +=
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">\n"
-        "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n"
-        "<text x=\"105\" ";
-    attribute("y", kMargin + 6);
-    out += " font-family=\"sans-serif\" font-size=\"9\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#222222\">";
-    if (title) AppendXml(out, *title);
-    else out += "Lexigrid";
-    out += "</text>\n<rect ";
+        "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n";
+
+    const Heading heading = FitHeading(title ? *title : std::u16string(u"Lexigrid"));
+    double y = kMargin;
+    for (const auto& line : heading.lines) {
+        y += heading.fontSize * (y == kMargin ? 0.8 : 1.2);
+        out += "<text x=\"105\" ";
+        attribute("y", y);
+        out += " font-family=\"sans-serif\" ";
+        attribute("font-size", heading.fontSize);
+        out += " font-weight=\"bold\" text-anchor=\"middle\" fill=\"#222222\">";
+        AppendXml(out, line);
+        out += "</text>\n";
+    }
+    // The answer page says what it is.
+    if (options.solution) {
+        y += 7.5;
+        out += "<text x=\"105\" ";
+        attribute("y", y);
+        out += " font-family=\"sans-serif\" font-size=\"6\" text-anchor=\"middle\" fill=\"#444444\">Solution</text>\n";
+    }
+    const double top = y + 6;
+
+    const auto words = SortedWords(board);
+    size_t longest = 1;
+    for (const auto* w : words) longest = std::max(longest, w->size());
+    const PageLayout page = FitPage(rows, cols, words.size(), longest, kPageHeight - kMargin - top);
+    const double cell = page.cell;
+    const double gridWidth = cell * cols, gridHeight = cell * rows;
+    const double left = (kPageWidth - gridWidth) / 2;
+    auto centerX = [&](int32_t c) { return left + (c + 0.5) * cell; };
+    auto centerY = [&](int32_t r) { return top + (r + 0.5) * cell; };
+
+    out += "<rect ";
     attribute("x", left);
     attribute(" y", top);
     attribute(" width", gridWidth);
@@ -364,19 +457,17 @@ void BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options,
     }
     out += "</g>\n";
 
-    // Word list in three columns under the grid.
-    const auto words = SortedWords(board);
-    const double listTop = top + gridHeight + 12;
-    const size_t perColumn = std::max<size_t>((words.size() + 2) / 3, 1);
-    const double lineHeight = std::min(6.0, (kHeight - kMargin - listTop) / static_cast<double>(perColumn));
+    // The word list under the grid, column by column, each column centred in its share of the width.
+    const double listTop = top + gridHeight + 10 + page.listFont * 0.8;
+    const double columnWidth = kInner / static_cast<double>(page.columns);
     out += "<g font-family=\"sans-serif\" ";
-    attribute("font-size", std::min(4.5, lineHeight * 0.8));
-    out += " fill=\"#222222\">\n";
+    attribute("font-size", page.listFont);
+    out += " text-anchor=\"middle\" fill=\"#222222\">\n";
     std::u16string scratch;
     for (size_t i = 0; i < words.size(); ++i) {
         out += "<text ";
-        attribute("x", kMargin + 10 + static_cast<double>(i / perColumn) * ((kWidth - 2 * kMargin) / 3));
-        attribute(" y", listTop + static_cast<double>(i % perColumn) * lineHeight);
+        attribute("x", kMargin + (static_cast<double>(i / page.lines) + 0.5) * columnWidth);
+        attribute(" y", listTop + static_cast<double>(i % page.lines) * page.lineHeight);
         out.push_back('>');
         AppendUpper(out, *words[i], scratch, AppendXml);
         out += "</text>\n";

@@ -1,5 +1,6 @@
 // The buffer writers against the first writers (kept in ReferenceBoardWriter): the same bytes for
-// every board, format and option, since saved boards and other programs read this output.
+// every board, format and option, since saved boards and other programs read this output. The
+// printed SVG page is for people and has been laid out anew, so only text and JSON are compared.
 #include <gtest/gtest.h>
 
 #include "GeneratorTestSupport.h"
@@ -14,7 +15,7 @@ namespace {
 void ExpectSameOutput(const Board& board, const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_EQ(BoardWriter::WriteJson(board), reference::WriteJson(board));
-    for (const auto format : {BoardFormat::Text, BoardFormat::Json, BoardFormat::Svg}) {
+    for (const auto format : {BoardFormat::Text, BoardFormat::Json}) {
         for (const bool solution : {false, true}) {
             for (const bool titled : {false, true}) {
                 BoardWriteOptions options;

@@ -59,3 +59,70 @@ TEST(BoardWriter, SvgEscapesTextAndDrawsOneBarPerWord) {
 
 }  // namespace
 }  // namespace lexigrid
+
+namespace lexigrid {
+namespace {
+
+// The values of one attribute on the page's <text> elements, in page order.
+std::vector<double> TextAttribute(const std::string& svg, const std::string& name, const std::string& groupOrText) {
+    std::vector<double> values;
+    for (size_t at = svg.find(groupOrText); at != std::string::npos; at = svg.find(groupOrText, at + 1)) {
+        const size_t end = svg.find('>', at);
+        const size_t key = svg.find(" " + name + "=\"", at);
+        if (key < end) values.push_back(std::stod(svg.substr(key + name.size() + 3)));
+    }
+    return values;
+}
+
+Board SquareBoard(int32_t side, std::vector<std::u16string> words) {
+    Board board(side, side);
+    for (auto& row : board.boardCharacters) row.assign(static_cast<size_t>(side), u'a');
+    board.usedWords = std::move(words);
+    return board;
+}
+
+TEST(BoardWriter, SvgPageFitsALongHeadingAndNamesTheSolution) {
+    Board board = SquareBoard(10, {u"sun", u"moon"});
+    BoardWriteOptions options;
+    options.format = BoardFormat::Svg;
+    options.title = u"A very long theme name for a puzzle that somebody typed without thinking about the width";
+    const std::string svg = BoardWriter::Write(board, options);
+    // Each heading line fits the 180 mm between the margins at a generous 0.62 em per letter.
+    size_t headingLines = 0;
+    for (size_t at = svg.find("font-weight=\"bold\""); at != std::string::npos;
+         at = svg.find("font-weight=\"bold\"", at + 1)) {
+        const size_t open = svg.rfind("<text ", at), close = svg.find("</text>", at);
+        const double size = std::stod(svg.substr(svg.find("font-size=\"", open) + 11));
+        const size_t textStart = svg.find('>', at) + 1;
+        EXPECT_LE(static_cast<double>(close - textStart) * 0.62 * size, 180.0)
+            << svg.substr(textStart, close - textStart);
+        EXPECT_GE(size, 6.5);
+        ++headingLines;
+    }
+    EXPECT_GE(headingLines, 2u);
+    EXPECT_EQ(svg.find(">Solution</text>"), std::string::npos);
+    options.solution = true;
+    EXPECT_NE(BoardWriter::Write(board, options).find(">Solution</text>"), std::string::npos);
+}
+
+TEST(BoardWriter, SvgPageUsesItsHeightWithAReadableWordList) {
+    BoardWriteOptions options;
+    options.format = BoardFormat::Svg;
+    for (const int32_t side : {5, 10, 20, 40}) {
+        std::vector<std::u16string> words;
+        for (int i = 0; i < side; ++i)
+            words.push_back(u"word" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+        const std::string svg = BoardWriter::Write(SquareBoard(side, words), options);
+        const double gridFont = TextAttribute(svg, "font-size", "<g font-family=\"monospace\"").at(0);
+        const double listFont = TextAttribute(svg, "font-size", "<g font-family=\"sans-serif\"").at(0);
+        EXPECT_GE(listFont, gridFont / 2) << side;
+        const auto ys = TextAttribute(svg, "y", "<text ");
+        EXPECT_LE(*std::max_element(ys.begin(), ys.end()), 297.0 - 15) << side << ": the list runs off the page";
+        const double gridHeight = TextAttribute(svg, "height", "<rect x=").at(0);
+        // A square grid takes the whole width and so most of the height, the list below it.
+        EXPECT_GE(gridHeight, 150) << side;
+    }
+}
+
+}  // namespace
+}  // namespace lexigrid
