@@ -108,7 +108,9 @@ void AppendXml(std::string& out, std::u16string_view text) {
                 o += "&apos;";
                 break;
             default:
-                o.push_back(c);
+                // XML has no way to write most control characters: such a page would not open.
+                if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') o += "\xEF\xBF\xBD";
+                else o.push_back(c);
         }
     });
 }

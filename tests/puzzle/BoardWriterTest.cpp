@@ -46,6 +46,10 @@ TEST(BoardWriter, SvgEscapesTextAndDrawsOneBarPerWord) {
     options.title = u"Tom & Jerry";
     std::string svg = BoardWriter::Write(board, options);
     EXPECT_NE(svg.find("Tom &amp; Jerry"), std::string::npos);
+    options.title = std::u16string(u"Bell\u0007 and \0", 11);
+    EXPECT_NE(BoardWriter::Write(board, options).find("Bell\xEF\xBF\xBD and \xEF\xBF\xBD<"), std::string::npos)
+        << "control characters would make the page unreadable XML";
+    options.title = u"Tom & Jerry";
     EXPECT_NE(svg.find("&lt;DO&gt;"), std::string::npos);
     EXPECT_EQ(svg.find("<line "), std::string::npos);
     options.solution = true;
