@@ -73,13 +73,13 @@ SdlWindowPlatform::~SdlWindowPlatform() {
 }
 
 bool SdlWindowPlatform::Open(const Options& options) {
-    StartQuietly();
     std::string display;
     if (!ChooseDesktopDriver(display)) {
         engine::Debug::LogError("[SdlWindowPlatform] No display could be opened: " + display + "; " +
                                 options.noDisplayHint);
         return false;
     }
+    StartQuietly();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         engine::Debug::LogError("[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
                                 "); " + options.noDisplayHint);
