@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/EventSystem.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -13,19 +14,55 @@
 
 using namespace engine;
 
-// One 1080x1920 software frame of the gallery: 144 letters and 20 more rotated bars over the grid,
-// layout included.
+// One 1080x1920 software frame of the gallery drawn in full: 144 letters and 20 more rotated bars
+// over the grid, layout included.
 static void BM_GalleryFrame1080x1920(benchmark::State& state) {
     platform::HeadlessPlatform platform;
     HeadlessHost host;
     host.Boot("UiGallery", [](Scene&) { UiGallery::Build({false, 20}); });
     host.Step(2);
+    platform.renderer().SetIncremental(false);
     for (auto _ : state) {
         platform.RenderNow();
         benchmark::DoNotOptimize(platform.renderer().pixels().data());
     }
 }
 BENCHMARK(BM_GalleryFrame1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Whole frames of the gallery at 1080x1920 through the frame loop (input, updates, layout, drawing
+// only what changed): with nothing happening, and while a finger drags across the grid (the
+// selection bar follows it, letters light up).
+static void GalleryFrames(benchmark::State& state, bool dragging) {
+    platform::HeadlessPlatform platform;
+    HeadlessHost host;
+    EventSystem::current().Reset();
+    host.SetPlatform(&platform);
+    host.Boot("UiGallery", [](Scene&) { UiGallery::Build({false, 20}); });
+    host.Step(2);
+    const UiGalleryLayout layout = UiGallery::Describe();
+    auto cell = [&](int r, int c) { return layout.cellCenters[static_cast<size_t>(r * UiGallery::kColumns + c)]; };
+    // Idle: the clock stands still too, so the progress bar's animation rests.
+    if (!dragging) host.SetFrameSeconds(0);
+    int step = 0;
+    for (auto _ : state) {
+        if (dragging) {
+            // Down on a row's first cell, across it and back in small steps, up, again.
+            const int phase = step++ % 48;
+            const Vector2 from = cell(5, 0), to = cell(5, 11);
+            const float t = static_cast<float>(phase < 24 ? phase : 48 - phase) / 24;
+            if (phase == 0) platform.PointerDown(from);
+            else if (phase == 47) platform.PointerUp(from);
+            else platform.PointerMove(Vector2::Lerp(from, to, t));
+        }
+        host.Step();
+    }
+    state.counters["repainted_px"] = static_cast<double>(platform.renderer().repaintedPixels());
+    host.SetPlatform(nullptr);
+}
+static void BM_GalleryIdleFrame1080x1920(benchmark::State& state) { GalleryFrames(state, false); }
+static void BM_GalleryDragFrame1080x1920(benchmark::State& state) { GalleryFrames(state, true); }
+BENCHMARK(BM_GalleryIdleFrame1080x1920)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GalleryDragFrame1080x1920)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Laying out 1,000 labels of assorted words with the real font metrics (a fresh layout each time).
 static void BM_TextLayout1000Labels(benchmark::State& state) {

@@ -51,6 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    ForgetComponentTypes();
     ObjectRegistry::Instance().OnComponentAttached(raw);
 }
 

@@ -56,15 +56,15 @@ public:
     }
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const auto& found = Matches<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
     template <class T>
     std::vector<T*> GetComponents() const {
+        const auto& matches = Matches<T>();
         std::vector<T*> found;
-        for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        found.reserve(matches.size());
+        for (void* m : matches) found.push_back(static_cast<T*>(m));
         return found;
     }
     // This object first, then its descendants depth-first; inactive ones only if includeInactive.
@@ -97,6 +97,27 @@ private:
     friend class SceneManager;
     explicit GameObject(std::string name) : name_(std::move(name)) {}
     void Attach(std::unique_ptr<Component> component);
+    // The components that are a T, as T*, in order. Drawing and layout ask every object for the
+    // same few types every frame, and a dynamic_cast compares type names: each answer is kept
+    // until a component is added or removed.
+    template <class T>
+    const std::vector<void*>& Matches() const {
+        static const char key = 0;
+        for (const auto& entry : typeCache_)
+            if (entry.key == &key) return entry.found;
+        TypeCacheEntry entry{&key, {}};
+        for (const auto& c : components_)
+            if (T* t = dynamic_cast<T*>(c.get())) entry.found.push_back(t);
+        typeCache_.push_back(std::move(entry));
+        return typeCache_.back().found;
+    }
+    struct TypeCacheEntry {
+        const void* key;  // one per T
+        std::vector<void*> found;
+    };
+    // Called whenever components_ changes.
+    void ForgetComponentTypes() { typeCache_.clear(); }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
@@ -114,6 +135,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<TypeCacheEntry> typeCache_;
 };
 
 }  // namespace engine

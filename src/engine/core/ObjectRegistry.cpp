@@ -292,6 +292,7 @@ void ObjectRegistry::DestroyComponentNow(Component* c) {
     Unregister(c);
     --iterating_;
     std::erase_if(go->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    go->ForgetComponentTypes();
 }
 
 void ObjectRegistry::Compact() {

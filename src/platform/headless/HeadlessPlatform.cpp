@@ -81,9 +81,9 @@ void HeadlessPlatform::PollInput() {
 void HeadlessPlatform::Render() { RenderNow(); }
 
 void HeadlessPlatform::RenderNow() {
-    renderer_.BeginFrame(options_.width, options_.height, engine::Canvas::kReferenceResolution,
-                         engine::Canvas::backgroundColor());
-    engine::Canvas::RenderAll(renderer_);
+    renderer_.RenderFrame(options_.width, options_.height, engine::Canvas::kReferenceResolution,
+                          engine::Canvas::backgroundColor(), engine::Color{0, 0, 0, 1},
+                          [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
 }
 
 void HeadlessPlatform::Present() {

@@ -48,6 +48,7 @@ public:
     // 0x00RRGGBB of the pixel under a canvas point in the last rendered picture.
     uint32_t PixelAtCanvas(engine::Vector2 canvasPoint) const;
     const SoftwareRenderer& renderer() const { return renderer_; }
+    SoftwareRenderer& renderer() { return renderer_; }
     FontLibrary& fonts() { return fonts_; }
 
 private:

@@ -172,9 +172,9 @@ void SdlWindowPlatform::Render() {
     if (!sdlRenderer_) return;
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    renderer_.BeginFrame(w, h, engine::Canvas::kReferenceResolution, engine::Canvas::backgroundColor(),
-                         engine::Color::FromBytes(24, 24, 28));
-    engine::Canvas::RenderAll(renderer_);
+    renderer_.RenderFrame(w, h, engine::Canvas::kReferenceResolution, engine::Canvas::backgroundColor(),
+                          engine::Color::FromBytes(24, 24, 28),
+                          [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
 }
 
 void SdlWindowPlatform::Present() {

@@ -26,6 +26,8 @@ bool SavePng(const std::filesystem::path& path, const uint32_t* pixels, int widt
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
+    // Screenshots are for looking at and comparing, not for shipping: speed over size.
+    image.flags = PNG_IMAGE_FLAG_FAST;
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(getpid());
     if (!png_image_write_to_file(&image, temp.c_str(), 0, rgb.data(), width * 3, nullptr)) {

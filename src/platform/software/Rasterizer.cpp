@@ -64,14 +64,41 @@ inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : 
 
 }  // namespace
 
+void FillRun(uint32_t* p, int n, uint32_t rgb) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(rgb));
+    for (; i + 16 <= n; i += 16) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = rgb;
+}
+
+PixelBox PixelBox::Union(const PixelBox& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+PixelBox PixelBox::Intersection(const PixelBox& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Rasterizer::Rasterizer(PixelTarget target, PixelBox clip)
+    : target_(target), clip_(clip.Intersection({0, 0, target.width, target.height})) {}
+
 void Rasterizer::Fill(uint32_t rgb, int x0, int y0, int x1, int y1) {
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, target_.width);
-    y1 = std::min(y1, target_.height);
-    for (int y = y0; y < y1; ++y)
-        std::fill(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0,
-                  target_.pixels + static_cast<size_t>(y) * target_.pitch + x1, rgb);
+    x0 = std::max(x0, clip_.x0);
+    y0 = std::max(y0, clip_.y0);
+    x1 = std::min(x1, clip_.x1);
+    y1 = std::min(y1, clip_.y1);
+    if (x0 >= x1) return;
+    for (int y = y0; y < y1; ++y) FillRun(target_.pixels + static_cast<size_t>(y) * target_.pitch + x0, x1 - x0, rgb);
 }
 
 void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const engine::Affine2D& toLocal,
@@ -96,11 +123,22 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
         minY = std::min(minY, c.y);
         maxY = std::max(maxY, c.y);
     }
-    int rowFirst = std::max(0, static_cast<int>(std::floor(minY)));
-    int rowLast = std::min(target_.height, static_cast<int>(std::ceil(maxY)) + 1);
+    int rowFirst = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
+    int rowLast = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)) + 1);
+    // Spans are found over the unclipped columns, and clipped only where pixels are written, so that
+    // texel stepping starts where it would without a clip.
     int colFirst = std::max(0, static_cast<int>(std::floor(minX)));
     int colLast = std::min(target_.width, static_cast<int>(std::ceil(maxX)) + 1);
     if (rowFirst >= rowLast || colFirst >= colLast) return;
+    if (std::max(colFirst, clip_.x0) >= std::min(colLast, clip_.x1)) return;
+    const int cx0 = clip_.x0, cx1 = clip_.x1;
+    auto solidRun = [&](uint32_t* row, int from, int to) {
+        from = std::max(from, cx0);
+        to = std::min(to, cx1);
+        if (from >= to) return;
+        if (alpha >= 256) FillRun(row + from, to - from, srb | sg);
+        else BlendRun(row + from, to - from, srb, sg, alpha);
+    };
 
     const float rx0 = p.region.x, rx1 = p.region.x + p.region.width;
     const float ry0 = p.region.y, ry1 = p.region.y + p.region.height;
@@ -119,12 +157,11 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
         if (!Interval(ly0, toLocal.b, invB, ry0, ry1, first, last)) continue;
         uint32_t* row = target_.pixels + static_cast<size_t>(y) * target_.pitch;
         if (p.wedge) {
-            DrawWedgeSpan(p, row, first, last, lx0, ly0, toLocal, color);
+            DrawWedgeSpan(p, row, std::max(first, cx0), std::min(last, cx1), lx0, ly0, toLocal, color);
             continue;
         }
         if (solid) {
-            if (alpha >= 256) std::fill(row + first, row + last, srb | sg);
-            else BlendRun(row + first, last - first, srb, sg, alpha);
+            solidRun(row, first, last);
             continue;
         }
         if (hasOpaque) {
@@ -136,8 +173,7 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
                 Interval(vStart, stepV, invV, static_cast<float>(p.opaqueV0), static_cast<float>(p.opaqueV1), runFirst,
                          runLast)) {
                 DrawSpan(p, row, y, first, runFirst, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
-                if (alpha >= 256) std::fill(row + runFirst, row + runLast, srb | sg);
-                else BlendRun(row + runFirst, runLast - runFirst, srb, sg, alpha);
+                solidRun(row, runFirst, runLast);
                 DrawSpan(p, row, y, runLast, last, lx0, ly0, toLocal, srb, sg, alpha, r, g, b);
                 continue;
             }
@@ -193,6 +229,15 @@ void Rasterizer::DrawSpan(const Patch& p, uint32_t* row, int, int first, int las
         int64_t v = static_cast<int64_t>((p.v0 + ly * p.dv) * 65536.0f);
         int64_t du = static_cast<int64_t>(toLocal.a * p.du * 65536.0f);
         int64_t dv = static_cast<int64_t>(toLocal.b * p.dv * 65536.0f);
+        // Clipped: step to the first pixel inside exactly as the loop would have.
+        if (first < clip_.x0) {
+            const int64_t skip = clip_.x0 - first;
+            u += du * skip;
+            v += dv * skip;
+            first = clip_.x0;
+        }
+        last = std::min(last, clip_.x1);
+        if (first >= last) return;
         if (p.mask) {
             const uint8_t* data = p.mask->data.data();
             const int w = p.mask->width;

@@ -50,9 +50,22 @@ struct Patch {
     float cx = 0, cy = 0, sx = 0, sy = 0, ex = 0, ey = 0;
 };
 
+// Pixels a drawing may touch: [x0, x1) x [y0, y1).
+struct PixelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+    int64_t area() const { return empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
+    bool Intersects(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    PixelBox Union(const PixelBox& o) const;
+    PixelBox Intersection(const PixelBox& o) const;
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
 class Rasterizer {
 public:
-    explicit Rasterizer(PixelTarget target) : target_(target) {}
+    explicit Rasterizer(PixelTarget target) : target_(target), clip_{0, 0, target.width, target.height} {}
+    // Only pixels inside `clip` are written; they get exactly the values an unclipped drawing gives them.
+    Rasterizer(PixelTarget target, PixelBox clip);
 
     void Fill(uint32_t rgb, int x0, int y0, int x1, int y1);
     // toPixels maps local units to pixel coordinates (x right, y down).
@@ -66,7 +79,11 @@ private:
                   const engine::Affine2D& toLocal, uint32_t srb, uint32_t sg, uint32_t alpha, uint32_t r, uint32_t g,
                   uint32_t b);
     PixelTarget target_;
+    PixelBox clip_;
 };
+
+// `n` pixels set to one colour, four at a time where the processor allows.
+void FillRun(uint32_t* p, int n, uint32_t rgb);
 
 // Coverage masks of the procedural shapes at a given pixel size, anti-aliased over one pixel.
 Mask RasterizeRoundedRect(int width, int height, float radius);

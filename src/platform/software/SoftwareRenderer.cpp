@@ -35,13 +35,196 @@ SoftwareRenderer::SoftwareRenderer(IGlyphSource& fonts) : fonts_(fonts) {}
 void SoftwareRenderer::BeginFrame(int width, int height, engine::Vector2 canvasSize, Color clear, Color bars) {
     viewport_ = Viewport::Fit(width, height, canvasSize);
     pixels_.resize(static_cast<size_t>(viewport_.width) * viewport_.height);
-    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
+    // Immediate drawing follows: the next retained frame cannot build on this buffer.
+    havePrevious_ = false;
+    lastCanvas_ = canvasSize;
+    clip_ = {0, 0, viewport_.width, viewport_.height};
+    Clear(clear, bars);
+}
+
+void SoftwareRenderer::Clear(Color clear, Color bars) {
+    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width}, clip_);
     int x0 = static_cast<int>(viewport_.offsetX), y0 = static_cast<int>(viewport_.offsetY);
-    int x1 = static_cast<int>(std::lround(viewport_.offsetX + canvasSize.x * viewport_.scale));
-    int y1 = static_cast<int>(std::lround(viewport_.offsetY + canvasSize.y * viewport_.scale));
+    int x1 = static_cast<int>(std::lround(viewport_.offsetX + lastCanvas_.x * viewport_.scale));
+    int y1 = static_cast<int>(std::lround(viewport_.offsetY + lastCanvas_.y * viewport_.scale));
     if (x0 > 0 || y0 > 0 || x1 < viewport_.width || y1 < viewport_.height)
         r.Fill(Rgb(bars), 0, 0, viewport_.width, viewport_.height);
     r.Fill(Rgb(clear), x0, y0, x1, y1);
+}
+
+namespace {
+
+// The pixels the rasterizer may visit for a rectangle in local units, one pixel of margin around.
+PixelBox PixelBounds(const Affine2D& toPixels, const Rect& r) {
+    const engine::Vector2 corners[4] = {toPixels.TransformPoint(r.min()), toPixels.TransformPoint({r.x + r.width, r.y}),
+                                        toPixels.TransformPoint(r.max()),
+                                        toPixels.TransformPoint({r.x, r.y + r.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    constexpr float kLimit = 1 << 28;
+    if (!(minX > -kLimit && maxX < kLimit && minY > -kLimit && maxY < kLimit))
+        return {-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};  // not finite or huge: everything
+    return {static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+            static_cast<int>(std::ceil(maxX)) + 2, static_cast<int>(std::ceil(maxY)) + 2};
+}
+
+// Overlapping or touching boxes become one until none overlap, so no pixel is painted twice; too
+// many become their bounding box.
+void MergeBoxes(std::vector<PixelBox>& boxes) {
+    constexpr size_t kMaxBoxes = 24;
+    auto touch = [](const PixelBox& a, const PixelBox& b) {
+        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    };
+    std::vector<PixelBox> apart;  // no two touch
+    for (PixelBox box : boxes) {
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < apart.size();) {
+                if (!touch(apart[i], box)) {
+                    ++i;
+                    continue;
+                }
+                box = box.Union(apart[i]);
+                apart[i] = apart.back();
+                apart.pop_back();
+                grew = true;
+            }
+        }
+        apart.push_back(box);
+    }
+    if (apart.size() > kMaxBoxes) {
+        PixelBox all = apart[0];
+        for (const auto& b : apart) all = all.Union(b);
+        apart.assign(1, all);
+    }
+    boxes.swap(apart);
+}
+
+}  // namespace
+
+PixelBox SoftwareRenderer::BoundsOf(const DrawList::Entry& e) {
+    if (e.text) {
+        PixelBox box;
+        if (e.color.a <= 0) return box;
+        ForEachGlyph(e.transform, e.layout, [&](const Patch& p, const Affine2D& toPixels, const Affine2D&) {
+            box = box.Union(PixelBounds(toPixels, p.region));
+        });
+        return box;
+    }
+    const auto& cmd = e.image;
+    if (cmd.color.a <= 0 || cmd.rect.width <= 0 || cmd.rect.height <= 0) return {};
+    return PixelBounds(viewport_.CanvasToPixels() * cmd.transform, cmd.rect);
+}
+
+void SoftwareRenderer::Replay(const DrawList& list, const PixelBox& box) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& e = list[i];
+        if (!e.bounds.Intersects(box)) continue;
+        if (e.text) DrawText(e.transform, e.layout, e.color);
+        else DrawImage(e.image);
+    }
+}
+
+void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvasSize, Color clear, Color bars,
+                                   const std::function<void(engine::IRenderer&)>& draw) {
+    const Viewport fitted = Viewport::Fit(width, height, canvasSize);
+    const bool sameView = havePrevious_ && fitted.width == viewport_.width && fitted.height == viewport_.height &&
+                          fitted.scale == viewport_.scale && fitted.offsetX == viewport_.offsetX &&
+                          fitted.offsetY == viewport_.offsetY && canvasSize == lastCanvas_ && clear == lastClear_ &&
+                          bars == lastBars_;
+    viewport_ = fitted;
+    pixels_.resize(static_cast<size_t>(viewport_.width) * viewport_.height);
+    lastCanvas_ = canvasSize;
+    lastClear_ = clear;
+    lastBars_ = bars;
+    const PixelBox screen{0, 0, viewport_.width, viewport_.height};
+
+    DrawList& list = frames_[current_];
+    const DrawList& previous = frames_[1 - current_];
+    list.Clear();
+    draw(list);
+
+    bool full = !sameView || !incremental_;
+    dirty_.clear();
+    auto changed = [&](const PixelBox& b) {
+        const PixelBox on = b.Intersection(screen);
+        if (!on.empty()) dirty_.push_back(on);
+    };
+    auto known = [&](DrawList::Entry& e) -> DrawList::Entry& {
+        if (!e.boundsKnown) {
+            e.bounds = BoundsOf(e);
+            e.boundsKnown = true;
+        }
+        return e;
+    };
+    if (!full) {
+        // Pair equal commands in order (a monotone matching); every command left unpaired, of either
+        // frame, marks its pixels. Outside those, each pixel is painted by the same commands in the
+        // same order as before. The common end is paired first, then the rest front to back, skipping
+        // a few commands where some were added or removed.
+        const size_t n = list.size(), m = previous.size();
+        size_t endNew = n, endOld = m;
+        auto carry = [&](size_t i, size_t j) {
+            list[i].bounds = previous[j].bounds;
+            list[i].boundsKnown = true;
+        };
+        if (n != m) {
+            while (endNew > 0 && endOld > 0 && DrawList::Same(list[endNew - 1], previous[endOld - 1])) {
+                --endNew;
+                --endOld;
+                carry(endNew, endOld);
+            }
+        }
+        constexpr size_t kLookahead = 8;
+        size_t i = 0, j = 0;
+        while (i < endNew && j < endOld) {
+            if (DrawList::Same(list[i], previous[j])) {
+                carry(i++, j++);
+                continue;
+            }
+            const size_t leftNew = endNew - i, leftOld = endOld - j;
+            size_t skip = 0;
+            if (leftNew > leftOld) {  // some were added: is previous[j] a little further on?
+                for (size_t t = 1; t <= std::min(kLookahead, leftNew - leftOld) && !skip; ++t)
+                    if (DrawList::Same(list[i + t], previous[j])) skip = t;
+                for (size_t t = 0; t < skip; ++t) changed(known(list[i + t]).bounds);
+                i += skip;
+            } else if (leftOld > leftNew) {  // some were removed
+                for (size_t t = 1; t <= std::min(kLookahead, leftOld - leftNew) && !skip; ++t)
+                    if (DrawList::Same(list[i], previous[j + t])) skip = t;
+                for (size_t t = 0; t < skip; ++t) changed(previous[j + t].bounds);
+                j += skip;
+            }
+            if (skip) continue;
+            changed(previous[j++].bounds);
+            changed(known(list[i++]).bounds);
+        }
+        for (; j < endOld; ++j) changed(previous[j].bounds);
+        for (; i < endNew; ++i) changed(known(list[i]).bounds);
+        MergeBoxes(dirty_);
+        int64_t area = 0;
+        for (const auto& b : dirty_) area += b.area();
+        // Most of the screen changed: one pass over all of it costs less.
+        if (area * 2 > screen.area()) full = true;
+    }
+    for (size_t i = 0; i < list.size(); ++i) known(list[i]);
+    if (full) dirty_.assign(1, screen);
+
+    repaintedPixels_ = 0;
+    for (const auto& box : dirty_) {
+        clip_ = box;
+        Clear(clear, bars);
+        Replay(list, box);
+        repaintedPixels_ += box.area();
+    }
+    clip_ = screen;
+    havePrevious_ = true;
+    current_ = 1 - current_;
 }
 
 const Mask& SoftwareRenderer::ShapeMask(const engine::Sprite& sprite, int width, int height, float radiusPx) {
@@ -69,7 +252,7 @@ const Bitmap* SoftwareRenderer::BitmapFor(const engine::Sprite& sprite) {
 void SoftwareRenderer::DrawSliced(const Rect& full, const Rect& visible, const Slices& s, const Mask* mask,
                                   const Bitmap* bitmap, bool solidCentre, bool fillCenter, const Affine2D& toPixels,
                                   const Affine2D& toLocal, Color color) {
-    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
+    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width}, clip_);
     float dx[4] = {full.x, full.x + s.destLeft, full.x + full.width - s.destRight, full.x + full.width};
     float tu[4] = {0, s.texLeft, s.texWidth - s.texRight, static_cast<float>(s.texWidth)};
     // Rows bottom to top; texel rows run top to bottom.
@@ -224,60 +407,14 @@ void SoftwareRenderer::DrawImage(const engine::ImageDrawCommand& cmd) {
     DrawSliced(full, visible, s, &m, nullptr, false, true, toPixels, toLocal, cmd.color);
 }
 
-void SoftwareRenderer::DrawText(const Affine2D& transform, const engine::TextLayoutResult& layout, Color color) {
-    if (color.a <= 0 || layout.glyphs.empty() || layout.fontSize <= 0) return;
-    Affine2D toPixels = viewport_.CanvasToPixels() * transform;
-    Affine2D toLocal;
-    if (!toPixels.Inverse(toLocal)) return;
-    if (IsUpright(toPixels)) {
-        DrawUprightText(toPixels, toLocal, layout, color);
-        return;
-    }
-    float scale = std::sqrt(std::fabs(toPixels.Determinant()));
-    // Sizes are rounded (finer for small text) so that animated scales reuse a few rendered faces.
-    int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
-    if (pixelSize > 64) pixelSize = (pixelSize + 2) / 4 * 4;
-    else if (pixelSize > 32) pixelSize = (pixelSize + 1) / 2 * 2;
-    float k = static_cast<float>(pixelSize) / layout.fontSize;  // texels per local unit
-    float ascent = fonts_.PixelAscent(layout.font, pixelSize) / k;
-    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
-    for (const engine::GlyphPlacement& g : layout.glyphs) {
-        const IGlyphSource::Glyph* glyph = fonts_.GetGlyph(layout.font, pixelSize, g.codepoint);
-        if (!glyph || glyph->mask.width == 0) continue;
-        float left = g.pen.x + glyph->left / k;
-        float top = g.pen.y + ascent - glyph->top / k;
-        DrawGlyph(r, *glyph, left, top, k, toPixels, toLocal, color);
-    }
-}
-
 bool SoftwareRenderer::IsUpright(const Affine2D& toPixels) {
     const float s = toPixels.a;
     return s > 0 && std::fabs(toPixels.b) <= 1e-4f * s && std::fabs(toPixels.c) <= 1e-4f * s &&
            std::fabs(toPixels.d + s) <= 1e-3f * s;
 }
 
-// Text that is only scaled and moved (nearly all of it) is rendered at the pixel size it is shown at
-// and drawn texel for pixel from whole-pixel corners. Resampling a mask made for another size, or
-// from a corner between pixels, drops rows and columns: the top of an "a" or a "t" went missing.
-void SoftwareRenderer::DrawUprightText(const Affine2D& toPixels, const Affine2D& toLocal,
-                                       const engine::TextLayoutResult& layout, Color color) {
-    const float scale = toPixels.a;  // pixels per local unit, both ways
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
-    const float ascent = static_cast<float>(fonts_.PixelAscent(layout.font, pixelSize));
-    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width});
-    for (const engine::GlyphPlacement& g : layout.glyphs) {
-        const IGlyphSource::Glyph* glyph = fonts_.GetGlyph(layout.font, pixelSize, g.codepoint);
-        if (!glyph || glyph->mask.width == 0) continue;
-        const engine::Vector2 pen = toPixels.TransformPoint(g.pen);  // on the baseline, y down
-        const engine::Vector2 corner =
-            toLocal.TransformPoint({std::round(pen.x + glyph->left), std::round(pen.y - ascent + glyph->top)});
-        DrawGlyph(r, *glyph, corner.x, corner.y, scale, toPixels, toLocal, color);
-    }
-}
-
 // One glyph mask with its top-left corner at (left, top) in local units, `k` texels per local unit.
-void SoftwareRenderer::DrawGlyph(Rasterizer& r, const IGlyphSource::Glyph& glyph, float left, float top, float k,
-                                 const Affine2D& toPixels, const Affine2D& toLocal, Color color) {
+Patch SoftwareRenderer::GlyphPatch(const IGlyphSource::Glyph& glyph, float left, float top, float k) {
     Patch p;
     p.region = {left, top - glyph.mask.height / k, glyph.mask.width / k, glyph.mask.height / k};
     p.mask = &glyph.mask;
@@ -287,7 +424,50 @@ void SoftwareRenderer::DrawGlyph(Rasterizer& r, const IGlyphSource::Glyph& glyph
     p.v0 = top * k;
     p.uMax = glyph.mask.width - 1;
     p.vMax = glyph.mask.height - 1;
-    r.Draw(p, toPixels, toLocal, color);
+    return p;
+}
+
+template <class Visit>
+void SoftwareRenderer::ForEachGlyph(const Affine2D& transform, const engine::TextLayoutResult& layout, Visit visit) {
+    if (layout.glyphs.empty() || layout.fontSize <= 0) return;
+    Affine2D toPixels = viewport_.CanvasToPixels() * transform;
+    Affine2D toLocal;
+    if (!toPixels.Inverse(toLocal)) return;
+    // Text that is only scaled and moved (nearly all of it) is rendered at the pixel size it is shown
+    // at and drawn texel for pixel from whole-pixel corners: resampling a mask made for another size,
+    // or from a corner between pixels, drops rows and columns (the top of an "a" or a "t" went missing).
+    const bool upright = IsUpright(toPixels);
+    const float scale = upright ? toPixels.a : std::sqrt(std::fabs(toPixels.Determinant()));
+    int pixelSize = std::clamp(static_cast<int>(std::lround(layout.fontSize * scale)), 1, 512);
+    if (!upright) {
+        // Sizes are rounded (finer for small text) so that animated turns and scales reuse a few faces.
+        if (pixelSize > 64) pixelSize = (pixelSize + 2) / 4 * 4;
+        else if (pixelSize > 32) pixelSize = (pixelSize + 1) / 2 * 2;
+    }
+    const float k = upright ? scale : static_cast<float>(pixelSize) / layout.fontSize;    // texels per local unit
+    const float ascent = static_cast<float>(fonts_.PixelAscent(layout.font, pixelSize));  // in texels
+    for (const engine::GlyphPlacement& g : layout.glyphs) {
+        const IGlyphSource::Glyph* glyph = fonts_.GetGlyph(layout.font, pixelSize, g.codepoint);
+        if (!glyph || glyph->mask.width == 0) continue;
+        float left = g.pen.x + glyph->left / k;
+        float top = g.pen.y + (ascent - glyph->top) / k;
+        if (upright) {
+            const engine::Vector2 pen = toPixels.TransformPoint(g.pen);  // on the baseline, y down
+            const engine::Vector2 corner =
+                toLocal.TransformPoint({std::round(pen.x + glyph->left), std::round(pen.y - ascent + glyph->top)});
+            left = corner.x;
+            top = corner.y;
+        }
+        visit(GlyphPatch(*glyph, left, top, k), toPixels, toLocal);
+    }
+}
+
+void SoftwareRenderer::DrawText(const Affine2D& transform, const engine::TextLayoutResult& layout, Color color) {
+    if (color.a <= 0) return;
+    Rasterizer r({pixels_.data(), viewport_.width, viewport_.height, viewport_.width}, clip_);
+    ForEachGlyph(transform, layout, [&](const Patch& p, const Affine2D& toPixels, const Affine2D& toLocal) {
+        r.Draw(p, toPixels, toLocal, color);
+    });
 }
 
 }  // namespace platform

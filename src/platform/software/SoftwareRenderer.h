@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/ui/Renderer.h"
+#include "platform/software/DrawList.h"
 #include "platform/software/GlyphSource.h"
 #include "platform/software/Rasterizer.h"
 #include "platform/software/Viewport.h"
@@ -14,7 +16,8 @@ namespace platform {
 
 // Draws canvases into a pixel buffer it owns. Both backends use it: the headless one saves the buffer as
 // PNG, the window streams it to the screen. Procedural sprites become coverage masks at the scale they are
-// drawn and stay cached.
+// drawn and stay cached. RenderFrame keeps the buffer between frames and repaints only the pixels that
+// the frame's commands change against the previous frame's (an unchanged frame repaints nothing).
 class SoftwareRenderer final : public engine::IRenderer {
 public:
     explicit SoftwareRenderer(IGlyphSource& fonts);
@@ -22,6 +25,16 @@ public:
     // Size the buffer (kept between frames), clear the canvas area and paint the bars around it.
     void BeginFrame(int width, int height, engine::Vector2 canvasSize, engine::Color clear,
                     engine::Color bars = {0, 0, 0, 1});
+
+    // One frame: `draw` issues its commands (the canvases' RenderAll); the regions where they differ
+    // from the last frame's are cleared and redrawn, merged into a few rectangles. The whole buffer is
+    // redrawn on the first frame, after a size or colour change, after immediate drawing, and when
+    // incremental drawing is off.
+    void RenderFrame(int width, int height, engine::Vector2 canvasSize, engine::Color clear, engine::Color bars,
+                     const std::function<void(engine::IRenderer&)>& draw);
+    void SetIncremental(bool on) { incremental_ = on; }
+    // Pixels the last RenderFrame repainted.
+    int64_t repaintedPixels() const { return repaintedPixels_; }
 
     void DrawImage(const engine::ImageDrawCommand& command) override;
     void DrawText(const engine::Affine2D& transform, const engine::TextLayoutResult& layout,
@@ -44,11 +57,14 @@ private:
     void DrawSliced(const engine::Rect& full, const engine::Rect& visible, const Slices& s, const Mask* mask,
                     const Bitmap* bitmap, bool solidCentre, bool fillCenter, const engine::Affine2D& toPixels,
                     const engine::Affine2D& toLocal, engine::Color color);
+    void Clear(engine::Color clear, engine::Color bars);
+    PixelBox BoundsOf(const DrawList::Entry& entry);
+    void Replay(const DrawList& list, const PixelBox& box);
     static bool IsUpright(const engine::Affine2D& toPixels);
-    void DrawUprightText(const engine::Affine2D& toPixels, const engine::Affine2D& toLocal,
-                         const engine::TextLayoutResult& layout, engine::Color color);
-    static void DrawGlyph(Rasterizer& r, const IGlyphSource::Glyph& glyph, float left, float top, float k,
-                          const engine::Affine2D& toPixels, const engine::Affine2D& toLocal, engine::Color color);
+    static Patch GlyphPatch(const IGlyphSource::Glyph& glyph, float left, float top, float k);
+    // Calls visit(patch, toPixels, toLocal) for every glyph of a text command.
+    template <class Visit>
+    void ForEachGlyph(const engine::Affine2D& transform, const engine::TextLayoutResult& layout, Visit visit);
     const Mask& ShapeMask(const engine::Sprite& sprite, int width, int height, float radiusPx);
     const Bitmap* BitmapFor(const engine::Sprite& sprite);
 
@@ -57,7 +73,17 @@ private:
     std::vector<uint32_t> pixels_;
     std::map<std::tuple<uint64_t, int, int, int>, Mask> masks_;
     std::unordered_map<uint64_t, Bitmap> bitmaps_;
-    Patch wedge_;  // the radial fill of the image being drawn, if any
+    Patch wedge_;                            // the radial fill of the image being drawn, if any
+    PixelBox clip_{0, 0, 1 << 30, 1 << 30};  // where drawing may write
+
+    // Retained frames.
+    DrawList frames_[2];
+    int current_ = 0;
+    bool havePrevious_ = false, incremental_ = true;
+    engine::Vector2 lastCanvas_;
+    engine::Color lastClear_, lastBars_;
+    int64_t repaintedPixels_ = 0;
+    std::vector<PixelBox> dirty_;
 };
 
 }  // namespace platform
