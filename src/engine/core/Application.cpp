@@ -7,6 +7,7 @@
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
+#include "engine/base/ProgramFolders.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
@@ -23,11 +24,6 @@ std::filesystem::path DefaultDataPath() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "lexigrid";
     return std::filesystem::temp_directory_path() / "lexigrid";
-}
-
-std::filesystem::path DefaultAssetsPath() {
-    if (const char* env = std::getenv("LEXIGRID_ASSETS"); env && *env) return env;
-    return std::filesystem::path(LEXIGRID_SOURCE_ROOT) / "assets";
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ std::filesystem::path Application::chosenPersistentDataPath() {
 
 const std::filesystem::path& Application::assetsPath() {
     std::lock_guard lock(pathMutex);
-    if (assetRoot.empty()) assetRoot = DefaultAssetsPath();
+    if (assetRoot.empty()) assetRoot = ProgramFolders::DefaultAssets();
     return assetRoot;
 }
 
