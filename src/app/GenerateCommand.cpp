@@ -1,19 +1,24 @@
 // lexigrid generate: puzzles on paper or for other programs, made by the game's own generators.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandRegistry.h"
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
+#include "app/OrderedWork.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
-#include "persistence/FileIO.h"
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/BoardWriter.h"
@@ -37,14 +42,29 @@ struct CommandError {
 // Word lists are small text files; a device or a huge file would only hang the command.
 constexpr std::uintmax_t kMaxListBytes = 64u << 20;
 
+// "-": the list comes through a pipe, with the same size limit as a file.
+std::string ReadStandardInput(const char* what) {
+    std::string data;
+    char buffer[64 * 1024];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (data.size() > kMaxListBytes)
+            throw CommandError{kUsageError,
+                               std::string("cannot read ") + what + " from standard input: larger than 64 MiB"};
+    }
+    if (std::cin.bad()) throw CommandError{kUsageError, std::string("cannot read ") + what + " from standard input"};
+    return data;
+}
+
 std::string ReadFile(const std::string& path, const char* what) {
+    if (path == "-") return ReadStandardInput(what);
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
     if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
     try {
-        return StandardModule::FileIO::ReadAll(path);
+        return engine::SafeFile::ReadAll(path);
     } catch (const std::exception& e) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': " + e.what()};
     }
@@ -117,13 +137,51 @@ std::string NumberedPath(const std::string& path, int index) {
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(index) + p.extension().string())).string();
 }
 
+// "-" (and no --out) is standard output; see OutputFile for what other names get.
 void Write(const std::string& path, const std::string& text) {
     try {
-        StandardModule::FileIO::ReplaceAtomically(path, text);
+        engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        throw CommandError{kFailure, "cannot write '" + path + "': " + e.what()};
+        const std::string where = path == engine::OutputFile::kStandardOutput ? "standard output" : "'" + path + "'";
+        throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
     }
 }
+
+// Where the pages go, page by page as they complete; see OutputFile for what each kind of name gets.
+class PageOutput {
+public:
+    explicit PageOutput(const std::optional<std::string>& path)
+        : where(path && *path != engine::OutputFile::kStandardOutput ? "'" + *path + "'" : "standard output") {
+        Guard([&] { file.emplace(path.value_or(engine::OutputFile::kStandardOutput)); });
+    }
+
+    void Write(const std::string& bytes) {
+        Guard([&] { file->Write(bytes); });
+    }
+
+    void Finish() {
+        Guard([&] { file->Commit(); });
+    }
+
+private:
+    template <typename F>
+    void Guard(F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
+        }
+    }
+
+    std::string where;
+    std::optional<engine::OutputFile> file;
+};
+
+// One board's output and what the command says about it, handed over in board order.
+struct GeneratedPage {
+    std::string page;
+    std::string warning;
+};
 
 int Generate(const GenerateOptions& options) {
     std::vector<std::u16string> given = options.words;
@@ -149,13 +207,21 @@ int Generate(const GenerateOptions& options) {
     }
 
     const uint64_t baseSeed = options.seed.value_or(RandomSource::ClockSeed());
-    std::string text;
-    for (int32_t i = 0; i < options.count; ++i) {
+    const bool separateFiles = options.output.format == BoardFormat::Svg && options.count > 1;
+    // The game's levels are built from shared content with a shared word generator: one at a time.
+    std::mutex levelLock;
+
+    // Board i depends only on the seed and i, so any number of workers makes the same boards.
+    auto produce = [&](int32_t i) {
         Random random(baseSeed + static_cast<uint64_t>(i));
         BoardConfig config;
         if (options.level.requested()) {
             std::string error;
-            auto level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            std::optional<BoardConfig> level;
+            {
+                std::lock_guard<std::mutex> guard(levelLock);
+                level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            }
             if (!level) throw CommandError{kUsageError, error};
             config = std::move(*level);
         } else {
@@ -178,28 +244,31 @@ int Generate(const GenerateOptions& options) {
                                                          random, budget);
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
+        GeneratedPage out;
         std::vector<std::u16string> missing;
         for (const auto& w : requested)
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
                 missing.push_back(w);
         if (!missing.empty()) {
-            std::cerr << "lexigrid generate: " << (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "")
-                      << "could not place " << Joined(missing) << "\n";
-        }
-
-        const std::string page = BoardWriter::Write(*board, options.output);
-        if (options.output.format == BoardFormat::Svg && options.count > 1) {
-            Write(NumberedPath(*options.out, i + 1), page);
-            continue;
+            out.warning = "lexigrid generate: " + (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
+                          "could not place " + Joined(missing) + "\n";
         }
         if (options.output.format == BoardFormat::Text && options.count > 1)
-            text += (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
-                    std::to_string(options.count) + "\n\n";
-        text += page;
-    }
-    if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;
-    if (options.out) Write(*options.out, text);
-    else std::cout << text << std::flush;
+            out.page = (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
+                       std::to_string(options.count) + "\n\n";
+        BoardWriter::Write(*board, options.output, out.page);
+        return out;
+    };
+
+    std::optional<PageOutput> output;
+    if (!separateFiles) output.emplace(options.out);
+    auto consume = [&](int32_t i, GeneratedPage& done) {
+        if (!done.warning.empty()) std::cerr << done.warning;
+        if (separateFiles) Write(NumberedPath(*options.out, i + 1), done.page);
+        else output->Write(done.page);
+    };
+    OrderedWork<GeneratedPage>::Run(options.count, options.jobs, produce, consume);
+    if (output) output->Finish();
     return 0;
 }
 

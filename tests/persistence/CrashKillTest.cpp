@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -69,8 +70,14 @@ TEST_F(CrashKillTest, TargetAlwaysHoldsOneCompleteEarlierText) {
         try {
             temp = Read(target + "temp");
         } catch (const std::exception&) {}
-        if (temp != Read(target) || FileSerializer::FileExists(target + ".partial")) ++midSave;
-        FileSerializer::DeleteFile(target + ".partial");
+        // A kill between the write of the replacement and its rename leaves that uniquely named sibling.
+        bool sibling = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind(".gde.save~", 0) == 0) {
+                sibling = true;
+                std::filesystem::remove(entry.path());
+            }
+        if (temp != Read(target) || sibling) ++midSave;
         next = n + 1000;  // the next child writes texts never written before
     }
     EXPECT_GT(lastSeen, 0);
