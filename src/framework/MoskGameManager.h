@@ -569,7 +569,7 @@ private:
         }
     }
     engine::Routine AwaitDependencies(services::ServiceTask<MoskRemoteServices::DependencyStatus> task) {
-        co_await engine::WaitUntil{[task] { return task.IsCompleted(); }};
+        while (!task.IsCompleted()) co_await engine::NextFrame{};
         if (task.IsFaulted() || task.IsCanceled()) {
             remoteConfigInitialized = RemoteConfigStatus::Failed;  // and start-up goes on
         } else if (task.Result() != MoskRemoteServices::DependencyStatus::Available) {
@@ -632,13 +632,13 @@ private:
         auto setDefaults =
             trySafeStartServiceTask("SetDefaultsAsync", [&] { return service.SetDefaultsAsync(defaults); });
         if (!setDefaults) co_return;
-        co_await engine::WaitUntil{[t = *setDefaults] { return t.IsCompleted(); }};
+        while (!setDefaults->IsCompleted()) co_await engine::NextFrame{};
         if (!verifyServiceTaskResult(*setDefaults, "SetDefaultsAsync")) co_return;
         if (fetchedAndWaiting) {
             engine::PlayerPrefs::SetInt("configFetchedAndWaiting", 0);
             auto activate = trySafeStartServiceTask("ActivateAsync", [&] { return service.ActivateAsync(); });
             if (activate) {
-                co_await engine::WaitUntil{[t = *activate] { return t.IsCompleted(); }};
+                while (!activate->IsCompleted()) co_await engine::NextFrame{};
                 if (!verifyServiceTaskResult(*activate, "ActivateAsync")) co_return;
                 ActivateConfigComplete(*activate);
                 canActivateFetchedConfig = false;
@@ -648,7 +648,7 @@ private:
         SendANRPreloadStateEvent("rcFetch");
         auto fetch = trySafeStartServiceTask("FetchAsync", [&] { return service.FetchAsync(0); });
         if (!fetch) co_return;
-        co_await engine::WaitUntil{[t = *fetch] { return t.IsCompleted(); }};
+        while (!fetch->IsCompleted()) co_await engine::NextFrame{};
         if (!verifyServiceTaskResult(*fetch, "FetchAsync")) co_return;
         if (FetchConfigComplete() != services::LastFetchStatus::Success) {
             remoteConfigInitialized = RemoteConfigStatus::Failed;
@@ -659,7 +659,7 @@ private:
         if (canActivateFetchedConfig) {
             auto activate = trySafeStartServiceTask("ActivateAsync", [&] { return service.ActivateAsync(); });
             if (!activate) co_return;
-            co_await engine::WaitUntil{[t = *activate] { return t.IsCompleted(); }};
+            while (!activate->IsCompleted()) co_await engine::NextFrame{};
             if (!verifyServiceTaskResult(*activate, "ActivateAsync")) co_return;
             ActivateConfigComplete(*activate);
             RemoteConfigSuccess();
