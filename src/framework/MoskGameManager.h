@@ -322,10 +322,26 @@ public:
         if (!allowOfflineMode) DisplayWifiErrorMessage(errorCode);
         return true;
     }
+    // Without a dialog of its own the manager answers as a player pressing "OK" would: try again.
     virtual void DisplayWifiErrorMessage(int errorCode) {
+        if (connectionPopupShowing) return;
+        connectionPopupShowing = true;
         engine::Debug::LogError("[MoskGameManager] Connection Error: Please try again! Error Code: " +
                                 std::to_string(errorCode));
+        connectionPopupShowing = false;
+        QuitGame();
     }
+    // The connection-error dialog's button: fetch remote configuration again, refresh the clock, then
+    // run the connection check again, so start-up resumes once the connection is back.
+    virtual void QuitGame() {
+        TimeUpdateStatus = Utils::State::Pending;
+        remoteConfigInitialized = RemoteConfigStatus::NotInit;
+        if (!refreshing) this->StartRoutine(RefreshInternet());
+    }
+    virtual void RefreshClock() { OnTimeServerStage(); }
+    bool connectionPopupShowing = false;
+    double connectionRetrySeconds = 2;  // between attempts
+
     static bool CheckIfNewVersionAvailable(const std::string& currentVersion, double minVersionRequested) {
         try {
             size_t used = 0;
@@ -771,6 +787,15 @@ private:
         }
         engine::Debug::Log("EventSendProbability Dict: " + entries);
     }
+    engine::Routine RefreshInternet() {
+        refreshing = true;
+        co_await engine::WaitForSecondsRealtime{connectionRetrySeconds};
+        canActivateFetchedConfig = true;
+        co_await FetchRemoteConfig();
+        RefreshClock();
+        refreshing = false;
+        if (_currentStage == LoadingStage::ConnectionCheck) RecheckStage();
+    }
     static engine::Routine AfterOneFrame(std::function<void()> action) {
         co_await engine::NextFrame{};
         action();
@@ -778,6 +803,7 @@ private:
 
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
     bool warnedUnreliable = false;
+    bool refreshing = false;
     int saveQueueHook = 0;
 
 protected:

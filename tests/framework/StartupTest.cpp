@@ -56,6 +56,9 @@ TEST(Startup, OfflineStartWalksEveryStageAndEntersMainWithoutDialog) {
     EXPECT_FALSE(run.host.HasLog("Connection Error"));
     EXPECT_EQ(run.manager->showAdsLevel, 10);                             // defaults
     EXPECT_EQ(run.manager->GetExperimentValue("IsTimedModeEnabled"), 0);  // nothing cached
+    PlayerPrefs::SetInt("experiment-ISDARKMODEENABLED-lastValue", 1);     // as an earlier run left it
+    EXPECT_TRUE(run.manager->IsDarkModeEnabled());
+    EXPECT_FALSE(run.host.HasLog("No experimentKey found"));
     // The manager outlives the start-up scene and keeps serving.
     EXPECT_EQ(Manager::Instance(), run.manager);
 }
@@ -255,6 +258,29 @@ TEST(Startup, CatalogueThatCannotBeFetchedStartsOnBuiltInContent) {
     ASSERT_TRUE(run.RunToMain(5));
     EXPECT_FALSE(StandardModule::AssetManager::AssetBundlesReady());
     EXPECT_TRUE(run.manager->continueWithoutPackages);
+}
+
+}  // namespace
+
+namespace {
+
+// Without offline mode a broken connection halts start-up behind the error; each retry fetches again,
+// and once the server answers start-up resumes.
+TEST(Startup, ConnectionErrorRetriesUntilTheServerAnswers) {
+    testsupport::BackendProcess backend(kServerDocument);
+    backend.Fault({{"path", "/config"}, {"status", 500}});
+    StartupRun run(backend.url("/config"), [](Manager& m) {
+        m.allowOfflineMode = false;
+        m.connectionRetrySeconds = 0.05;
+    });
+    ASSERT_TRUE(run.RunUntil([&] { return run.host.CountLogs("Connection Error") >= 2; }, 3));
+    EXPECT_EQ(run.manager->GetLoadingStage(), Stage::ConnectionCheck);
+    EXPECT_FALSE(run.MainActive());
+    backend.Fault({{"path", "/config"}, {"count", 0}});  // the server is back
+    ASSERT_TRUE(run.RunToMain(3));
+    EXPECT_EQ(run.manager->remoteConfigInitialized, Status::Success);
+    EXPECT_FALSE(run.manager->IsOfflineMode);
+    EXPECT_GE(backend.CountRequests("/config"), 3);
 }
 
 }  // namespace
