@@ -563,6 +563,10 @@ protected:
         engine::Debug::Log("Destroying " + TypeName<T>());
     }
 
+    // The remote-service layer's dependency check.
+    virtual services::ServiceTask<MoskRemoteServices::DependencyStatus> CheckDependencies() {
+        return MoskRemoteServices::CheckAndFixDependenciesAsync();
+    }
     virtual void SubscribeAssetBundlesLoaded(std::function<void()> handler) {
         ContentReadiness::SubscribePackagesLoaded(std::move(handler));
     }
@@ -576,7 +580,7 @@ protected:
 private:
     void RunServiceDeps() {
         try {
-            auto task = MoskRemoteServices::CheckAndFixDependenciesAsync();
+            auto task = CheckDependencies();
             this->StartRoutine(AwaitDependencies(task));
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("[MoskGameManager] Dependency check failed: ") + e.what());
