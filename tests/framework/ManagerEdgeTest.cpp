@@ -12,6 +12,7 @@
 #include "foundation/DDOL.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskGameManager.h"
+#include "persistence/FileSave.h"
 #include "support/BackendProcess.h"
 
 namespace {
@@ -106,6 +107,14 @@ TEST(ManagerEdges, LoadingScreenScreenSleepHeldEventsAndAdStart) {
     m.remoteConfigInitialized = CarelessManager::RemoteConfigStatus::Pending;
     m.LoadingStageUpdate();
     EXPECT_FALSE(m.adManagerStarted);
+}
+
+TEST(ManagerEdges, SaveQueueIsFlushedOnceAFrame) {
+    CarelessRun run("");
+    StandardModule::FileSave::Save(StandardModule::Constants::FileType::Inventory, "{\"coins\":3}");
+    EXPECT_TRUE(StandardModule::FileSave::PendingSave(StandardModule::Constants::FileType::Inventory));
+    run.host.Step();
+    EXPECT_FALSE(StandardModule::FileSave::PendingSave(StandardModule::Constants::FileType::Inventory));
 }
 
 }  // namespace
