@@ -439,7 +439,7 @@ public:
     void ActivateConfigComplete(const services::ServiceTask<bool>& activateTask) {
         engine::Debug::Log("Activating config...");
         if (activateTask.IsFaulted()) {
-            engine::Debug::LogError(activateTask.Exception() + "\n\n\n\n\n\n");
+            engine::Debug::LogError(activateTask.Exception());
             remoteConfigInitialized = RemoteConfigStatus::Failed;
             return;
         }
@@ -759,7 +759,7 @@ private:
         while (std::getline(items, item, ',')) {
             const auto first = item.find_first_not_of(" \t");
             if (first == std::string::npos) continue;  // an empty entry would exclude every device
-            item = ExperimentTable::Upper(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+            item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
             for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (std::find(excludedDevices.begin(), excludedDevices.end(), item) == excludedDevices.end())
                 excludedDevices.push_back(item);
