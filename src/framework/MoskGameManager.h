@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
@@ -307,6 +308,13 @@ public:
         AndroidANRInfo::Instance()->NewStateEvent(label + " " + AndroidANRInfo::LongTimeNow());
     }
     void RunActionIn1Tick(std::function<void()> action) { this->StartRoutine(AfterOneFrame(std::move(action))); }
+    // For callers without a long-lived object of their own.
+    engine::RoutineHandle RunRoutine(engine::Routine routine) { return this->StartRoutine(std::move(routine)); }
+    bool IsAttEnabled() const { return true; }
+    float SfxVolume() const { return engine::PlayerPrefs::GetFloat("SfxVolume", 1.0f); }
+    void SetSfxVolume(float volume) { engine::PlayerPrefs::SetFloat("SfxVolume", volume); }
+    float MusicVolume() const { return engine::PlayerPrefs::GetFloat("MusicVolume", 1.0f); }
+    void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat("MusicVolume", volume); }
 
     // ===== connection and version (the services side may replace these) =====
     virtual void OnTimeServerStage() { TimeUpdateStatus = Utils::State::Success; }
@@ -544,6 +552,7 @@ protected:
         InitTips();
         SendANRPreloadStateEvent("start");
         remoteConfigInitialized = RemoteConfigStatus::Pending;
+        engine::AudioMixer::Instance().SetMasterVolume(engine::PlayerPrefs::GetFloat("SoundVolume", 1.0f));
     }
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
