@@ -137,8 +137,7 @@ void Write(const std::string& path, const std::string& text) {
     try {
         engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        const std::string where = path == engine::OutputFile::kStandardOutput ? "standard output" : "'" + path + "'";
-        throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
+        throw CommandError{kFailure, e.what()};
     }
 }
 
