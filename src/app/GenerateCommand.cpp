@@ -19,6 +19,7 @@
 #include "puzzle/BoardWriter.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
+#include "words/CellText.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"
@@ -141,12 +142,32 @@ void Write(const std::string& path, const std::string& text) {
     }
 }
 
+// Text from the command line or a file must fit one letter per cell and hold no control character.
+void CheckText(const std::vector<std::u16string>& words, const GenerateOptions& options) {
+    for (const auto& w : words)
+        if (auto problem = CellText::WordProblem(w); !problem.empty())
+            throw CommandError{kUsageError, "the word '" + CellText::Printable(w) + "' cannot be hidden: " + problem};
+    if (options.fill)
+        if (auto problem = CellText::WordProblem(*options.fill); !problem.empty())
+            throw CommandError{kUsageError, "--fill '" + CellText::Printable(*options.fill) + "' " + problem};
+    if (options.theme)
+        if (auto problem = CellText::HeadingProblem(*options.theme); !problem.empty())
+            throw CommandError{kUsageError, "--theme '" + CellText::Printable(*options.theme) + "' " + problem};
+}
+
 int Generate(const GenerateOptions& options) {
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
+    // More words than cells can never all be hidden; refused before any work that grows with the list.
+    const auto cells = static_cast<size_t>(options.rows) * static_cast<size_t>(options.cols);
+    if (given.size() > cells)
+        throw CommandError{kUsageError, std::to_string(given.size()) + " words cannot all be hidden in a " +
+                                            std::to_string(options.rows) + "x" + std::to_string(options.cols) +
+                                            " grid; give at most " + std::to_string(cells)};
+    CheckText(given, options);
     const auto filter = FilterList(options);
     const FilterWordMatcher matcher(filter);
     if (!given.empty()) {
