@@ -1,15 +1,20 @@
 // lexigrid generate: puzzles on paper or for other programs, made by the game's own generators.
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CommandRegistry.h"
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
+#include "app/OrderedWork.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
@@ -155,6 +160,42 @@ void CheckText(const std::vector<std::u16string>& words, const GenerateOptions& 
             throw CommandError{kUsageError, "--theme '" + CellText::Printable(*options.theme) + "' " + problem};
 }
 
+// Where the pages go, page by page as they complete; see OutputFile for what each kind of name gets.
+class PageOutput {
+public:
+    explicit PageOutput(const std::optional<std::string>& path)
+        : where(path && *path != engine::OutputFile::kStandardOutput ? "'" + *path + "'" : "standard output") {
+        Guard([&] { file.emplace(path.value_or(engine::OutputFile::kStandardOutput)); });
+    }
+
+    void Write(const std::string& bytes) {
+        Guard([&] { file->Write(bytes); });
+    }
+
+    void Finish() {
+        Guard([&] { file->Commit(); });
+    }
+
+private:
+    template <typename F>
+    void Guard(F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
+        }
+    }
+
+    std::string where;
+    std::optional<engine::OutputFile> file;
+};
+
+// One board's output and what the command says about it, handed over in board order.
+struct GeneratedPage {
+    std::string page;
+    std::string warning;
+};
+
 int Generate(const GenerateOptions& options) {
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
@@ -186,13 +227,21 @@ int Generate(const GenerateOptions& options) {
     }
 
     const uint64_t baseSeed = options.seed.value_or(RandomSource::ClockSeed());
-    std::string text;
-    for (int32_t i = 0; i < options.count; ++i) {
+    const bool separateFiles = options.output.format == BoardFormat::Svg && options.count > 1;
+    // The game's levels are built from shared content with a shared word generator: one at a time.
+    std::mutex levelLock;
+
+    // Board i depends only on the seed and i, so any number of workers makes the same boards.
+    auto produce = [&](int32_t i) {
         Random random(baseSeed + static_cast<uint64_t>(i));
         BoardConfig config;
         if (options.level.requested()) {
             std::string error;
-            auto level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            std::optional<BoardConfig> level;
+            {
+                std::lock_guard<std::mutex> guard(levelLock);
+                level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
+            }
             if (!level) throw CommandError{kUsageError, error};
             config = std::move(*level);
         } else {
@@ -215,27 +264,31 @@ int Generate(const GenerateOptions& options) {
                                                          random, budget);
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
+        GeneratedPage out;
         std::vector<std::u16string> missing;
         for (const auto& w : requested)
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
                 missing.push_back(w);
         if (!missing.empty()) {
-            std::cerr << "lexigrid generate: " << (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "")
-                      << "could not place " << Joined(missing) << "\n";
-        }
-
-        const std::string page = BoardWriter::Write(*board, options.output);
-        if (options.output.format == BoardFormat::Svg && options.count > 1) {
-            Write(NumberedPath(*options.out, i + 1), page);
-            continue;
+            out.warning = "lexigrid generate: " + (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
+                          "could not place " + Joined(missing) + "\n";
         }
         if (options.output.format == BoardFormat::Text && options.count > 1)
-            text += (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
-                    std::to_string(options.count) + "\n\n";
-        text += page;
-    }
-    if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;
-    Write(options.out.value_or(engine::OutputFile::kStandardOutput), text);
+            out.page = (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
+                       std::to_string(options.count) + "\n\n";
+        BoardWriter::Write(*board, options.output, out.page);
+        return out;
+    };
+
+    std::optional<PageOutput> output;
+    if (!separateFiles) output.emplace(options.out);
+    auto consume = [&](int32_t i, GeneratedPage& done) {
+        if (!done.warning.empty()) std::cerr << done.warning;
+        if (separateFiles) Write(NumberedPath(*options.out, i + 1), done.page);
+        else output->Write(done.page);
+    };
+    OrderedWork<GeneratedPage>::Run(options.count, options.jobs, produce, consume);
+    if (output) output->Finish();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/TextEncoding.h"
 #include "words/FilterWordMatcher.h"
@@ -15,6 +16,7 @@ namespace {
 // Larger grids make no sense on a page and only cost memory.
 constexpr int32_t kMaxSide = 64;
 constexpr int32_t kMaxCount = 10000;
+constexpr int kMaxJobs = 256;
 
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
@@ -119,10 +121,23 @@ std::vector<GenerateOption> DefaultTable() {
              o.count = *n;
              return {};
          }},
+        {"--jobs", "N", "boards made at once (default: all cores)",
+         [](GenerateOptions& o, const std::string& v) -> std::string {
+             auto n = ParseNumber<int>(v);
+             if (!n || *n <= 0 || *n > kMaxJobs)
+                 return "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" + v + "'";
+             o.jobs = *n;
+             return {};
+         }},
     };
 }
 
 }  // namespace
+
+int DefaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
+}
 
 std::vector<GenerateOption>& GenerateOptionTable() {
     static std::vector<GenerateOption> table = DefaultTable();

@@ -12,6 +12,9 @@ namespace lexigrid {
 
 // What `lexigrid generate` was asked for. Options are parsed by the table in GenerateOptions.cpp:
 // a new option is a field here and one row there.
+// The machine's cores (1 when unknown).
+int DefaultJobs();
+
 struct GenerateOptions {
     int32_t rows = 10;
     int32_t cols = 10;
@@ -23,6 +26,7 @@ struct GenerateOptions {
     std::optional<std::u16string> fill;  // default: a-z (A-Z when every word is upper case)
     int64_t timeoutMs = 2000;
     int32_t count = 1;
+    int jobs = DefaultJobs();  // worker threads making boards
     std::optional<std::string> out;
     std::optional<std::u16string> theme;
     BoardWriteOptions output;

@@ -1,12 +1,12 @@
 #include "foundation/AudioManager.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/SoundSynth.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -24,15 +24,19 @@ engine::Event<>& AudioManager::OnAudioSettingsChanged() {
 
 AudioManager* AudioManager::Current() { return Exists() ? Instance() : nullptr; }
 
+std::map<std::string, std::shared_ptr<const engine::AudioClip>> AudioManager::LoadGameEffects() {
+    auto doc = engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "sound_effects.json",
+                                            "AudioManager", "; the game's effects stay silent");
+    return doc ? engine::SoundSynth::RenderAll(*doc)
+               : std::map<std::string, std::shared_ptr<const engine::AudioClip>>{};
+}
+
 void AudioManager::LoadDefaultAudioFiles() {
     auto path = engine::Application::assetsPath() / "data" / "audio_manager.json";
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError("[AudioManager] Could not read " + path.string());
-        return;
-    }
-    auto effects = engine::SoundSynth::LoadGameEffects();
+    auto read = engine::JsonFile::ReadObject(path, "AudioManager");
+    if (!read) return;
+    const nlohmann::json& doc = *read;
+    auto effects = LoadGameEffects();
     auto load = [&](const char* list, std::vector<AudioFile>& into) {
         if (!doc.contains(list) || !doc[list].is_array()) return;
         for (const auto& e : doc[list]) {

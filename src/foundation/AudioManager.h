@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>  // before Event.h, which needs it
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // The game's entries from assets/data/audio_manager.json: synthesised effects, music from a resource
     // when the file is there.
     void LoadDefaultAudioFiles();
+    // The game's synthesised effects, from assets/data/sound_effects.json.
+    static std::map<std::string, std::shared_ptr<const engine::AudioClip>> LoadGameEffects();
 
     static void PlayPresetSFX(AudioTypeEnum audioType, float pitch = 1);
     static void PlaySFX(const std::string& name, float pitch = 1);

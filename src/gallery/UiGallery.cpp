@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <string>
 
@@ -10,6 +9,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -44,12 +44,8 @@ struct GalleryData {
 GalleryData LoadData(bool dark) {
     GalleryData d;
     auto path = Application::assetsPath() / "data" / "ui_gallery.json";
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Debug::LogError("[UiGallery] Could not read " + path.string() + "; showing plain colours");
-        doc = nlohmann::json::object();
-    }
+    nlohmann::json doc =
+        JsonFile::ReadObject(path, "UiGallery", "; showing plain colours").value_or(nlohmann::json::object());
     if (doc.contains("letters") && doc["letters"].is_array())
         for (const auto& row : doc["letters"])
             if (row.is_string()) d.letters.push_back(row.get<std::string>());

@@ -5,6 +5,7 @@
 #include <shared_mutex>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
 #include "persistence/Crypto.h"
@@ -75,9 +76,18 @@ std::optional<std::string> FileLoad::LoadStringWithLegacyChecks(Constants::FileT
 std::optional<std::string> FileLoad::LoadString(Constants::FileType file, const std::string& saveFilePath,
                                                 bool& success, const std::string& early2021FilePath) {
     if (!early2021FilePath.empty() && FileSerializer::FileExists(early2021FilePath)) {
-        // Where the early path is the current one, only a file that does not decipher is an early file.
-        bool current = early2021FilePath == saveFilePath && Legacy::IsEnciphered(file, saveFilePath);
-        if (!current) return Legacy::LoadThenDeleteEarly2021(file, saveFilePath, early2021FilePath, success);
+        // Where the early path is the current one, an early file is plain UTF-8 text that does not decipher;
+        // bytes that are neither are a damaged current file, kept as they are for a later repair.
+        const bool shared = early2021FilePath == saveFilePath;
+        if (!shared || !Legacy::IsEnciphered(file, saveFilePath)) {
+            if (!shared || Legacy::IsPlainText(saveFilePath))
+                return Legacy::LoadThenDeleteEarly2021(file, saveFilePath, early2021FilePath, success);
+            CrashReportLog::Error("[CAUGHT] Load " + Constants::FileTypeName(file) +
+                                  " failed : the file neither deciphers nor is plain text");
+            FileSerializer::FileLocks().LockFile(file);
+            success = false;
+            return std::nullopt;
+        }
     }
     auto march2022 = Legacy::LoadMarch2022DataAsString(file, saveFilePath, success);
     if (march2022 && !march2022->empty()) return march2022;
@@ -103,13 +113,11 @@ std::optional<TextAsset> FileLoad::LoadResourceFile(const std::string& filePath)
         return std::nullopt;
     }
     if (!sums || resource->text.empty()) return resource;
-    Json list = Json::parse(sums->text, nullptr, false);
-    auto field = list.is_object() ? list.find("filesSums") : list.end();
-    if (!list.is_object() || field == list.end() || field->is_null()) {
-        if (list.is_discarded())
-            engine::Debug::LogError("[FileLoad] Data/SumsObjs is not valid JSON; digests not checked.");
-        return resource;
-    }
+    std::optional<Json> list =
+        engine::JsonFile::ParseObject(sums->text, "Data/SumsObjs", "FileLoad", "; digests not checked.");
+    if (!list) return resource;
+    auto field = list->find("filesSums");
+    if (field == list->end() || field->is_null()) return resource;
     const std::string digest = Crypto::GetStringSha256Hash(resource->text);
     if (field->is_array()) {
         for (const auto& entry : *field)

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/Trim.h"
+
 namespace StandardModule {
 namespace {
 
@@ -12,11 +14,8 @@ std::string Quote(std::string_view text) {
     return "\"" + shown + (text.size() > 64 ? "...\"" : "\"");
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
+// Number and boolean texts may carry blanks around them.
+constexpr std::string_view kBlanks = " \t";
 
 }  // namespace
 
@@ -63,7 +62,7 @@ int64_t JsonPrimitives::ReadInteger(const Json& value, int64_t min, int64_t max,
         return static_cast<int64_t>(v);
     }
     if (value.is_string()) {
-        std::string_view text = Trim(value.get_ref<const std::string&>());
+        std::string_view text = engine::Trim(value.get_ref<const std::string&>(), kBlanks);
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         int64_t v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -78,7 +77,7 @@ int64_t JsonPrimitives::ReadInteger(const Json& value, int64_t min, int64_t max,
 double JsonPrimitives::ReadNumber(const Json& value, const std::string& path) {
     if (value.is_number()) return value.get<double>();
     if (value.is_string()) {
-        std::string_view text = Trim(value.get_ref<const std::string&>());
+        std::string_view text = engine::Trim(value.get_ref<const std::string&>(), kBlanks);
         double v = 0;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size())
@@ -91,7 +90,7 @@ double JsonPrimitives::ReadNumber(const Json& value, const std::string& path) {
 bool JsonPrimitives::ReadBool(const Json& value, const std::string& path) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_string()) {
-        std::string text(Trim(value.get_ref<const std::string&>()));
+        std::string text(engine::Trim(value.get_ref<const std::string&>(), kBlanks));
         for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (text == "true") return true;
         if (text == "false") return false;

@@ -135,4 +135,13 @@ bool Legacy::IsEnciphered(Constants::FileType file, const std::string& path) {
     }
 }
 
+bool Legacy::IsPlainText(const std::string& path) {
+    std::shared_lock lock(FileSerializer::CacheLock());
+    try {
+        return TextDecoding::IsValidUtf8(FileIO::ReadAll(path));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace StandardModule

@@ -71,6 +71,8 @@ public:
     // Whether the file deciphers with the kind's key to a text or a stream: a current or March-2022
     // file, as opposed to an early plain one.
     static bool IsEnciphered(Constants::FileType file, const std::string& path);
+    // Whether the file's bytes are valid UTF-8 text, as every early plain file is.
+    static bool IsPlainText(const std::string& path);
 
 private:
     using DocumentHandler = std::function<void(const NrbfDocument&)>;

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <bit>
-#include <mutex>
 
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
-#include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
 
 namespace lexigrid {
 
 namespace {
 
-// For each bit set over kDirections, its members in order.
+// For each bit set over kGridDirections, its members in order.
 struct DirectionSet {
     std::array<uint8_t, 8> directions;
     int32_t count;
@@ -62,16 +60,16 @@ public:
         }
     }
 
-    // The span of `word` from `start` (inside the grid) in direction kDirections[d] has a blank
+    // The span of `word` from `start` (inside the grid) in direction kGridDirections[d] has a blank
     // cell and no taken cell with another letter; `overlap` counts its taken cells.
     bool Fits(const Board& board, const std::u16string& word, Position start, int32_t d, int32_t& overlap) const {
         const auto length = static_cast<int32_t>(word.size());
-        const auto& direction = BoardCreator::kDirections[static_cast<size_t>(d)];
+        const GridDirection direction = kGridDirections[static_cast<size_t>(d)];
         overlap = 0;
         if (!useMasks) {
             bool hasBlank = false;
             for (int32_t k = 0; k < length; ++k) {
-                const char16_t cell = board.At(start.row + k * direction[0], start.col + k * direction[1]);
+                const char16_t cell = board.At(start.row + k * direction.row, start.col + k * direction.col);
                 if (cell == BlankChar) hasBlank = true;
                 else if (cell == word[static_cast<size_t>(k)]) ++overlap;
                 else return false;
@@ -86,7 +84,7 @@ public:
         const uint64_t range = (length >= 64 ? ~0ULL : ((1ULL << length) - 1)) << low;
         uint64_t taken = masks[way.family * stride + static_cast<size_t>(line)] & range;
         if (!taken) return true;
-        const int32_t origin = start.row * cols + start.col, cellStep = direction[0] * cols + direction[1];
+        const int32_t origin = start.row * cols + start.col, cellStep = direction.row * cols + direction.col;
         for (; taken; taken &= taken - 1) {
             const int32_t k = (std::countr_zero(taken) - first) * way.step;
             if (letters[static_cast<size_t>(origin + k * cellStep)] != word[static_cast<size_t>(k)]) return false;
@@ -103,7 +101,7 @@ private:
         bool alongCol;
     };
     static constexpr Family kFamilies[4] = {{1, 0, 0, true}, {0, 1, 0, false}, {1, -1, 1, false}, {1, 1, 0, false}};
-    // Family of each of kDirections and its step along the family's bits.
+    // Family of each of kGridDirections and its step along the family's bits.
     struct Way {
         size_t family;
         int32_t step;
@@ -213,7 +211,8 @@ struct BoardCreator::Job {
 
                 int32_t overlap = 0;
                 if (!lines.Fits(board, word, start.cell, way, overlap)) continue;
-                const auto direction = kDirections[static_cast<size_t>(way)];
+                const GridDirection step = kGridDirections[static_cast<size_t>(way)];
+                const std::array<int32_t, 2> direction{step.row, step.col};
 
                 --remaining;
                 if (overlap > bestOverlap) {
@@ -233,14 +232,14 @@ struct BoardCreator::Job {
     }
 
     // Start cells (blank or holding the first letter) from which some direction keeps the whole
-    // span inside the grid, with those directions as a bit set over kDirections.
+    // span inside the grid, with those directions as a bit set over kGridDirections.
     void CollectStarts(const Board& board, char16_t first, int32_t length) {
         const int32_t reach = length - 1;
         // Bit d set when a span in direction d stays inside along that axis.
         auto axisMask = [reach](int32_t at, int32_t size, size_t axis) {
             uint32_t mask = 0;
             for (size_t d = 0; d < 8; ++d) {
-                const int32_t end = at + reach * kDirections[d][axis];
+                const int32_t end = at + reach * (axis == 0 ? kGridDirections[d].row : kGridDirections[d].col);
                 if (end >= 0 && end < size) mask |= 1u << d;
             }
             return mask;
@@ -317,53 +316,11 @@ struct BoardCreator::Job {
     }
 };
 
-namespace {
-
-std::mutex& ExperimentLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-BoardCreator::ExperimentValueSource& ExperimentSource() {
-    static BoardCreator::ExperimentValueSource source;
-    return source;
-}
-
-}  // namespace
-
-void BoardCreator::CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
-    switch (WordPlacementAlgo()) {
-        case 0:
-            CreateBoard(std::move(boardConfig), std::move(onBoardCompleted));
-            break;
-        case 1:
-            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.25f, std::move(onBoardCompleted));
-            break;
-        default:
-            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.5f, std::move(onBoardCompleted));
-            break;
-    }
-}
-
 void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
     AsyncTask::StartTask<BoardConfig, Board>(
         std::move(boardConfig),
         [](std::shared_ptr<BoardConfig> config) { return config ? GenerateBoard(*config) : nullptr; },
         std::move(onBoardCompleted));
-}
-
-void BoardCreator::SetExperimentValueSource(ExperimentValueSource source) {
-    std::lock_guard<std::mutex> guard(ExperimentLock());
-    ExperimentSource() = std::move(source);
-}
-
-int BoardCreator::WordPlacementAlgo() {
-    ExperimentValueSource source;
-    {
-        std::lock_guard<std::mutex> guard(ExperimentLock());
-        source = ExperimentSource();
-    }
-    return source ? source("wordPlacementAlgo") : 0;
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,

@@ -8,7 +8,9 @@
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardConfig.h"
+#include "puzzle/BoardGeneratorChoice.h"
 #include "puzzle/FilterWordIndex.h"
+#include "puzzle/GridDirections.h"
 #include "puzzle/Position.h"
 #include "puzzle/Random.h"
 
@@ -16,25 +18,25 @@ namespace lexigrid {
 
 // The classic board creator: grows each word from a random start cell in a random direction,
 // preferring spans that overlap letters already placed, keeps the best of repeated attempts and
-// fills the rest of the grid so that no filter word can be read. Also the single entry point the
-// game asks for boards through (CreateBoardWrapper).
+// fills the rest of the grid so that no filter word can be read.
 class BoardCreator {
 public:
-    using OnBoardCompleted = std::function<void(std::shared_ptr<Board>)>;
-    // Reads an experiment value by name; installed by the framework manager once it exists.
-    using ExperimentValueSource = std::function<int(const std::string& experimentName)>;
+    using OnBoardCompleted = BoardGeneratorChoice::OnBoardCompleted;
+    using ExperimentValueSource = BoardGeneratorChoice::ExperimentValueSource;
 
     static constexpr int kPlacementCandidates = 20;
 
-    // Picks the generator by the "wordPlacementAlgo" experiment and starts it on a worker thread;
-    // onBoardCompleted runs later on the main thread (with null when no board could be made).
-    static void CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted);
+    // The game's entry point: the generator choice (BoardGeneratorChoice) under the creator's name.
+    static void CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {
+        BoardGeneratorChoice::CreateBoardWrapper(std::move(boardConfig), std::move(onBoardCompleted));
+    }
+    static void SetExperimentValueSource(ExperimentValueSource source) {
+        BoardGeneratorChoice::SetExperimentValueSource(std::move(source));
+    }
+    static int WordPlacementAlgo() { return BoardGeneratorChoice::WordPlacementAlgo(); }
+
     // The classic creator on a worker thread.
     static void CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted);
-
-    static void SetExperimentValueSource(ExperimentValueSource source);
-    // 0 while no source is installed or no experiment maps the name.
-    static int WordPlacementAlgo();
 
     // The job itself, on the calling thread: sorts boardConfig.words (longest first), and returns
     // the best board or null when a blank cell cannot be filled without forming a filter word.
@@ -51,10 +53,6 @@ public:
     static bool PlaceWord(const BoardConfig& boardConfig, Board& board, const std::u16string& word,
                           Position startingPosition, std::array<int32_t, 2> direction);
     static bool CheckForFilterWord(const BoardConfig& boardConfig, const Board& board, Position position);
-
-    // (row step, column step), in the order the creator draws them from.
-    static constexpr std::array<std::array<int32_t, 2>, 8> kDirections = {
-        {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}}};
 
 private:
     struct Job;

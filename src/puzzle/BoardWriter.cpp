@@ -1,9 +1,7 @@
 #include "puzzle/BoardWriter.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <charconv>
 #include <vector>
 
 #include "engine/base/TextEncoding.h"
@@ -12,70 +10,165 @@ namespace lexigrid {
 
 namespace {
 
-std::string Utf8(const std::u16string& s) { return engine::Utf16ToUtf8(s); }
+void AppendInt(std::string& out, int64_t v) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    out.append(buffer, end);
+}
 
-std::vector<std::u16string> SortedWords(const Board& board) {
-    auto words = board.usedWords;
-    std::sort(words.begin(), words.end());
+// Two decimals, trailing zeros and a bare point dropped: 12.50 -> 12.5, 3.00 -> 3.
+void AppendNum(std::string& out, double v) {
+    char buffer[64];
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2).ptr;
+    while (end[-1] == '0') --end;
+    if (end[-1] == '.') --end;
+    out.append(buffer, end);
+}
+
+// ASCII one unit at a time through `escape`, everything else as UTF-8 in runs (surrogate pairs
+// never straddle an ASCII unit, so the runs encode exactly as the whole text would).
+template <class Escape>
+void AppendEscaped(std::string& out, std::u16string_view text, Escape escape) {
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] < 0x80) {
+            escape(out, static_cast<char>(text[i]));
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < text.size() && text[j] >= 0x80) ++j;
+        engine::AppendUtf8(out, text.substr(i, j - i));
+        i = j;
+    }
+}
+
+void AppendPlain(std::string& out, std::u16string_view text) {
+    AppendEscaped(out, text, [](std::string& o, char c) { o.push_back(c); });
+}
+
+// A JSON string as the JSON library writes it: quotes, backslashes and control characters
+// escaped (short forms where JSON has them), everything else as UTF-8.
+void AppendJsonString(std::string& out, std::u16string_view text) {
+    out.push_back('"');
+    AppendEscaped(out, text, [](std::string& o, char c) {
+        switch (c) {
+            case '"':
+                o += "\\\"";
+                return;
+            case '\\':
+                o += "\\\\";
+                return;
+            case '\b':
+                o += "\\b";
+                return;
+            case '\t':
+                o += "\\t";
+                return;
+            case '\n':
+                o += "\\n";
+                return;
+            case '\f':
+                o += "\\f";
+                return;
+            case '\r':
+                o += "\\r";
+                return;
+            default:
+                break;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            o += "\\u00";
+            o.push_back(kHex[(c >> 4) & 0xf]);
+            o.push_back(kHex[c & 0xf]);
+            return;
+        }
+        o.push_back(c);
+    });
+    out.push_back('"');
+}
+
+void AppendXml(std::string& out, std::u16string_view text) {
+    AppendEscaped(out, text, [](std::string& o, char c) {
+        switch (c) {
+            case '<':
+                o += "&lt;";
+                break;
+            case '>':
+                o += "&gt;";
+                break;
+            case '&':
+                o += "&amp;";
+                break;
+            case '"':
+                o += "&quot;";
+                break;
+            case '\'':
+                o += "&apos;";
+                break;
+            default:
+                o.push_back(c);
+        }
+    });
+}
+
+void AppendUpper(std::string& out, std::u16string_view text, std::u16string& scratch,
+                 void (*append)(std::string&, std::u16string_view)) {
+    scratch.assign(text);
+    for (auto& c : scratch) c = engine::ToUpper(c);
+    append(out, scratch);
+}
+
+// The used words in alphabetical order, by reference.
+std::vector<const std::u16string*> SortedWords(const Board& board) {
+    std::vector<const std::u16string*> words;
+    words.reserve(board.usedWords.size());
+    for (const auto& w : board.usedWords) words.push_back(&w);
+    std::sort(words.begin(), words.end(), [](const auto* a, const auto* b) { return *a < *b; });
     return words;
 }
 
-std::optional<std::u16string> Title(const Board& board, const BoardWriteOptions& options) {
-    if (options.title) return options.title;
-    if (board.themeName && !board.themeName->empty()) return board.themeName;
-    return std::nullopt;
+const std::u16string* Title(const Board& board, const BoardWriteOptions& options) {
+    if (options.title) return &*options.title;
+    if (board.themeName && !board.themeName->empty()) return &*board.themeName;
+    return nullptr;
 }
 
-// Cells covered by a placement, for the text solution.
-std::vector<std::vector<bool>> Covered(const Board& board) {
-    std::vector<std::vector<bool>> covered(board.boardCharacters.size());
-    for (size_t r = 0; r < covered.size(); ++r) covered[r].assign(board.boardCharacters[r].size(), false);
+// Cells covered by a placement, for the text solution: row r's cells start at offsets[r].
+struct Coverage {
+    std::vector<size_t> offsets;
+    std::vector<uint8_t> covered;
+    bool at(size_t r, size_t c) const { return covered[offsets[r] + c] != 0; }
+};
+
+Coverage Covered(const Board& board) {
+    Coverage coverage;
+    size_t total = 0;
+    for (const auto& row : board.boardCharacters) {
+        coverage.offsets.push_back(total);
+        total += row.size();
+    }
+    coverage.covered.assign(total, 0);
+    const auto rows = board.boardCharacters.size();
     for (const auto& p : board.wordPlacements) {
         if (!p) continue;
         for (size_t k = 0; k < p->word.size(); ++k) {
             const int32_t r = p->startingPosition.row + static_cast<int32_t>(k) * p->verticalDirection;
             const int32_t c = p->startingPosition.col + static_cast<int32_t>(k) * p->horizontalDirection;
-            if (r >= 0 && c >= 0 && static_cast<size_t>(r) < covered.size() &&
-                static_cast<size_t>(c) < covered[r].size())
-                covered[r][c] = true;
+            if (r >= 0 && c >= 0 && static_cast<size_t>(r) < rows &&
+                static_cast<size_t>(c) < board.boardCharacters[static_cast<size_t>(r)].size())
+                coverage.covered[coverage.offsets[static_cast<size_t>(r)] + static_cast<size_t>(c)] = 1;
         }
     }
-    return covered;
+    return coverage;
 }
 
-std::string XmlEscape(const std::string& s) {
-    std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&apos;";
-                break;
-            default:
-                out += c;
-        }
-    }
-    return out;
-}
-
-std::string Num(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f", v);
-    std::string s = buffer;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
+// One cell's letter, upper case. Cells stand apart (spaces or markup between them), so each one
+// encodes as it would inside a line.
+void AppendCell(std::string& out, char16_t letter, void (*append)(std::string&, std::u16string_view)) {
+    const char16_t upper = engine::ToUpper(letter);
+    append(out, std::u16string_view(&upper, 1));
 }
 
 }  // namespace
@@ -87,137 +180,214 @@ std::optional<BoardFormat> ParseBoardFormat(std::string_view name) {
     return std::nullopt;
 }
 
-std::string BoardWriter::Write(const Board& board, const BoardWriteOptions& options) {
+void BoardWriter::Write(const Board& board, const BoardWriteOptions& options, std::string& out) {
     switch (options.format) {
         case BoardFormat::Json:
-            return WriteJson(board) + "\n";
+            WriteJson(board, out);
+            out.push_back('\n');
+            return;
         case BoardFormat::Svg:
-            return WriteSvg(board, options);
+            WriteSvg(board, options, out);
+            return;
         case BoardFormat::Text:
             break;
     }
-    return WriteText(board, options);
+    WriteText(board, options, out);
 }
 
-std::string BoardWriter::WriteText(const Board& board, const BoardWriteOptions& options) {
-    std::ostringstream out;
-    if (auto title = Title(board, options)) out << Utf8(*title) << "\n\n";
-    auto grid = [&](const std::vector<std::vector<bool>>* onlyCovered) {
+std::string BoardWriter::Write(const Board& board, const BoardWriteOptions& options) {
+    std::string out;
+    Write(board, options, out);
+    return out;
+}
+
+void BoardWriter::WriteText(const Board& board, const BoardWriteOptions& options, std::string& out) {
+    if (const auto* title = Title(board, options)) {
+        AppendPlain(out, *title);
+        out += "\n\n";
+    }
+    auto grid = [&](const Coverage* onlyCovered) {
         for (size_t r = 0; r < board.boardCharacters.size(); ++r) {
             const auto& row = board.boardCharacters[r];
-            std::u16string line;
             for (size_t c = 0; c < row.size(); ++c) {
-                if (c) line.push_back(u' ');
-                line.push_back(onlyCovered && !(*onlyCovered)[r][c] ? u'.' : engine::ToUpper(row[c]));
+                if (c) out.push_back(' ');
+                if (onlyCovered && !onlyCovered->at(r, c)) out.push_back('.');
+                else AppendCell(out, row[c], AppendPlain);
             }
-            out << Utf8(line) << "\n";
+            out.push_back('\n');
         }
     };
     grid(nullptr);
     const auto words = SortedWords(board);
-    out << "\nWords (" << words.size() << "):";
-    for (size_t i = 0; i < words.size(); ++i) out << (i ? ", " : " ") << Utf8(engine::ToUpper(words[i]));
-    out << "\n";
+    out += "\nWords (";
+    AppendInt(out, static_cast<int64_t>(words.size()));
+    out += "):";
+    std::u16string scratch;
+    for (size_t i = 0; i < words.size(); ++i) {
+        out += i ? ", " : " ";
+        AppendUpper(out, *words[i], scratch, AppendPlain);
+    }
+    out.push_back('\n');
     if (options.solution) {
-        out << "\nSolution:\n";
+        out += "\nSolution:\n";
         const auto covered = Covered(board);
         grid(&covered);
     }
-    return out.str();
+}
+
+std::string BoardWriter::WriteText(const Board& board, const BoardWriteOptions& options) {
+    std::string out;
+    WriteText(board, options, out);
+    return out;
+}
+
+void BoardWriter::WriteJson(const Board& board, std::string& out) {
+    out += "{\"rowSize\":";
+    AppendInt(out, board.rowSize);
+    out += ",\"columnSize\":";
+    AppendInt(out, board.columnSize);
+    out += ",\"usedWords\":[";
+    for (size_t i = 0; i < board.usedWords.size(); ++i) {
+        if (i) out.push_back(',');
+        AppendJsonString(out, board.usedWords[i]);
+    }
+    out += "],\"boardCharacters\":[";
+    for (size_t r = 0; r < board.boardCharacters.size(); ++r) {
+        if (r) out.push_back(',');
+        out.push_back('[');
+        const auto& row = board.boardCharacters[r];
+        for (size_t c = 0; c < row.size(); ++c) {
+            if (c) out.push_back(',');
+            AppendInt(out, row[c]);
+        }
+        out.push_back(']');
+    }
+    out += "],\"wordPlacements\":[";
+    bool first = true;
+    for (const auto& p : board.wordPlacements) {
+        if (!p) continue;
+        if (!first) out.push_back(',');
+        first = false;
+        out += "{\"word\":";
+        AppendJsonString(out, p->word);
+        out += ",\"startingPosition\":\"";
+        AppendInt(out, p->startingPosition.row);
+        out.push_back('-');
+        AppendInt(out, p->startingPosition.col);
+        out += "\",\"verticalDirection\":";
+        AppendInt(out, p->verticalDirection);
+        out += ",\"horizontalDirection\":";
+        AppendInt(out, p->horizontalDirection);
+        out.push_back('}');
+    }
+    out.push_back(']');
+    if (board.themeName && !board.themeName->empty()) {
+        out += ",\"themeName\":";
+        AppendJsonString(out, *board.themeName);
+    }
+    out.push_back('}');
 }
 
 std::string BoardWriter::WriteJson(const Board& board) {
-    nlohmann::ordered_json json;
-    json["rowSize"] = board.rowSize;
-    json["columnSize"] = board.columnSize;
-    json["usedWords"] = nlohmann::ordered_json::array();
-    for (const auto& w : board.usedWords) json["usedWords"].push_back(Utf8(w));
-    json["boardCharacters"] = nlohmann::ordered_json::array();
-    for (const auto& row : board.boardCharacters) {
-        auto cells = nlohmann::ordered_json::array();
-        for (char16_t c : row) cells.push_back(static_cast<int>(c));
-        json["boardCharacters"].push_back(std::move(cells));
-    }
-    json["wordPlacements"] = nlohmann::ordered_json::array();
-    for (const auto& p : board.wordPlacements) {
-        if (!p) continue;
-        nlohmann::ordered_json placement;
-        placement["word"] = Utf8(p->word);
-        placement["startingPosition"] =
-            std::to_string(p->startingPosition.row) + "-" + std::to_string(p->startingPosition.col);
-        placement["verticalDirection"] = p->verticalDirection;
-        placement["horizontalDirection"] = p->horizontalDirection;
-        json["wordPlacements"].push_back(std::move(placement));
-    }
-    if (board.themeName && !board.themeName->empty()) json["themeName"] = Utf8(*board.themeName);
-    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string out;
+    WriteJson(board, out);
+    return out;
 }
 
-std::string BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options) {
+void BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options, std::string& out) {
     constexpr double kWidth = 210, kHeight = 297, kMargin = 15;
-    const auto title = Title(board, options);
+    const auto* title = Title(board, options);
     const double top = kMargin + 14;
     const int32_t rows = std::max(board.rowSize, 1), cols = std::max(board.columnSize, 1);
     const double cell = std::min((kWidth - 2 * kMargin) / cols, 170.0 / rows);
     const double gridWidth = cell * cols, gridHeight = cell * rows;
     const double left = (kWidth - gridWidth) / 2;
-    auto center = [&](int32_t r, int32_t c) { return std::make_pair(left + (c + 0.5) * cell, top + (r + 0.5) * cell); };
+    auto centerX = [&](int32_t c) { return left + (c + 0.5) * cell; };
+    auto centerY = [&](int32_t r) { return top + (r + 0.5) * cell; };
+    auto attribute = [&](const char* name, double v) {
+        out += name;
+        out += "=\"";
+        AppendNum(out, v);
+        out.push_back('"');
+    };
 
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">\n"
-        << "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"105\" y=\"" << Num(kMargin + 6) << "\" font-family=\"sans-serif\" font-size=\"9\" "
-        << "font-weight=\"bold\" text-anchor=\"middle\" fill=\"#222222\">"
-        << XmlEscape(title ? Utf8(*title) : std::string("Lexigrid")) << "</text>\n"
-        << "<rect x=\"" << Num(left) << "\" y=\"" << Num(top) << "\" width=\"" << Num(gridWidth) << "\" height=\""
-        << Num(gridHeight) << "\" rx=\"2\" fill=\"none\" stroke=\"#444444\" stroke-width=\"0.4\"/>\n";
+    out +=
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\">\n"
+        "<rect width=\"210\" height=\"297\" fill=\"#ffffff\"/>\n"
+        "<text x=\"105\" ";
+    attribute("y", kMargin + 6);
+    out += " font-family=\"sans-serif\" font-size=\"9\" font-weight=\"bold\" text-anchor=\"middle\" fill=\"#222222\">";
+    if (title) AppendXml(out, *title);
+    else out += "Lexigrid";
+    out += "</text>\n<rect ";
+    attribute("x", left);
+    attribute(" y", top);
+    attribute(" width", gridWidth);
+    attribute(" height", gridHeight);
+    out += " rx=\"2\" fill=\"none\" stroke=\"#444444\" stroke-width=\"0.4\"/>\n";
 
     if (options.solution) {
         static const char* kColors[] = {"#e6194b", "#3cb44b", "#4363d8", "#f58231", "#911eb4",
                                         "#42d4f4", "#f032e6", "#bfef45", "#469990", "#9a6324"};
-        out << "<g stroke-linecap=\"round\" stroke-opacity=\"0.35\" stroke-width=\"" << Num(cell * 0.75) << "\">\n";
+        out += "<g stroke-linecap=\"round\" stroke-opacity=\"0.35\" ";
+        attribute("stroke-width", cell * 0.75);
+        out += ">\n";
         size_t i = 0;
         for (const auto& p : board.wordPlacements) {
             if (!p || p->word.empty()) continue;
             const auto last = static_cast<int32_t>(p->word.size()) - 1;
-            const auto [x1, y1] = center(p->startingPosition.row, p->startingPosition.col);
-            const auto [x2, y2] = center(p->startingPosition.row + last * p->verticalDirection,
-                                         p->startingPosition.col + last * p->horizontalDirection);
-            out << "<line x1=\"" << Num(x1) << "\" y1=\"" << Num(y1) << "\" x2=\"" << Num(x2) << "\" y2=\"" << Num(y2)
-                << "\" stroke=\"" << kColors[i++ % 10] << "\"/>\n";
+            out += "<line ";
+            attribute("x1", centerX(p->startingPosition.col));
+            attribute(" y1", centerY(p->startingPosition.row));
+            attribute(" x2", centerX(p->startingPosition.col + last * p->horizontalDirection));
+            attribute(" y2", centerY(p->startingPosition.row + last * p->verticalDirection));
+            out += " stroke=\"";
+            out += kColors[i++ % 10];
+            out += "\"/>\n";
         }
-        out << "</g>\n";
+        out += "</g>\n";
     }
 
-    out << "<g font-family=\"monospace\" font-size=\"" << Num(cell * 0.6)
-        << "\" text-anchor=\"middle\" fill=\"#111111\">\n";
+    out += "<g font-family=\"monospace\" ";
+    attribute("font-size", cell * 0.6);
+    out += " text-anchor=\"middle\" fill=\"#111111\">\n";
     for (int32_t r = 0; r < board.rowSize; ++r) {
         for (int32_t c = 0; c < board.columnSize; ++c) {
-            const auto [x, y] = center(r, c);
-            out << "<text x=\"" << Num(x) << "\" y=\"" << Num(y + cell * 0.21) << "\">"
-                << XmlEscape(Utf8(std::u16string(1, engine::ToUpper(board.At(r, c))))) << "</text>\n";
+            out += "<text ";
+            attribute("x", centerX(c));
+            attribute(" y", centerY(r) + cell * 0.21);
+            out.push_back('>');
+            AppendCell(out, board.At(r, c), AppendXml);
+            out += "</text>\n";
         }
     }
-    out << "</g>\n";
+    out += "</g>\n";
 
     // Word list in three columns under the grid.
     const auto words = SortedWords(board);
     const double listTop = top + gridHeight + 12;
-    const size_t perColumn = (words.size() + 2) / 3;
-    const double lineHeight =
-        std::min(6.0, (kHeight - kMargin - listTop) / static_cast<double>(std::max<size_t>(perColumn, 1)));
-    out << "<g font-family=\"sans-serif\" font-size=\"" << Num(std::min(4.5, lineHeight * 0.8))
-        << "\" fill=\"#222222\">\n";
+    const size_t perColumn = std::max<size_t>((words.size() + 2) / 3, 1);
+    const double lineHeight = std::min(6.0, (kHeight - kMargin - listTop) / static_cast<double>(perColumn));
+    out += "<g font-family=\"sans-serif\" ";
+    attribute("font-size", std::min(4.5, lineHeight * 0.8));
+    out += " fill=\"#222222\">\n";
+    std::u16string scratch;
     for (size_t i = 0; i < words.size(); ++i) {
-        const double x =
-            kMargin + 10 + static_cast<double>(i / std::max<size_t>(perColumn, 1)) * ((kWidth - 2 * kMargin) / 3);
-        const double y = listTop + static_cast<double>(i % std::max<size_t>(perColumn, 1)) * lineHeight;
-        out << "<text x=\"" << Num(x) << "\" y=\"" << Num(y) << "\">" << XmlEscape(Utf8(engine::ToUpper(words[i])))
-            << "</text>\n";
+        out += "<text ";
+        attribute("x", kMargin + 10 + static_cast<double>(i / perColumn) * ((kWidth - 2 * kMargin) / 3));
+        attribute(" y", listTop + static_cast<double>(i % perColumn) * lineHeight);
+        out.push_back('>');
+        AppendUpper(out, *words[i], scratch, AppendXml);
+        out += "</text>\n";
     }
-    out << "</g>\n</svg>\n";
-    return out.str();
+    out += "</g>\n</svg>\n";
+}
+
+std::string BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options) {
+    std::string out;
+    WriteSvg(board, options, out);
+    return out;
 }
 
 }  // namespace lexigrid

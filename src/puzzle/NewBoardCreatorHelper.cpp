@@ -14,6 +14,7 @@
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/FilterWordIndex.h"
+#include "puzzle/GridDirections.h"
 #include "puzzle/RandomSource.h"
 
 namespace lexigrid {
@@ -29,19 +30,15 @@ int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
 // loop over the start column X, an inner one over the start row Y, ascending.
 enum Family : uint8_t { DownRight = 0, DownLeft = 1, Horizontal = 2, Vertical = 3 };
 
+// Each family's direction from a segment's start to its end.
+constexpr GridDirection kFamilyDirections[4] = {
+    kGridDirections[*GridDirectionIndex(1, 1)], kGridDirections[*GridDirectionIndex(1, -1)],
+    kGridDirections[*GridDirectionIndex(0, 1)], kGridDirections[*GridDirectionIndex(1, 0)]};
+
 WordCoordinates Segment(Family family, int32_t x, int32_t y, int32_t length) {
     const int32_t k = length - 1;
-    switch (family) {
-        case DownRight:
-            return {Coord(x, y), Coord(x + k, y + k)};
-        case DownLeft:
-            return {Coord(x, y), Coord(x - k, y + k)};
-        case Horizontal:
-            return {Coord(x, y), Coord(x + k, y)};
-        case Vertical:
-            break;
-    }
-    return {Coord(x, y), Coord(x, y + k)};
+    const GridDirection d = kFamilyDirections[family];
+    return {Coord(x, y), Coord(x + k * d.col, y + k * d.row)};
 }
 
 // Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
@@ -180,8 +177,7 @@ private:
 
     // Every segment starting in column x (rows 0 .. starts - 1) at once; returns the valid ones.
     uint64_t ScanRow(Family family, int32_t x, int32_t length, int32_t starts) {
-        const int32_t dx = family == DownRight || family == Horizontal ? 1 : (family == DownLeft ? -1 : 0);
-        const int32_t dy = family == Horizontal ? 0 : 1;
+        const int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
         uint64_t forwardMismatch = 0, reversedMismatch = 0, ones = 0, twos = 0, many = 0;
         for (int32_t k = 0; k < length; ++k) {
             const auto col = static_cast<size_t>(x + k * dx);

@@ -1,13 +1,14 @@
 #include "words/LexigridData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/TextEncoding.h"
+#include "engine/base/Trim.h"
 #include "engine/core/Application.h"
 #include "words/TextResource.h"
 #include "words/WordCollection.h"
@@ -41,12 +42,6 @@ const nlohmann::json& Rows(const nlohmann::json& doc, const char* key) {
     return rows;
 }
 
-std::string_view TrimCarriageReturns(std::string_view s) {
-    while (!s.empty() && s.front() == '\r') s.remove_prefix(1);
-    while (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 LexigridData::~LexigridData() {
@@ -63,10 +58,9 @@ bool LexigridData::LoadSceneValues(const std::filesystem::path& dataFile) {
         engine::Debug::LogError("[LexigridData] " + why + " (" + dataFile.string() + ")");
         return false;
     };
-    std::ifstream in(dataFile, std::ios::binary);
-    if (!in) return fail("Game data file is missing");
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return fail("Game data file is not a JSON object");
+    auto read = engine::JsonFile::ReadObject(dataFile, "LexigridData");
+    if (!read) return false;
+    nlohmann::json& doc = *read;
 
     std::vector<std::shared_ptr<ModeInfo>> modes;
     std::vector<DifficultyInfo> difficulties;
@@ -133,8 +127,7 @@ std::vector<std::u16string> LexigridData::ParseFilterWords(std::string_view text
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
-        while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        line = engine::Trim(line, " \r");
         if (!line.empty()) words.push_back(engine::Utf8ToUtf16(line));
     }
     return words;
@@ -197,7 +190,7 @@ std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view te
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view piece = TrimCarriageReturns(text.substr(start, end - start));
+        const std::string_view piece = engine::Trim(text.substr(start, end - start), "\r");
         start = end + 1;
         if (piece.empty() || piece.find(' ') != std::string_view::npos) continue;
         std::u16string word = engine::Utf8ToUtf16(piece);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/base/Debug.h"
+#include "engine/base/Trim.h"
 #include "words/TextResource.h"
 #include "words/WordContentHooks.h"
 #include "words/WordGroupLines.h"
@@ -21,16 +22,8 @@ std::deque<std::u16string> playedTheme;
 // The raw text between loading and parsing; one load at a time owns it.
 std::optional<std::string> dataToProcess;
 
-bool IsWhiteSpace(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == 0x00A0 ||
-           c == 0xFEFF;
-}
-
-std::u16string_view Trim(std::u16string_view s) {
-    while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
+// Theme names lose the white space around them, a no-break space and a byte order mark included.
+constexpr std::u16string_view kWhiteSpace = u" \t\r\n\v\f\u00A0\uFEFF";
 
 std::vector<std::u16string> ParseWords(std::u16string_view list) {
     std::vector<std::u16string> words;
@@ -51,7 +44,7 @@ void WordCollectionBigGroups::Parse(std::string_view text, Groups& groups) {
     for (size_t i = 0; i < groups.size(); ++i) index.emplace(groups[i].first, i);
 
     WordGroupLines::ForEach(text, [&](const WordGroupLines::Line& line) {
-        std::u16string theme(Trim(line.first));
+        std::u16string theme(engine::Trim(line.first, kWhiteSpace));
         std::vector<std::u16string> words;
         if (line.second) words = ParseWords(*line.second);
         auto [it, added] = index.emplace(theme, groups.size());

@@ -131,6 +131,8 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
                                  "--fill ''",
                                  "--seed -1",
                                  "--timeout-ms x",
+                                 "--jobs 0",
+                                 "--jobs many",
                                  "--rows",
                                  "--format svg --count 2",
                                  "stray",
@@ -142,6 +144,26 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
         EXPECT_EQ(r.out, "") << args;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << args << ": " << r.err;
         EXPECT_EQ(r.err.rfind("lexigrid generate: ", 0), 0u) << r.err;
+    }
+}
+
+TEST_F(GenerateCommand, AnyNumberOfJobsWritesTheSameBoardsInOrder) {
+    const std::string runs[] = {"--count 40 --rows 12 --cols 12", "--count 30 --format json --algo linescan50",
+                                "--count 5 --format json --level 7"};
+    for (const auto& run : runs) {
+        const Outcome one = Generate(run + " --seed 5 --jobs 1");
+        ASSERT_EQ(one.status, 0) << run << ": " << one.err;
+        ASSERT_FALSE(one.out.empty());
+        for (const char* jobs : {"2", "7"}) {
+            const Outcome many = Generate(run + " --seed 5 --jobs " + jobs);
+            EXPECT_EQ(many.status, 0) << many.err;
+            EXPECT_EQ(many.out, one.out) << run << " --jobs " << jobs;
+        }
+        const fs::path file = dir / "boards.out";
+        const Outcome toFile = Generate(run + " --seed 5 --jobs 3 --out '" + file.string() + "'");
+        EXPECT_EQ(toFile.status, 0) << toFile.err;
+        EXPECT_EQ(Slurp(file), one.out) << run;
+        EXPECT_FALSE(fs::exists(file.string() + ".partial"));
     }
 }
 

@@ -140,20 +140,6 @@ TEST(AudioClip, ReadsWaveVariantsAndRejectsJunk) {
     EXPECT_FALSE(AudioClip::LoadWav("/nonexistent/file.wav"));
 }
 
-TEST(SoundSynth, GameEffectsAreAllThereAndAudible) {
-    auto clips = SoundSynth::LoadGameEffects();
-    for (const char* name :
-         {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
-        ASSERT_TRUE(clips.count(name)) << name;
-        const auto& s = clips[name]->samples();
-        float peak = 0;
-        for (float v : s) peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.1f) << name;
-        EXPECT_LT(clips[name]->length(), 1.5) << name;
-    }
-    EXPECT_FALSE(SoundSynth::Render("bad", nlohmann::json::object()));
-}
-
 TEST(SoundSynth, MalformedRecipesAreSkippedNotThrown) {
     auto doc = nlohmann::json::parse(R"({"effects": {
         "Good": {"tones": [{"start": 0, "duration": 0.05, "from": 440}]},
@@ -167,4 +153,5 @@ TEST(SoundSynth, MalformedRecipesAreSkippedNotThrown) {
     ASSERT_TRUE(clips.count("TooLong"));  // the impossible tone is dropped, the clip stays short
     EXPECT_LT(clips["TooLong"]->length(), 0.01);
     EXPECT_TRUE(SoundSynth::RenderAll(nlohmann::json::array()).empty());
+    EXPECT_FALSE(SoundSynth::Render("bad", nlohmann::json::object()));
 }

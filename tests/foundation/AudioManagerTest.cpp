@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -206,6 +208,19 @@ TEST_F(AudioFixture, DefaultFilesHoldEveryPresetEffect) {
         EXPECT_TRUE(f->audioClip) << n;
     }
     EXPECT_TRUE(manager->Find("MenuMusic"));  // present, silent without its resource file
+}
+
+TEST(AudioManagerEffects, GameEffectsAreAllThereAndAudible) {
+    auto clips = AudioManager::LoadGameEffects();
+    for (const char* name :
+         {"DragSound", "CorrectSound", "WrongSound", "WinSound", "ClickSound", "CloseSound", "NextSound"}) {
+        ASSERT_TRUE(clips.count(name)) << name;
+        const auto& s = clips[name]->samples();
+        float peak = 0;
+        for (float v : s) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.1f) << name;
+        EXPECT_LT(clips[name]->length(), 1.5) << name;
+    }
 }
 
 namespace {

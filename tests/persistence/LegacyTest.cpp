@@ -6,6 +6,7 @@
 #include "persistence/Legacy.h"
 #include "persistence/NrbfReader.h"
 #include "persistence/NrbfWriter.h"
+#include "persistence/TextDecoding.h"
 
 using namespace StandardModule;
 using FileType = Constants::FileType;
@@ -100,6 +101,26 @@ TEST_F(LegacyTest, KindsWhoseEarlyPathIsTheCurrentOneTellTheFormatsApart) {
         EXPECT_EQ(FileLoad::LoadStringWithLegacyChecks(FileType::Inventory, success), plain);
         EXPECT_TRUE(AnyLine("Legacy March 2022 Inventory found"));
     }
+}
+
+TEST_F(LegacyTest, ADamagedCurrentFileAtTheEarlyPathIsReportedLockedAndKept) {
+    const std::string path = FileSerializer::GetFilePath(FileType::Inventory, true);
+    ASSERT_EQ(Legacy::GetEarly2021FilePath(FileType::Inventory, true), path);
+    FileSave::SaveImmediate(FileType::Inventory, std::string(R"({"gems":1,"pad":"0123456789abcdef0123456789"})"));
+    const std::string cut = Read(path).substr(0, 40);
+    ASSERT_FALSE(TextDecoding::IsValidUtf8(cut));
+    Write(path, cut);
+    ClearLogs();
+
+    bool success = true;
+    EXPECT_EQ(FileLoad::LoadStringWithLegacyChecks(FileType::Inventory, success), std::nullopt);
+    EXPECT_FALSE(success);
+    EXPECT_FALSE(AnyLine("early 2021"));
+    ASSERT_EQ(reporter->Reports().size(), 1u);
+    EXPECT_EQ(reporter->Reports()[0].rfind("[CAUGHT] Load Inventory failed : ", 0), 0u);
+    EXPECT_TRUE(FileSerializer::FileLocks().IsFileLocked(FileType::Inventory));
+    FileSave::SaveImmediate(FileType::Inventory, std::string(R"({"gems":0})"));
+    EXPECT_EQ(Read(path), cut);
 }
 
 TEST_F(LegacyTest, EarlyFileStaysWhenItsTextCannotBeStored) {

@@ -9,6 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "puzzle/Board.h"
+#include "puzzle/GridDirections.h"
 
 namespace lexigrid::testing {
 
@@ -57,14 +58,13 @@ inline void ExpectWellFormed(const Board& board) {
 
 // Brute force: is `word` readable forwards along any of the eight directions?
 inline bool ReadableForwards(const Board& board, const std::u16string& word) {
-    static constexpr int32_t kDirs[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
     for (int32_t r = 0; r < board.rowSize; ++r)
         for (int32_t c = 0; c < board.columnSize; ++c)
-            for (const auto& d : kDirs) {
+            for (const auto& d : kGridDirections) {
                 size_t k = 0;
                 while (k < word.size() &&
-                       board.Contains(r + static_cast<int32_t>(k) * d[0], c + static_cast<int32_t>(k) * d[1]) &&
-                       board.boardCharacters[r + k * d[0]][c + k * d[1]] == word[k])
+                       board.Contains(r + static_cast<int32_t>(k) * d.row, c + static_cast<int32_t>(k) * d.col) &&
+                       board.boardCharacters[r + k * d.row][c + k * d.col] == word[k])
                     ++k;
                 if (k == word.size()) return true;
             }

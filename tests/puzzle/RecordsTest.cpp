@@ -6,6 +6,7 @@
 #include "puzzle/BoardConfig.h"
 #include "puzzle/CategoryInfo.h"
 #include "puzzle/Coordinates.h"
+#include "puzzle/GridDirections.h"
 
 namespace lexigrid {
 namespace {
@@ -42,6 +43,19 @@ TEST(WordCoordinates, EqualityHashAndText) {
     EXPECT_EQ(set.size(), 2u);
     std::unordered_set<Coord> cells{{0, 1}, {1, 0}, {0, 1}};
     EXPECT_EQ(cells.size(), 2u);
+}
+
+// The classic creator's draws index the table, so its order is fixed.
+TEST(GridDirections, ClassicDrawOrderAndLookups) {
+    const GridDirection expected[] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(kGridDirections[i], expected[i]) << i;
+        EXPECT_EQ(GridDirectionIndex(expected[i].row, expected[i].col), i);
+        const GridDirection back = kGridDirections[OppositeGridDirection(i)];
+        EXPECT_EQ(back, (GridDirection{-expected[i].row, -expected[i].col}));
+    }
+    EXPECT_FALSE(GridDirectionIndex(0, 0));
+    EXPECT_FALSE(GridDirectionIndex(2, 0));
 }
 
 TEST(Board, CopySharesPlacementsAndDropsTheme) {

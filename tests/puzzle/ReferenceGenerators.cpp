@@ -5,13 +5,12 @@
 #include <unordered_set>
 
 #include "puzzle/BoardCreator.h"
+#include "puzzle/GridDirections.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 
 namespace lexigrid::reference {
 
 namespace {
-
-constexpr int32_t kDirections[8][2] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}};
 
 bool ClassicPlaceWord(const BoardConfig& config, Board& board, const std::u16string& word, Position start, int32_t dr,
                       int32_t dc) {
@@ -40,7 +39,8 @@ void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& b
     // among those (skipping the others has no effect on the outcome).
     const int32_t length = static_cast<int32_t>(word.size());
     auto inside = [&](Position s, int d) {
-        const int32_t r = s.row + (length - 1) * kDirections[d][0], c = s.col + (length - 1) * kDirections[d][1];
+        const int32_t r = s.row + (length - 1) * kGridDirections[d].row,
+                      c = s.col + (length - 1) * kGridDirections[d].col;
         return r >= 0 && r < board.rowSize && c >= 0 && c < board.columnSize;
     };
     std::vector<Position> starts;
@@ -66,7 +66,7 @@ void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& b
             const int d = directions[j];
             directions[j] = directions.back();
             directions.pop_back();
-            const int32_t dr = kDirections[d][0], dc = kDirections[d][1];
+            const int32_t dr = kGridDirections[d].row, dc = kGridDirections[d].col;
             bool blank = false, rejected = false;
             int32_t overlap = 0;
             for (int32_t k = 0; k < length; ++k) {
@@ -99,11 +99,11 @@ bool ClassicCheckForFilterWord(const BoardConfig& config, const Board& board, in
     if (c == BlankChar) return false;
     for (const auto& f : config.filterWords) {
         for (size_t i = f.find(c); i != std::u16string::npos; i = f.find(c, i + 1)) {
-            for (const auto& d : kDirections) {
-                const int32_t sr = row - static_cast<int32_t>(i) * d[0], sc = col - static_cast<int32_t>(i) * d[1];
+            for (const auto& d : kGridDirections) {
+                const int32_t sr = row - static_cast<int32_t>(i) * d.row, sc = col - static_cast<int32_t>(i) * d.col;
                 bool all = true;
                 for (size_t k = 0; k < f.size() && all; ++k) {
-                    const int32_t r = sr + static_cast<int32_t>(k) * d[0], cc = sc + static_cast<int32_t>(k) * d[1];
+                    const int32_t r = sr + static_cast<int32_t>(k) * d.row, cc = sc + static_cast<int32_t>(k) * d.col;
                     all = board.Contains(r, cc) && board.boardCharacters[r][cc] == f[k];
                 }
                 if (all) return true;

@@ -1,12 +1,12 @@
 #include "engine/animation/Animator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -149,12 +149,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     auto path = Application::assetsPath() / "data" / "animators.json";
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    auto doc = JsonFile::ReadObject(path, "Animator");
     std::shared_ptr<const AnimatorController> c;
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains(name))
-        Debug::LogError("[Animator] No controller " + name + " in " + path.string());
-    else c = FromJson(doc[name], name);
+    if (!doc || !doc->contains(name)) Debug::LogError("[Animator] No controller " + name + " in " + path.string());
+    else c = FromJson((*doc)[name], name);
     cache[name] = c;
     return c;
 }

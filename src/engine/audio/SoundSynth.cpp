@@ -1,12 +1,10 @@
 #include "engine/audio/SoundSynth.h"
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <random>
 
 #include "engine/base/Debug.h"
-#include "engine/core/Application.h"
 
 namespace engine {
 
@@ -75,17 +73,6 @@ std::map<std::string, std::shared_ptr<const AudioClip>> SoundSynth::RenderAll(co
     for (const auto& [name, recipe] : document["effects"].items())
         if (auto clip = Render(name, recipe)) clips[name] = clip;
     return clips;
-}
-
-std::map<std::string, std::shared_ptr<const AudioClip>> SoundSynth::LoadGameEffects() {
-    auto path = Application::assetsPath() / "data" / "sound_effects.json";
-    std::ifstream in(path);
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Debug::LogError("[SoundSynth] Could not read " + path.string());
-        return {};
-    }
-    return RenderAll(doc);
 }
 
 }  // namespace engine

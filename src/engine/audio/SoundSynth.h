@@ -18,8 +18,6 @@ public:
     static std::shared_ptr<const AudioClip> Render(const std::string& name, const nlohmann::json& recipe);
     // Every effect of a document {"effects": {name: recipe, ...}}.
     static std::map<std::string, std::shared_ptr<const AudioClip>> RenderAll(const nlohmann::json& document);
-    // assets/data/sound_effects.json.
-    static std::map<std::string, std::shared_ptr<const AudioClip>> LoadGameEffects();
 
 private:
     static std::shared_ptr<const AudioClip> RenderChecked(const std::string& name, const nlohmann::json& recipe);

@@ -1,12 +1,11 @@
 #include "engine/base/AppConfig.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
-#include "BuildInfo.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
+#include "engine/base/ProgramFolders.h"
 
 namespace engine {
 namespace {
@@ -15,23 +14,8 @@ std::mutex configMutex;
 std::optional<std::filesystem::path> chosenPath;
 std::optional<nlohmann::json> document;
 
-std::filesystem::path DefaultPath() {
-    if (const char* env = std::getenv("LEXIGRID_CONFIG"); env && *env) return env;
-    return std::filesystem::path(LEXIGRID_SOURCE_ROOT) / "config" / "lexigrid.json";
-}
-
 nlohmann::json Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Debug::LogError("[AppConfig] Cannot read " + file.string() + "; using defaults.");
-        return nlohmann::json::object();
-    }
-    nlohmann::json parsed = nlohmann::json::parse(in, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Debug::LogError("[AppConfig] " + file.string() + " is not a JSON object; using defaults.");
-        return nlohmann::json::object();
-    }
-    return parsed;
+    return JsonFile::ReadObject(file, "AppConfig", "; using defaults.").value_or(nlohmann::json::object());
 }
 
 const nlohmann::json* Find(std::string_view pointer) {
@@ -49,7 +33,7 @@ const nlohmann::json* Find(std::string_view pointer) {
 
 std::filesystem::path AppConfig::path() {
     std::lock_guard lock(configMutex);
-    return chosenPath ? *chosenPath : DefaultPath();
+    return chosenPath ? *chosenPath : ProgramFolders::DefaultConfig();
 }
 
 void AppConfig::SetPath(const std::filesystem::path& file) {
@@ -65,7 +49,7 @@ void AppConfig::Override(nlohmann::json replacement) {
 
 const nlohmann::json& AppConfig::Document() {
     std::lock_guard lock(configMutex);
-    if (!document) document = Load(chosenPath ? *chosenPath : DefaultPath());
+    if (!document) document = Load(chosenPath ? *chosenPath : ProgramFolders::DefaultConfig());
     return *document;
 }
 

@@ -10,6 +10,8 @@ std::u16string Utf8ToUtf16(std::string_view text);
 // The same decoding to code points (text layout works on whole characters).
 std::u32string Utf8ToCodePoints(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// The same, appended to `out` (writers that fill one buffer).
+void AppendUtf8(std::string& out, std::u16string_view text);
 
 // Upper/lower case for the letters the game shows (ASCII and Latin-1 letters).
 char16_t ToUpper(char16_t c);

@@ -16,6 +16,7 @@
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
+#include "engine/base/ProgramFolders.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
@@ -53,11 +54,6 @@ std::filesystem::path DefaultDataPath(bool makeTemporary = true) {
     if (!::mkdtemp(pattern.data())) return {};
     fallbackIsTemporary = true;
     return pattern;
-}
-
-std::filesystem::path DefaultAssetsPath() {
-    if (const char* env = std::getenv("LEXIGRID_ASSETS"); env && *env) return env;
-    return std::filesystem::path(LEXIGRID_SOURCE_ROOT) / "assets";
 }
 
 }  // namespace
@@ -157,7 +153,7 @@ bool Application::LockPersistentDataFolder(std::string& why) {
 
 const std::filesystem::path& Application::assetsPath() {
     std::lock_guard lock(pathMutex);
-    if (assetRoot.empty()) assetRoot = DefaultAssetsPath();
+    if (assetRoot.empty()) assetRoot = ProgramFolders::DefaultAssets();
     return assetRoot;
 }
 

@@ -38,7 +38,7 @@ public:
     static std::string deviceModel();
     static std::string platform();
 
-    // Root of the built-in resources and data (assets/ in the source tree unless overridden).
+    // Root of the built-in resources and data (ProgramFolders::DefaultAssets() unless overridden).
     static const std::filesystem::path& assetsPath();
     static void SetAssetsPath(const std::filesystem::path& path);
 

@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/base/Event.h"
+#include "play/Dialog.h"
+
+namespace lexigrid {
+
+// A notice with one button.
+class OkDialog : public Dialog {
+public:
+    OkDialog() { enableEscape = true; }
+
+    engine::Event<> onOkClick;
+
+    virtual void OnOkClick();
+};
+
+}  // namespace lexigrid
