@@ -8,15 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
-#include "engine/base/SafeFile.h"
 #include "engine/base/ProgramFolders.h"
+#include "engine/base/SafeFile.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
