@@ -8,14 +8,15 @@
 namespace lexigrid {
 
 int ClaimDataFolder(const std::string& command) {
-    if (const std::string problem = engine::Application::CheckPersistentDataFolder(); !problem.empty())
-        engine::Debug::LogWarning("[Application] " + problem);
+    const std::string problem = engine::Application::CheckPersistentDataFolder();
+    if (!problem.empty()) engine::Debug::LogWarning("[Application] " + problem);
     std::string why;
     if (!engine::Application::LockPersistentDataFolder(why)) {
         std::cerr << "lexigrid " << command << ": " << why << "; close it first, or give another --data-dir\n";
         return 1;
     }
-    if (!why.empty()) engine::Debug::LogWarning("[Application] Data folder not locked: " + why);
+    // An unusable folder was warned about already; nothing there needs protecting from a second game.
+    if (!why.empty() && problem.empty()) engine::Debug::LogWarning("[Application] Data folder not locked: " + why);
     return 0;
 }
 
