@@ -24,6 +24,7 @@
 #include "puzzle/BoardWriter.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
+#include "words/CellText.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"
@@ -198,9 +199,21 @@ void Write(const std::string& path, const std::string& text) {
     try {
         engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        const std::string where = path == engine::OutputFile::kStandardOutput ? "standard output" : "'" + path + "'";
-        throw CommandError{kFailure, "cannot write to " + where + ": " + e.what()};
+        throw CommandError{kFailure, e.what()};
     }
+}
+
+// Text from the command line or a file must fit one letter per cell and hold no control character.
+void CheckText(const std::vector<std::u16string>& words, const GenerateOptions& options) {
+    for (const auto& w : words)
+        if (auto problem = CellText::WordProblem(w); !problem.empty())
+            throw CommandError{kUsageError, "the word '" + CellText::Printable(w) + "' cannot be hidden: " + problem};
+    if (options.fill)
+        if (auto problem = CellText::WordProblem(*options.fill); !problem.empty())
+            throw CommandError{kUsageError, "--fill '" + CellText::Printable(*options.fill) + "' " + problem};
+    if (options.theme)
+        if (auto problem = CellText::HeadingProblem(*options.theme); !problem.empty())
+            throw CommandError{kUsageError, "--theme '" + CellText::Printable(*options.theme) + "' " + problem};
 }
 
 // Where the pages go, page by page as they complete; see OutputFile for what each kind of name gets.
@@ -245,6 +258,13 @@ int Generate(const GenerateOptions& options) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
+    // More words than cells can never all be hidden; refused before any work that grows with the list.
+    const auto cells = static_cast<size_t>(options.rows) * static_cast<size_t>(options.cols);
+    if (given.size() > cells)
+        throw CommandError{kUsageError, std::to_string(given.size()) + " words cannot all be hidden in a " +
+                                            std::to_string(options.rows) + "x" + std::to_string(options.cols) +
+                                            " grid; give at most " + std::to_string(cells)};
+    CheckText(given, options);
     if (!given.empty()) given = OnlyFillLetters(UniqueIgnoringCase(std::move(given)), options);
     const auto filter = FilterList(options);
     const FilterWordMatcher matcher(filter);

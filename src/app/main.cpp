@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -35,56 +37,7 @@ int UsageError(const std::string& message) {
     return lexigrid::kUsageError;
 }
 
-// A settings file the user named must be usable: running on defaults would hide the mistake.
-int CheckConfigFile() {
-    const std::string problem = engine::AppConfig::LoadNow();
-    if (problem.empty()) return 0;
-    std::cerr << "lexigrid: --config " << engine::AppConfig::path().string() << " " << problem << "\n";
-    return lexigrid::kUsageError;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    bool configGiven = false;
-    size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "lexigrid " << engine::Application::version() << "\n";
-            return 0;
-        }
-        if (a == "--data-dir" || a == "--assets" || a == "--config") {
-            if (i + 1 >= args.size()) return UsageError(a + " needs a path");
-            const std::string& path = args[++i];
-            std::error_code ec;
-            if (a == "--data-dir") engine::Application::SetPersistentDataPath(path);
-            else if (a == "--assets") {
-                if (!std::filesystem::is_directory(path, ec)) {
-                    std::cerr << "lexigrid: --assets " << path
-                              << (std::filesystem::exists(path, ec) ? " is not a folder\n" : " does not exist\n");
-                    return lexigrid::kUsageError;
-                }
-                engine::Application::SetAssetsPath(path);
-            } else {
-                engine::AppConfig::SetPath(path);
-                configGiven = true;
-            }
-            continue;
-        }
-        if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
-        break;
-    }
-    if (configGiven)
-        if (const int status = CheckConfigFile()) return status;
-    // The data folder is settled now: a crash from here on leaves a report there.
-    services::LocalCrashReporter::InstallFatalSignalHandlers(engine::Application::persistentDataPath() /
-                                                             services::LocalCrashReporter::kFileName);
+int RunCommand(const std::vector<std::string>& args, size_t i) {
     if (i >= args.size()) {
         const auto* play = lexigrid::CommandRegistry::Instance().Find("play");
         if (!play) {
@@ -97,4 +50,68 @@ int main(int argc, char** argv) {
     if (!command) return UsageError("unknown command '" + args[i] + "'");
     std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     return command->run(rest);
+}
+
+// A settings file or resource folder the user named must be usable: running on defaults would hide
+// the mistake. The problem, empty when fine.
+std::string CheckNamedPaths(bool configGiven, const std::string& assets) {
+    std::error_code ec;
+    if (!assets.empty() && !std::filesystem::is_directory(assets, ec))
+        return "--assets " + assets + (std::filesystem::exists(assets, ec) ? " is not a folder" : " does not exist");
+    if (!configGiven) return {};
+    const std::string problem = engine::AppConfig::LoadNow();
+    return problem.empty() ? problem : "--config " + engine::AppConfig::path().string() + " " + problem;
+}
+
+// What is still buffered for standard output must reach it too: a full disk or a closed pipe is a failure.
+int FinishOutput(int status) {
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    const int error = errno;
+    if (failed && status == 0) {
+        std::cerr << "lexigrid: cannot write to standard output: " << std::strerror(error) << "\n";
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    bool configGiven = false;
+    std::string assets;
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return FinishOutput(0);
+        }
+        if (a == "--version") {
+            std::cout << "lexigrid " << engine::Application::version() << "\n";
+            return FinishOutput(0);
+        }
+        if (a == "--data-dir" || a == "--assets" || a == "--config") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(a + " needs a path");
+            if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i], false);
+            else if (a == "--assets") engine::Application::SetAssetsPath(assets = args[++i]);
+            else {
+                engine::AppConfig::SetPath(args[++i]);
+                configGiven = true;
+            }
+            continue;
+        }
+        if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
+        break;
+    }
+    if (const std::string problem = CheckNamedPaths(configGiven, assets); !problem.empty()) {
+        std::cerr << "lexigrid: " << problem << "\n";
+        return lexigrid::kUsageError;
+    }
+    // The data folder is settled now: a crash from here on leaves a report there (the folder and the
+    // file are made only then).
+    if (const auto folder = engine::Application::plannedPersistentDataPath(); !folder.empty())
+        services::LocalCrashReporter::InstallFatalSignalHandlers(folder / services::LocalCrashReporter::kFileName);
+    return FinishOutput(RunCommand(args, i));
 }

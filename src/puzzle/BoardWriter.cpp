@@ -43,8 +43,18 @@ void AppendEscaped(std::string& out, std::u16string_view text, Escape escape) {
     }
 }
 
+// Control characters are written as \u00XX: a terminal must show a theme or word, never obey it.
 void AppendPlain(std::string& out, std::u16string_view text) {
-    AppendEscaped(out, text, [](std::string& o, char c) { o.push_back(c); });
+    AppendEscaped(out, text, [](std::string& o, char c) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            o += "\\u00";
+            o.push_back(kHex[(c >> 4) & 0xf]);
+            o.push_back(kHex[c & 0xf]);
+            return;
+        }
+        o.push_back(c);
+    });
 }
 
 // A JSON string as the JSON library writes it: quotes, backslashes and control characters
@@ -108,7 +118,7 @@ void AppendXml(std::string& out, std::u16string_view text) {
                 o += "&apos;";
                 break;
             default:
-                // XML has no way to write most control characters: such a page would not open.
+                // XML cannot hold control characters at all, not even as references.
                 if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') o += "\xEF\xBF\xBD";
                 else o.push_back(c);
         }

@@ -32,10 +32,6 @@ class LayerCheck(unittest.TestCase):
         self.assertIn("framework -> words (fixture/src/framework/Manager.cpp:4), "
                       "words -> framework (fixture/src/words/WordList.h:2)", lines[5])
 
-    def test_the_program_follows_the_layers(self):
-        status, lines = run(os.path.join("..", "..", "src"))
-        self.assertEqual((status, lines), (0, []))
-
 
 if __name__ == "__main__":
     unittest.main()

@@ -61,6 +61,24 @@ TEST(BoardWriter, SvgEscapesTextAndDrawsOneBarPerWord) {
     EXPECT_FALSE(ParseBoardFormat("pdf").has_value());
 }
 
+// Control characters in a theme or word (built-in content is never checked at the command line) reach
+// no output raw: a terminal would obey them, XML cannot hold them.
+TEST(BoardWriter, ControlCharactersNeverReachAnOutputRaw) {
+    Board board = SmallBoard();
+    board.themeName = u"x\u001b[2Jy";
+    board.usedWords[1] = u"d\u000eo";
+    for (BoardFormat format : {BoardFormat::Text, BoardFormat::Json, BoardFormat::Svg}) {
+        BoardWriteOptions options;
+        options.format = format;
+        options.solution = true;
+        const std::string out = BoardWriter::Write(board, options);
+        for (char c : out)
+            EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << static_cast<int>(format) << ": " << out;
+    }
+    BoardWriteOptions text;
+    EXPECT_NE(BoardWriter::Write(board, text).find("x\\u001B[2Jy"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lexigrid
 

@@ -58,9 +58,24 @@ std::string Write(const Board& board, const BoardWriteOptions& options) {
     return WriteText(board, options);
 }
 
+// Since the first writers: text shows control characters as \u00XX instead of sending them to a terminal.
+std::string Shown(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string WriteText(const Board& board, const BoardWriteOptions& options) {
     std::ostringstream out;
-    if (auto title = Title(board, options)) out << Utf8(*title) << "\n\n";
+    if (auto title = Title(board, options)) out << Shown(Utf8(*title)) << "\n\n";
     auto grid = [&](const std::vector<std::vector<bool>>* onlyCovered) {
         for (size_t r = 0; r < board.boardCharacters.size(); ++r) {
             const auto& row = board.boardCharacters[r];
@@ -69,13 +84,13 @@ std::string WriteText(const Board& board, const BoardWriteOptions& options) {
                 if (c) line.push_back(u' ');
                 line.push_back(onlyCovered && !(*onlyCovered)[r][c] ? u'.' : engine::ToUpper(row[c]));
             }
-            out << Utf8(line) << "\n";
+            out << Shown(Utf8(line)) << "\n";
         }
     };
     grid(nullptr);
     const auto words = SortedWords(board);
     out << "\nWords (" << words.size() << "):";
-    for (size_t i = 0; i < words.size(); ++i) out << (i ? ", " : " ") << Utf8(engine::ToUpper(words[i]));
+    for (size_t i = 0; i < words.size(); ++i) out << (i ? ", " : " ") << Shown(Utf8(engine::ToUpper(words[i])));
     out << "\n";
     if (options.solution) {
         out << "\nSolution:\n";

@@ -1,12 +1,11 @@
 #include "engine/base/AppConfig.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
-#include "BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JsonFile.h"
+#include "engine/base/ProgramFolders.h"
 
 namespace engine {
 namespace {
@@ -14,11 +13,6 @@ namespace {
 std::mutex configMutex;
 std::optional<std::filesystem::path> chosenPath;
 std::optional<nlohmann::json> document;
-
-std::filesystem::path DefaultPath() {
-    if (const char* env = std::getenv("LEXIGRID_CONFIG"); env && *env) return env;
-    return std::filesystem::path(LEXIGRID_SOURCE_ROOT) / "config" / "lexigrid.json";
-}
 
 nlohmann::json Load(const std::filesystem::path& file) {
     return JsonFile::ReadObject(file, "AppConfig", "; using defaults.").value_or(nlohmann::json::object());
@@ -39,7 +33,7 @@ const nlohmann::json* Find(std::string_view pointer) {
 
 std::filesystem::path AppConfig::path() {
     std::lock_guard lock(configMutex);
-    return chosenPath ? *chosenPath : DefaultPath();
+    return chosenPath ? *chosenPath : ProgramFolders::DefaultConfig();
 }
 
 void AppConfig::SetPath(const std::filesystem::path& file) {
@@ -56,14 +50,14 @@ void AppConfig::Override(nlohmann::json replacement) {
 std::string AppConfig::LoadNow() {
     std::lock_guard lock(configMutex);
     std::string problem;
-    auto parsed = JsonFile::TryReadObject(chosenPath ? *chosenPath : DefaultPath(), problem);
+    auto parsed = JsonFile::TryReadObject(chosenPath ? *chosenPath : ProgramFolders::DefaultConfig(), problem);
     if (parsed) document = std::move(*parsed);
     return problem;
 }
 
 const nlohmann::json& AppConfig::Document() {
     std::lock_guard lock(configMutex);
-    if (!document) document = Load(chosenPath ? *chosenPath : DefaultPath());
+    if (!document) document = Load(chosenPath ? *chosenPath : ProgramFolders::DefaultConfig());
     return *document;
 }
 

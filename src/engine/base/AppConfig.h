@@ -13,7 +13,7 @@ namespace engine {
 // so every lookup falls back to its default.
 class AppConfig {
 public:
-    // $LEXIGRID_CONFIG if set, else config/lexigrid.json of the source tree; or what SetPath chose.
+    // What SetPath chose, else ProgramFolders::DefaultConfig().
     static std::filesystem::path path();
     static void SetPath(const std::filesystem::path& path);  // takes effect on the next lookup
     // Replace the whole document (tests).

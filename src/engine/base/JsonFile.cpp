@@ -15,7 +15,9 @@ namespace {
 constexpr const char* kNotAnObject = "is not a JSON object";
 
 std::nullopt_t Fail(std::string_view source, const std::string& what, std::string_view fallback) {
-    Debug::LogError("[" + std::string(source) + "] " + what + std::string(fallback));
+    std::string line = "[";
+    line.append(source).append("] ").append(what).append(fallback);
+    Debug::LogError(line);
     return std::nullopt;
 }
 

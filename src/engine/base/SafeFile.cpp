@@ -147,7 +147,7 @@ void OutputFile::Write(std::string_view bytes) {
     if (buffer_.size() + bytes.size() > kBufferSize) {
         Flush();
         if (bytes.size() >= kBufferSize) {
-            SafeFile::WriteFully(fd_, bytes, target_);
+            SafeFile::WriteFully(fd_, bytes, target_ == kStandardOutput ? "standard output" : target_);
             return;
         }
     }
@@ -155,7 +155,7 @@ void OutputFile::Write(std::string_view bytes) {
 }
 
 void OutputFile::Flush() {
-    SafeFile::WriteFully(fd_, buffer_, target_);
+    SafeFile::WriteFully(fd_, buffer_, target_ == kStandardOutput ? "standard output" : target_);
     buffer_.clear();
 }
 
@@ -253,6 +253,18 @@ bool SafeFile::DeleteIfExists(const std::string& path) {
     if (::unlink(path.c_str()) == 0) return true;
     if (errno == ENOENT || errno == ENOTDIR) return false;
     Fail(errno, "Cannot delete", path);
+}
+
+void SafeFile::CreatePrivateFolder(const std::filesystem::path& folder) {
+    if (folder.empty()) Fail(ENOENT, "Cannot create", "a folder without a name");
+    std::error_code ec;
+    const auto parent = folder.parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (::mkdir(folder.c_str(), 0700) == 0) return;
+    const int error = errno;
+    struct stat info {};
+    if (error == EEXIST && ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+    Fail(error == EEXIST ? ENOTDIR : error, "Cannot create the folder", folder.string());
 }
 
 unsigned SafeFile::SharedMode() {

@@ -69,6 +69,9 @@ public:
     static std::string ReadAll(const std::string& path);
     // Removes path; false when there was nothing to remove.
     static bool DeleteIfExists(const std::string& path);
+    // Creates folder if missing, the folder itself private (0700) and the ones above it as usual.
+    // Throws when it cannot be made or stands there as something else.
+    static void CreatePrivateFolder(const std::filesystem::path& folder);
     // The mode bits a new Shared file gets (0666 minus the process umask).
     static unsigned SharedMode();
 };

@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Installs the program into a fresh prefix and runs it from an unrelated folder.
+
+Usage: install_test.py CMAKE BUILD_DIR
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+cmake, build = sys.argv[1], sys.argv[2]
+
+
+def run(args, cwd, **kwargs):
+    result = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=120, **kwargs)
+    if result.returncode != 0:
+        sys.exit(f"{' '.join(args)} failed ({result.returncode}):\n{result.stdout}\n{result.stderr}")
+    return result
+
+
+with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
+    prefix, elsewhere, data = (os.path.join(top, name) for name in ("prefix", "elsewhere", "data"))
+    os.makedirs(elsewhere)
+    run([cmake, "--install", build, "--prefix", prefix], cwd=top)
+    for part in ("bin/lexigrid", "share/lexigrid/assets/data/LexigridData.json", "etc/lexigrid/lexigrid.json",
+                 "share/applications/lexigrid.desktop", "share/icons/hicolor/64x64/apps/lexigrid.png"):
+        if not os.path.isfile(os.path.join(prefix, part)):
+            sys.exit(f"the install lacks {part}")
+
+    # No override of any folder: what the program needs is found beside it.
+    env = {k: v for k, v in os.environ.items() if k not in ("LEXIGRID_ASSETS", "LEXIGRID_CONFIG")}
+    env["XDG_DATA_HOME"] = data
+    exe = os.path.join(prefix, "bin", "lexigrid")
+    board = run([exe, "generate"], cwd=elsewhere, env=env).stdout
+    if len([line for line in board.splitlines() if line.strip()]) < 5:
+        sys.exit(f"generate printed no board:\n{board}")
+    run([exe, "ui-gallery", "--headless", "--screenshot", "x.png"], cwd=elsewhere, env=env)
+    with open(os.path.join(elsewhere, "x.png"), "rb") as f:
+        if f.read(8) != b"\x89PNG\r\n\x1a\n":
+            sys.exit("ui-gallery wrote no PNG")
+
+    # The resources read are the installed ones, not the source tree's.
+    installed = os.path.join(prefix, "share", "lexigrid", "assets", "data", "ui_gallery.json")
+    os.remove(installed)
+    log = run([exe, "ui-gallery", "--headless", "--screenshot", "y.png"], cwd=elsewhere, env=env)
+    if "Could not read " + installed not in log.stdout + log.stderr:
+        sys.exit(f"the gallery did not read {installed}:\n{log.stdout}\n{log.stderr}")
+print("installed program runs from another folder")
