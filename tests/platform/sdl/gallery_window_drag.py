@@ -2,7 +2,8 @@
 """A person's input reaches the game: the UI gallery runs in a real SDL window on a private X server, xdotool
 drags the mouse across a row of letters, and the X server's own picture of the screen must show the
 selection colour over exactly the dragged cells; after the window is resized to landscape, the canvas is
-letterboxed and a second drag still lands on the right cells.
+letterboxed and a second drag still lands on the right cells. The window's start is quiet: nothing on the
+terminal (no sound-driver or session chatter) when all goes well, the rest is in the log file.
 
 usage: gallery_window_drag.py path/to/lexigrid
 """
@@ -103,9 +104,13 @@ def main():
     data_dir = tempfile.mkdtemp(prefix="lexigrid-e2e-")
     app = None
     try:
-        env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy")
-        env.pop("WAYLAND_DISPLAY", None)
-        app = subprocess.Popen([exe, "--data-dir", data_dir, "ui-gallery", "--size", "540x960"], env=env)
+        # No sound server or session folder, as on a bare machine: the sound driver is chosen quietly.
+        env = dict(os.environ, DISPLAY=":%d" % display)
+        for name in ("WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR", "PULSE_SERVER"):
+            env.pop(name, None)
+        errors = open(os.path.join(data_dir, "stderr.txt"), "w+")
+        app = subprocess.Popen([exe, "--data-dir", data_dir, "ui-gallery", "--size", "540x960"], env=env,
+                               stderr=errors)
 
         def xdotool(*args):
             return subprocess.check_output(["xdotool"] + list(args), env=env, timeout=20).decode()
@@ -195,6 +200,10 @@ def main():
             fail("the gallery did not close on Escape")
         if status != 0:
             fail("the gallery exited with status %d" % status)
+        errors.seek(0)
+        said = errors.read()
+        if said:
+            fail("the windowed start printed on the terminal:\n" + said)
         print("ok: the dragged cells show the selection colour")
     finally:
         if app and app.poll() is None:
