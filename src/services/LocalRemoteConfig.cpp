@@ -7,6 +7,7 @@
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/core/Application.h"
 #include "engine/net/WebRequest.h"
 
@@ -80,20 +81,12 @@ void LocalRemoteConfig::Load() {
 void LocalRemoteConfig::SaveLocked() const {
     const nlohmann::json stored = {
         {"fetched", ToJson(fetched_)}, {"active", ToJson(active_)}, {"fetchTimeMs", info_.fetchTimeMs}};
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    const auto temporary = file_.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << stored.dump();
-        out.flush();
-        if (!out) {
-            engine::Debug::LogError("[RemoteConfig] Cannot write " + temporary);
-            return;
-        }
+    try {
+        std::filesystem::create_directories(file_.parent_path());
+        engine::OutputFile::WriteAll(file_, stored.dump(), engine::FileAccess::Private);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError("[RemoteConfig] Cannot write " + file_.string() + ": " + e.what());
     }
-    std::filesystem::rename(temporary, file_, ec);  // the old file or the new one, never half of either
-    if (ec) engine::Debug::LogError("[RemoteConfig] Cannot replace " + file_.string() + ": " + ec.message());
 }
 
 ServiceTask<bool> LocalRemoteConfig::SetDefaultsAsync(Values defaults) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/Trim.h"
 #include "engine/net/WebRequest.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ size_t WebRequestWorker::OnBody(char* data, size_t size, size_t count, void* use
 size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     std::string_view line(data, size * count);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    line = Trim(line, "\r\n");
     std::lock_guard lock(request->mutex_);
     if (line.starts_with("HTTP/")) {  // a new answer (after a 100 Continue) starts its own headers
         request->responseHeaders_.clear();
@@ -53,8 +54,7 @@ size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* u
     }
     const size_t colon = line.find(':');
     if (colon == std::string_view::npos) return size * count;
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    const std::string_view value = Trim(line.substr(colon + 1), " \t");
     request->responseHeaders_.emplace_back(std::string(line.substr(0, colon)), std::string(value));
     return size * count;
 }
