@@ -14,6 +14,7 @@
 #include "play/HowToPlayDialog.h"
 #include "play/OkDialog.h"
 #include "play/QuitGameDialog.h"
+#include "play/RateDialog.h"
 #include "play/YesNoDialog.h"
 
 namespace lexigrid {
@@ -57,6 +58,7 @@ std::vector<engine::Prefab> DialogTemplates::Load() {
     set(DialogType::QuitGame, "QuitGame", Add<QuitGameDialog>());
     set(DialogType::YesNo, "YesNo", Add<YesNoDialog>());
     set(DialogType::Ok, "Ok", Add<OkDialog>());
+    set(DialogType::RateGame, "RateGame", Add<RateDialog>());
     set(DialogType::HowtoPlay, "HowtoPlay", Add<HowToPlayDialog>());
     set(DialogType::TimedModeIntro, "TimedModeIntro", Add<TimedModeIntroDialog>());
     set(DialogType::DarkModeIntro, "DarkModeIntro", Add<DarkModeIntroDialog>());
