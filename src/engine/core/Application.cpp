@@ -17,6 +17,7 @@ std::filesystem::path dataPath;
 std::filesystem::path assetRoot;
 std::atomic<bool> quitRequested{false};
 bool paused = false;
+bool focused = true;
 
 std::filesystem::path DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lexigrid";
@@ -113,6 +114,22 @@ Event<bool>& Application::pauseChanged() {
 }
 
 bool Application::isPaused() { return paused; }
-void Application::ResetPauseState() { paused = false; }
+void Application::ResetPauseState() {
+    paused = false;
+    focused = true;
+}
+
+void Application::SetFocused(bool value) {
+    if (focused == value) return;
+    focused = value;
+    focusChanged().Invoke(value);
+}
+
+bool Application::isFocused() { return focused; }
+
+Event<bool>& Application::focusChanged() {
+    static Event<bool>* event = new Event<bool>;
+    return *event;
+}
 
 }  // namespace engine
