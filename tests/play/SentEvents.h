@@ -11,8 +11,9 @@
 // Analytics events as the engine-analytics stand-in recorded them, in a store of the test's data folder.
 struct SentEvents {
     SentEvents() {
+        static int made = 0;
         services::EventStore::SetInstance(std::make_shared<services::EventStore>(
-            engine::Application::persistentDataPath() / services::EventStore::kFileName));
+            engine::Application::persistentDataPath() / ("events_" + std::to_string(++made) + ".sqlite")));
     }
     ~SentEvents() { services::EventStore::SetInstance(nullptr); }
 
