@@ -216,3 +216,34 @@ TEST_F(ResultFixture, NextOnTheWinDialogWorksOnceThroughTheEventSystem) {
 }
 
 }  // namespace
+
+#include "DialogChecks.h"
+
+namespace {
+
+struct ThemedResult : ResultFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThemedResult, WinAndLoseAreReadableWithALongWordList) {
+    PlayerPrefs::SetInt("DarkMode", GetParam() ? 1 : 0);
+    Boot();
+    std::string theme = GetParam() ? "_dark" : "_light";
+    Prefs::SetUnlockedLevel(41);
+    Level(GameType::Timed,
+          {u"giraffe", u"elephant", u"hippopotamus", u"crocodile", u"flamingo", u"kangaroo", u"armadillo", u"chameleon",
+           u"porcupine", u"wolverine"},
+          180, 83.4f);
+    for (auto [type, name] : {std::pair{DialogType::Win, "win"}, std::pair{DialogType::Lose, "lose"}}) {
+        SCOPED_TRACE(name);
+        Dialog* d = manager->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+        host.Step(60);  // past the title's pop-in
+        ExpectReadable(d);
+        MaybeShoot(platform, name + theme);
+    }
+    for (const std::string& p : host.problems())
+        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;  // the bare controller complains too
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedResult, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
