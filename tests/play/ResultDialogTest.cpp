@@ -139,7 +139,7 @@ TEST_F(ResultFixture, WinCountsTheLevelOnceAndReportsItsMilestone) {
         EXPECT_EQ(Prefs::unlockedLevel(), row.after);
         EXPECT_EQ(sent.Names(), row.events);
         EXPECT_EQ(TextOf(d, "levelCompleteText"), row.levelText);
-        EXPECT_EQ(TextOf(d, "foundWordsText"), "cat, dog");
+        EXPECT_EQ(TextOf(d, "foundWordsText"), "CAT, DOG");
         // Frames while it is open count nothing more.
         host.Step(5);
         EXPECT_EQ(Prefs::unlockedLevel(), row.after);
@@ -198,7 +198,7 @@ TEST_F(ResultFixture, LoseShowsTimesUpAndTheWordsWithoutBlanks) {
     Dialog* d = manager->ShowDialog(DialogType::Lose, DialogShow::REPLACE_CURRENT);
     host.Step(3);
     EXPECT_EQ(TextOf(d, "levelCompleteText"), "Times Up!");
-    EXPECT_EQ(TextOf(d, "foundWordsText"), "ant,bee,cow");
+    EXPECT_EQ(TextOf(d, "foundWordsText"), "ANT,BEE,COW");
     EXPECT_EQ(Prefs::unlockedLevel(), 7);
 }
 
