@@ -16,6 +16,7 @@
 #include "framework/AnalyticsEventName.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ManagerAccess.h"
+#include "framework/MoskNetworkUtils.h"
 #include "framework/MoskTime.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
@@ -212,6 +213,7 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
             sink = H().monitoring;
         }
         if (sink) sink(eventName);
+        else MoskNetworkUtils::YeetEventToMonitoringDb(eventName);
     } else {
         char line[512];
         std::snprintf(line, sizeof line,
