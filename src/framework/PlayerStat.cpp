@@ -78,7 +78,7 @@ PlayerStat::PlayerStat(bool useDefaultValues) {
     if (!useDefaultValues) return;
     language = SystemLanguageName();
     app_version = engine::Application::version();
-    if (const ManagerAccess* manager = ManagerAccess::Current()) rconfig3 = manager->rConfigInfo();
+    if (const ManagerAccess* manager = ManagerAccess::Current()) rconfig3 = manager->ExperimentSummary();
     ad_type = FrameRateText();
 }
 
@@ -204,8 +204,8 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
     services::EngineAnalytics::Instance()->CustomEvent(eventName, getDictionary());
 
     const double r = DrawSample();
-    const bool logToMonitoring = manager && manager->LogEventsToMonitoring();
-    const double probability = manager ? manager->EventSendProbability(eventName) : 1.0;
+    const bool logToMonitoring = manager && manager->LogsEventsToMonitoring();
+    const double probability = manager ? manager->SendProbability(eventName) : 1.0;
     if (logToMonitoring && r <= probability) {
         std::function<void(const std::string&)> sink;
         {

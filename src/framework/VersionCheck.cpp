@@ -39,13 +39,17 @@ bool VersionCheck::CheckIfNewVersionAvailable(const std::string& currentVersion,
 
 void VersionCheck::CheckForForceUpdateLatestGameVersion() {
     if (!NeedToUpdateGame || askedToUpdate) return;
-    engine::Time::SetTimeScale(0);
     askedToUpdate = true;
+    ShowUpdateDialog([this] { askedToUpdate = false; });
+}
+
+void VersionCheck::ShowUpdateDialog(std::function<void()> closed) {
+    engine::Time::SetTimeScale(0);
     const std::string help = engine::AppConfig::GetString("/app/updateHelpUrl");
     services::NativeAlert::Instance()->Show("Update required", "Please visit the store!\nUpdate help: " + help,
-                                            "Update", [this] {
+                                            "Update", [closed = std::move(closed)] {
                                                 engine::Time::SetTimeScale(1);
-                                                askedToUpdate = false;
+                                                if (closed) closed();
                                                 services::UrlOpener::Instance()->Open(StoreLinks::GetUpdateGameLink());
                                             });
 }

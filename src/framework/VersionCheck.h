@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace StandardModule {
@@ -16,6 +17,9 @@ public:
     // Once while an update is needed: stops game time and shows the update dialog, whose button
     // restores time, allows the dialog again and opens the store's update link.
     void CheckForForceUpdateLatestGameVersion();
+    // The dialog itself: game time stops until its button, which restores time, calls `closed` and opens
+    // the store's update link.
+    static void ShowUpdateDialog(std::function<void()> closed);
 };
 
 }  // namespace StandardModule

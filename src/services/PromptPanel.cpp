@@ -22,6 +22,11 @@ using engine::Vector2;
 constexpr int kSortingOrder = 30000;  // above every game canvas
 constexpr float kWidth = 900, kHeight = 620, kButtonHeight = 120;
 
+std::optional<size_t>& ScriptedAnswer() {
+    static std::optional<size_t> answer;
+    return answer;
+}
+
 std::vector<engine::ObjectRef<PromptPanel>>& Open() {
     static std::vector<engine::ObjectRef<PromptPanel>> open;
     return open;
@@ -102,6 +107,12 @@ std::vector<std::string> PromptPanel::labels() const {
     std::vector<std::string> labels;
     for (const auto& choice : choices_) labels.push_back(choice.label);
     return labels;
+}
+
+void PromptPanel::SetScriptedAnswer(std::optional<size_t> choice) { ScriptedAnswer() = choice; }
+
+void PromptPanel::Update() {
+    if (const auto answer = ScriptedAnswer()) Press(*answer);
 }
 
 void PromptPanel::Press(size_t index) {

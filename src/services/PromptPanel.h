@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ public:
     std::vector<std::string> labels() const;
     // As a click on the button; an index past the last does nothing.
     void Press(size_t index);
+    // Headless runs without a player: every panel presses this choice in the frame after it opens
+    // (none: panels wait for a press).
+    static void SetScriptedAnswer(std::optional<size_t> choice);
+
+protected:
+    void Update() override;
 
 private:
     std::string title_, message_;
