@@ -25,6 +25,7 @@
 #include "foundation/AudioManager.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
+#include "play/DialogTemplates.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LevelVariantButton.h"
 #include "play/LexigridController.h"
@@ -389,7 +390,10 @@ void Build(engine::Scene&) {
     // Dialogs draw on their own canvas above the game screen.
     engine::Canvas* dialogCanvas = engine::Canvas::Create("dialog_canvas");
     dialogCanvas->SetSortingOrder(10);
-    dialogCanvas->gameObject()->AddComponent<DialogController>();
+    RectTransform* dialogRoot = dialogCanvas->GetComponent<RectTransform>();
+    RectTransform* dialogLayer = RectTransform::Create("dialogs", dialogRoot);
+    dialogLayer->Stretch();
+    dialogLayer->gameObject()->AddComponent<DialogController>()->baseDialogs = DialogTemplates::Load();
 }
 
 }  // namespace
