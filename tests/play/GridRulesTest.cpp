@@ -19,8 +19,7 @@ TEST(CharacterGrid, SnapsDragsToRowsColumnsAndDiagonals) {
         {{2, 2}, {5, 3}, 8, {5, 2}},  // 3 - 1 > 1: vertical
         {{0, 5}, {1, 1}, 6, {0, 1}},  // 4 - 1 > 1: horizontal
         {{3, 3}, {3, 0}, 6, {3, 0}},  // straight lines stay
-        {{3, 3}, {0, 3}, 6, {0, 3}},
-        {{1, 1}, {4, 4}, 6, {4, 4}},
+        {{3, 3}, {0, 3}, 6, {0, 3}}, {{1, 1}, {4, 4}, 6, {4, 4}},
         {{4, 1}, {1, 3}, 6, {1, 4}},  // up and right: diagonal by the rows
         {{2, 4}, {5, 6}, 6, {3, 5}},  // a diagonal leaving the board sideways is shortened to its last column
         {{5, 1}, {3, 0}, 6, {4, 0}},  // and to the first
@@ -70,8 +69,8 @@ TEST(LexigridController, WordOrders) {
 }
 
 TEST(TopBar, ClockText) {
-    for (auto [s, text] : std::vector<std::pair<int, const char*>>{
-             {76, "1:16"}, {9, "0:09"}, {0, "0:00"}, {60, "1:00"}, {600, "10:00"}})
+    for (auto [s, text] :
+         std::vector<std::pair<int, const char*>>{{76, "1:16"}, {9, "0:09"}, {0, "0:00"}, {60, "1:00"}, {600, "10:00"}})
         EXPECT_EQ(TopBar::FormatClock(s), text);
     LexigridController c;
     c.TimeLeft = -0.2f;
