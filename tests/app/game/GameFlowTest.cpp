@@ -82,7 +82,8 @@ public:
 
 private:
     HeadlessHost host_;
-    platform::HeadlessPlatform platform_;
+    // A small picture: the frames are drawn, but the tests read state, not pixels.
+    platform::HeadlessPlatform platform_{platform::HeadlessPlatform::Options{270, 480}};
     bool timed_;
 };
 
