@@ -12,8 +12,12 @@
 #include "play/DialogType.h"
 #include "play/FeatureIntroDialog.h"
 #include "play/HowToPlayDialog.h"
+#include "play/LoseDialog.h"
 #include "play/OkDialog.h"
+#include "play/PauseDialog.h"
 #include "play/QuitGameDialog.h"
+#include "play/RateDialog.h"
+#include "play/WinDialog.h"
 #include "play/YesNoDialog.h"
 
 namespace lexigrid {
@@ -54,9 +58,13 @@ std::vector<engine::Prefab> DialogTemplates::Load() {
     auto set = [&t](DialogType type, std::string key, Make make) {
         t[static_cast<size_t>(type)] = Template(std::move(key), std::move(make));
     };
+    set(DialogType::Pause, "Pause", Add<PauseDialog>());
+    set(DialogType::Win, "Win", Add<WinDialog>());
+    set(DialogType::Lose, "Lose", Add<LoseDialog>());
     set(DialogType::QuitGame, "QuitGame", Add<QuitGameDialog>());
     set(DialogType::YesNo, "YesNo", Add<YesNoDialog>());
     set(DialogType::Ok, "Ok", Add<OkDialog>());
+    set(DialogType::RateGame, "RateGame", Add<RateDialog>());
     set(DialogType::HowtoPlay, "HowtoPlay", Add<HowToPlayDialog>());
     set(DialogType::TimedModeIntro, "TimedModeIntro", Add<TimedModeIntroDialog>());
     set(DialogType::DarkModeIntro, "DarkModeIntro", Add<DarkModeIntroDialog>());

@@ -185,3 +185,36 @@ TEST_F(LayoutFixture, IntroductionsRememberTheyWereSeen) {
 }
 
 }  // namespace
+
+#include "SentEvents.h"
+#include "play/RateDialog.h"
+
+namespace {
+
+TEST_F(LayoutFixture, RatingAnswersAreReportedAndRemembered) {
+    Boot(false);
+    SentEvents sent;
+    struct Row {
+        const char* action;
+        const char* endState;
+        const char* log;
+        bool rated;
+    };
+    for (Row row : {Row{"OnLaterClick", "later", "Remind Button pressed", false},
+                    Row{"OnNoClick", "never", "Declined Button pressed", false},
+                    Row{"OnYesClick", "rated", "Rate Button pressed", true}}) {
+        SCOPED_TRACE(row.action);
+        Dialog* d = manager->ShowDialog(DialogType::RateGame, DialogShow::REPLACE_CURRENT);
+        ASSERT_TRUE(dynamic_cast<RateDialog*>(d));
+        host.Step(40);
+        Click(ButtonFor(d, row.action));
+        EXPECT_FALSE(manager->IsDialogShowing());
+        EXPECT_TRUE(host.HasLog(row.log));
+        EXPECT_EQ(sent.Param("rate_me", "end_state"), row.endState);
+        EXPECT_EQ(ProtectedPrefs::GetBool(RateDialog::KEY_RATE_GAME), row.rated);
+        host.Step(30);
+    }
+    EXPECT_EQ(sent.Names(), (std::vector<std::string>{"rate_me", "rate_me", "rate_me"}));
+}
+
+}  // namespace
