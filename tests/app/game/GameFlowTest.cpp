@@ -8,9 +8,12 @@
 
 #include "app/MainScene.h"
 #include "engine/core/Application.h"
+#include "engine/input/Button.h"
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
@@ -79,6 +82,23 @@ public:
         DialogController* d = DialogController::instance();
         return d ? d->current.get() : nullptr;
     }
+    // Waits for a dialog of that kind and presses its button, as a player would.
+    bool PressDialogButton(DialogType type) {
+        if (!Until(
+                [&] { return CurrentDialog() && CurrentDialog()->dialogType == type && CurrentDialog()->isShowing; }))
+            return false;
+        host_.RunFor(0.5);  // the show animation
+        auto* button = CurrentDialog()->gameObject()->GetComponentInChildren<Button>();
+        if (!button) return false;
+        Canvas::UpdateAllLayouts();
+        Vector2 p = button->GetComponent<RectTransform>()->CanvasPosition();
+        platform_.PointerDown(p);
+        platform_.NextFrame();
+        platform_.PointerUp(p);
+        platform_.NextFrame();
+        Flush();
+        return true;
+    }
 
 private:
     HeadlessHost host_;
@@ -116,8 +136,14 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
             EXPECT_EQ(c.FoundWords.size(), i + 1);
         }
         EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
-        // A drag over an already found word does not count it again.
-        EXPECT_TRUE(game.host().HasLog("Saving game after creating"));
+        auto first = c.ActiveBoard;
+        // The win dialog counts the level; its button starts the next one.
+        ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
+        EXPECT_EQ(Prefs::unlockedLevel(), 1);
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_NE(c.ActiveBoard, first);
+        EXPECT_EQ(c.FoundWords.size(), 0u);
+        EXPECT_EQ(game.CurrentDialog(), nullptr);
     }
     std::filesystem::remove_all(folder);
 }
@@ -186,7 +212,14 @@ TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
         EXPECT_NEAR(c.TimeLeft, before + c.ActiveDifficulty->timedModeFoundBouns, 0.2f);
         EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[1]);
 
+        // A dialog stops the clock too.
         float held = c.TimeLeft;
+        ASSERT_TRUE(DialogController::instance()->ShowDialog(DialogType::HowtoPlay, DialogShow::STACK));
+        game.host().RunFor(1.0);
+        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        DialogController::instance()->CloseCurrentDialog();
+        game.host().Step(2);
+        held = c.TimeLeft;
         game.host().Pause(true);
         game.host().RunFor(2.0);
         EXPECT_FLOAT_EQ(c.TimeLeft, held);
@@ -203,11 +236,12 @@ TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
         EXPECT_EQ(c.ActiveBoardState, BoardState::TimesUp);
         EXPECT_EQ(c.TimeLeftInSeconds(), 0);
         // The lose dialog's next: the same board again, from the start with the full time.
-        c.OnLoseDialogNextButtonClick();
+        game.host().SetFrameSeconds(1.0 / 60);
+        ASSERT_TRUE(game.PressDialogButton(DialogType::Lose));
         EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
         EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
         EXPECT_EQ(c.FoundWords.size(), 0u);
-        EXPECT_FLOAT_EQ(c.TimeLeft, start);
+        EXPECT_NEAR(c.TimeLeft, start, 0.2f);  // full again, running since the press
         EXPECT_EQ(Prefs::unlockedLevel(), 0);
     }
     std::filesystem::remove_all(folder);
