@@ -15,7 +15,12 @@ void Autoplay::BeforeFrame() {
     wait_ = 12;  // a short pause between moves, as a person makes
     DialogController* dialogs = DialogController::instance();
     if (Dialog* d = dialogs ? dialogs->current.get() : nullptr) {
-        if (!d->IsIdle()) return;
+        // A person reads the dialog before going on.
+        if (!d->IsIdle() || seen_ != d) {
+            seen_ = d;
+            wait_ = 120;
+            return;
+        }
         if (auto* button = d->gameObject()->GetComponentInChildren<engine::Button>()) {
             engine::Canvas::UpdateAllLayouts();
             engine::Vector2 p = button->GetComponent<engine::RectTransform>()->CanvasPosition();

@@ -17,6 +17,7 @@ public:
 private:
     platform::HeadlessPlatform& platform_;
     int wait_ = 0;
+    const void* seen_ = nullptr;  // the dialog last looked at
 };
 
 }  // namespace lexigrid

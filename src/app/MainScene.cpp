@@ -25,6 +25,7 @@
 #include "foundation/AudioManager.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
+#include "play/DialogTemplates.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LevelVariantButton.h"
 #include "play/LexigridController.h"
@@ -275,7 +276,8 @@ void Build(engine::Scene&) {
     boundaryRt->gameObject()->SetSiblingIndex(0);
     RectTransform* panelFace = RectTransform::Create("grid_face", panel);
     panelFace->Stretch();
-    Fill(panelFace, light.panel, engine::Sprite::RoundedRect({100, 100}, 30), engine::ImageType::Sliced);
+    auto* panelFaceImage =
+        Fill(panelFace, light.panel, engine::Sprite::RoundedRect({100, 100}, 30), engine::ImageType::Sliced);
     float inset = Num(layout, "gridInset", 14);
     RectTransform* gridRt = RectTransform::Create("character_grid", panel);
     gridRt->Stretch({inset, inset}, {-inset, -inset});
@@ -359,8 +361,10 @@ void Build(engine::Scene&) {
     themed(theme, light.text, dark.text);
     themed(loading, light.textMuted, dark.textMuted);
     themed(preview->previewText.get(), light.text, dark.text);
-    (void)progressBack;
-    (void)panelImage;
+    themeController->themedImages.push_back({panelImage, light.panel, dark.panel});
+    themeController->themedImages.push_back({panelFaceImage, light.panel, dark.panel});
+    themeController->themedImages.push_back({progressBack, light.progressBack, dark.progressBack});
+    themeController->themedImages.push_back({progressFill, light.progressFill, dark.progressFill});
 
     gameScreen->loadingObject = loading->gameObject();
     gameScreen->timedModeOverlayGO.emplace_back(boundaryRt->gameObject());
@@ -389,7 +393,10 @@ void Build(engine::Scene&) {
     // Dialogs draw on their own canvas above the game screen.
     engine::Canvas* dialogCanvas = engine::Canvas::Create("dialog_canvas");
     dialogCanvas->SetSortingOrder(10);
-    dialogCanvas->gameObject()->AddComponent<DialogController>();
+    RectTransform* dialogRoot = dialogCanvas->GetComponent<RectTransform>();
+    RectTransform* dialogLayer = RectTransform::Create("dialogs", dialogRoot);
+    dialogLayer->Stretch();
+    dialogLayer->gameObject()->AddComponent<DialogController>()->baseDialogs = DialogTemplates::Load();
 }
 
 }  // namespace

@@ -5,21 +5,26 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "app/Autoplay.h"
+
 #include "app/CommandRegistry.h"
 #include "app/MainScene.h"
+#include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
+#include "play/BoardSolver.h"
 #include "play/LexigridController.h"
 
 namespace {
 
 const char* kUsage =
-    "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--dark] [--timed] [--autoplay]\n"
+    "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--dark] [--timed] [--autoplay] "
+    "[--print-layout]\n"
     "Plays the game in a resizable window (drag across letters, or use the arrow keys with Enter or Space;\n"
     "Escape cancels a selection or quits, saving the level in progress).\n"
     "  --headless        no window: run N frames in software, then quit as a player would (saving)\n"
@@ -28,7 +33,8 @@ const char* kUsage =
     "  --size WxH        window or picture size in pixels (default 540x960 window, 1080x1920 headless)\n"
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
-    "  --autoplay        headless: find every word by dragging over it, level after level\n";
+    "  --autoplay        headless: find every word by dragging over it, level after level\n"
+    "  --print-layout    headless: print the board, its cell centres (canvas units) and its words as JSON\n";
 
 int Usage(const std::string& message) {
     std::cerr << "lexigrid play: " << message << " (try --help)\n";
@@ -42,13 +48,41 @@ void LoadStartScene() {
                                                                                : lexigrid::MainScene::kName);
 }
 
+// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells.
+std::string LayoutJson() {
+    auto* c = lexigrid::LexigridController::Current();
+    nlohmann::json j = nlohmann::json::object();
+    if (!c || !c->ActiveBoard) return j.dump();
+    const auto& b = *c->ActiveBoard;
+    j["rows"] = b.rowSize;
+    j["columns"] = b.columnSize;
+    j["canvas"] = {1080, 1920};
+    auto& cells = j["cells"] = nlohmann::json::array();
+    for (int r = 0; r < b.rowSize; ++r)
+        for (int col = 0; col < b.columnSize; ++col) {
+            auto p = lexigrid::BoardSolver::CellCentre(*c, {r, col});
+            cells.push_back(p ? nlohmann::json{p->x, p->y} : nlohmann::json{0, 0});
+        }
+    auto& words = j["words"] = nlohmann::json::array();
+    for (const auto& p : b.wordPlacements) {
+        if (!p) continue;
+        auto last = static_cast<int>(p->word.size()) - 1;
+        words.push_back({{"word", engine::Utf16ToUtf8(p->word)},
+                         {"from", {p->startingPosition.row, p->startingPosition.col}},
+                         {"to",
+                          {p->startingPosition.row + last * p->verticalDirection,
+                           p->startingPosition.col + last * p->horizontalDirection}}});
+    }
+    return j.dump();
+}
+
 bool Generating() {
     auto* c = lexigrid::LexigridController::Current();
     return c && c->ActiveBoardState == lexigrid::BoardState::Generating;
 }
 
 int Run(const std::vector<std::string>& args) {
-    bool headless = false, dark = false, timed = false, autoplay = false;
+    bool headless = false, dark = false, timed = false, autoplay = false, printLayout = false;
     std::string screenshot;
     int width = 0, height = 0, frames = 120;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -66,6 +100,7 @@ int Run(const std::vector<std::string>& args) {
         else if (a == "--dark") dark = true;
         else if (a == "--timed") timed = true;
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--print-layout") printLayout = true;
         else if (a == "--screenshot") {
             if (!value(screenshot)) return Usage("--screenshot needs a file");
         } else if (a == "--size") {
@@ -80,7 +115,7 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
-    if (autoplay && !headless) return Usage("--autoplay needs --headless");
+    if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
@@ -112,6 +147,7 @@ int Run(const std::vector<std::string>& args) {
             engine::FrameLoop::Step();
         }
         int status = 0;
+        if (printLayout) std::cout << LayoutJson() << "\n";
         if (!screenshot.empty()) {
             platform.RenderNow();
             if (platform.SaveScreenshot(screenshot)) std::cout << "Saved " << screenshot << "\n";

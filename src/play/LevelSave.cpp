@@ -1,6 +1,5 @@
 #include "play/LevelSave.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 
 namespace lexigrid {
@@ -321,47 +321,13 @@ std::optional<LevelSave::Read> LevelSave::Parse(std::string_view text, const Lim
 }
 
 bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
-    auto fail = [&](const std::string& what) {
-        if (error) *error = what + ": " + std::strerror(errno);
+    try {
+        engine::OutputFile::WriteAll(path, text, engine::FileAccess::Private);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
-    };
-    std::string pattern = path.string() + ".XXXXXX";
-    int fd = ::mkstemp(pattern.data());  // a fresh name, created exclusively
-    if (fd < 0) return fail("cannot create a temporary file next to " + path.string());
-    const char* p = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int saved = errno;
-            ::close(fd);
-            ::unlink(pattern.c_str());
-            errno = saved;
-            return fail("cannot write " + pattern);
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        return fail("cannot flush " + pattern);
-    }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        int saved = errno;
-        ::unlink(pattern.c_str());
-        errno = saved;
-        return fail("cannot replace " + path.string());
-    }
-    // The rename itself reaches the disk with the folder.
-    if (int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 std::optional<std::filesystem::path> LevelSaveFile::MoveAside(const std::filesystem::path& path) {

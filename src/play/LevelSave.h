@@ -66,9 +66,9 @@ struct LevelSave {
 // Writing and reading the save file.
 class LevelSaveFile {
 public:
-    // Replaces `path` with `text` through a fresh temporary file in the same folder (unique and
-    // created exclusively), flushed to disk before it is renamed over the target, so a crash at any
-    // moment leaves the old or the new text. False with `error` set on failure (the target untouched).
+    // Replaces `path` with `text` through the engine's safe writer (a unique temporary sibling, created
+    // exclusively, made durable, then renamed over the target), so a crash at any moment leaves the old
+    // or the new text. False with `error` set on failure (the target untouched).
     static bool Write(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
     // Moves an unreadable save next to itself under a name not yet used; returns the new path.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);

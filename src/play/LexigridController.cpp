@@ -14,6 +14,8 @@
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProtectedPrefs.h"
+#include "framework/MoskTime.h"
+#include "framework/PlayerStat.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
 #include "play/OnAppPause.h"
@@ -119,6 +121,7 @@ void LexigridController::Start() {
         subscribed_ = true;
     }
     started_ = true;
+    CheckForLevelUpEvent();
 }
 
 void LexigridController::OnDisable() {
@@ -177,6 +180,7 @@ void LexigridController::StartNewOrSavedLevel(GameType gameType, bool isSequenti
         return;
     }
     ResumeActiveBoard(gameType, isSequential);
+    SendViewEvent("load_game", "");
 }
 
 void LexigridController::ResumeActiveBoard(GameType gameType, bool isSequential) {
@@ -254,6 +258,7 @@ void LexigridController::StartCategory(GameType gameType, const CategoryInfo& ca
     SetActiveMode(gameType, chosen, isSequential);
     ShowTheme(std::nullopt);
     if (ActiveMode->gameType == GameType::Timed) TimeLeft = ActiveDifficulty->timedModeStartTime;
+    SendViewEvent("new_game", "");
     CreateBoard(*ActiveCategory);
 }
 
@@ -277,6 +282,7 @@ void LexigridController::StartGame(const GroupedWordLevel& level, GameType gameT
     SetActiveMode(gameType, std::nullopt, isSequential);
     ShowTheme(level.themeName.empty() ? std::nullopt : std::optional<std::u16string>(level.themeName));
     if (ActiveMode->gameType == GameType::Timed) TimeLeft = ActiveDifficulty->timedModeStartTime;
+    SendViewEvent("new_game", "");
     auto config = std::make_shared<BoardConfig>();
     config->rowSize = ActiveDifficulty->boardRowSize;
     config->columnSize = ActiveDifficulty->boardColumnSize;
@@ -321,8 +327,7 @@ void LexigridController::StartDailyChallengeLevel(const std::string& dailyChalle
         ResumeActiveBoard(GameType::DailyChallenge, false);
         viewType = "load_game";
     }
-    (void)dateForTrackingEvent;
-    (void)viewType;
+    SendViewEvent(viewType, dateForTrackingEvent);
 }
 
 void LexigridController::SetSelectedMode(int32_t modeIndex) {
@@ -404,6 +409,41 @@ void LexigridController::ShowTheme(const std::optional<std::u16string>& theme) {
     bool show = theme && !theme->empty();
     if (show) label->SetText(engine::Utf16ToUtf8(*theme));
     label->gameObject()->SetActive(show);
+}
+
+void LexigridController::CheckForLevelUpEvent() {
+    constexpr int64_t kTicksPerDay = 864000000000LL;
+    int64_t now = StandardModule::Utils::MoskTime::GetUtcNowTicks();
+    std::string installed = engine::PlayerPrefs::GetString(KEY_INSTALL_DATE, "");
+    if (installed.empty()) {
+        engine::PlayerPrefs::SetString(KEY_INSTALL_DATE, std::to_string(now));
+        return;
+    }
+    if (engine::PlayerPrefs::GetInt(KEY_INSTALL_EVENT_SENT, 0) != 0) return;
+    int64_t then = 0;
+    try {
+        then = std::stoll(installed);
+    } catch (const std::exception&) {
+        engine::Debug::LogWarning("[LexigridController] Unreadable install time: " + installed);
+        return;
+    }
+    if ((now - then) / kTicksPerDay < 1) return;
+    StandardModule::PlayerStat stat;
+    stat.type = "played_past_install_date";
+    stat.SendEvent("Level Up");
+    engine::PlayerPrefs::SetInt(KEY_INSTALL_EVENT_SENT, 1);
+}
+
+void LexigridController::SendViewEvent(const std::string& type, const std::string& dateForTrackingEvent) {
+    StandardModule::PlayerStat stat;
+    stat.type = type;
+    if (ActiveMode && ActiveMode->gameType == GameType::Timed) {
+        stat.game_mode = "timed";
+        stat.score = ActiveDifficulty ? static_cast<int>(ActiveDifficulty->timedModeStartTime) : 0;
+    } else if (ActiveMode && ActiveMode->gameType == GameType::DailyChallenge) {
+        stat.game_mode = "daily_challenge_" + dateForTrackingEvent;
+    }
+    stat.SendEvent("View");
 }
 
 // ---- Board and words ----

@@ -152,6 +152,9 @@ public:
     LevelSave CurrentSave() const;
 
     void ShowGameFeatureDialog();
+    // Analytics: the one-day event once a day has passed since installation; the view of a level.
+    void CheckForLevelUpEvent();
+    void SendViewEvent(const std::string& type, const std::string& dateForTrackingEvent);
 
 protected:
     void Awake() override;

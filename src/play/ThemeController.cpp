@@ -13,6 +13,8 @@ void ThemeController::UpdateTheme() {
     if (auto* bg = gameplayBG.get()) bg->SetColor(dark ? darkMode : lightMode);
     engine::Canvas::SetBackgroundColor(dark ? darkMode : lightMode);
     if (auto* bank = wordBankBG.get()) bank->SetColor(dark ? darkModeAccent : lightModeAccent);
+    for (const auto& i : themedImages)
+        if (auto* image = i.image.get()) image->SetColor(dark ? i.dark : i.light);
     for (const auto& t : themedTexts)
         if (auto* text = t.text.get()) text->SetColor(dark ? t.dark : t.light);
     if (auto* grid = boardCharacterColor.get()) {

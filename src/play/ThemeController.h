@@ -25,6 +25,12 @@ public:
         engine::Color light, dark;
     };
     std::vector<ThemedText> themedTexts;
+    // Panels behind the letters and the list likewise.
+    struct ThemedImage {
+        engine::ObjectRef<engine::Image> image;
+        engine::Color light, dark;
+    };
+    std::vector<ThemedImage> themedImages;
 
     void UpdateTheme();
 

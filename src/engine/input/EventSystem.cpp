@@ -197,4 +197,11 @@ void Input::UseBackKey() { backKeyFrame = -1; }
 Vector2 Input::pointerPosition() { return lastPointer; }
 bool Input::anyPointerDown() { return pointersDown > 0; }
 
+void Input::Reset() {
+    backKeyFrame = -1;
+    for (auto& f : keyFrames) f = -1;
+    lastPointer = {};
+    pointersDown = 0;
+}
+
 }  // namespace engine

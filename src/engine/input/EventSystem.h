@@ -75,6 +75,8 @@ public:
     // Pointer position (mouse, or the last finger), canvas units, and whether any pointer is pressed.
     static Vector2 pointerPosition();
     static bool anyPointerDown();
+    // Forget every key and pointer (a fresh engine, tests).
+    static void Reset();
 };
 
 }  // namespace engine
