@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -9,12 +10,16 @@
 #include "engine/prefs/ProtectedPrefs.h"
 #include "foundation/AudioManager.h"
 #include "foundation/MoskToggle.h"
+#include "framework/PlayerStat.h"
 #include "play/DialogController.h"
 #include "play/DialogLayout.h"
 #include "play/FeatureIntroDialog.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
 #include "play/ThemeController.h"
+#include "services/AttributionService.h"
+#include "services/PromptPanel.h"
+#include "services/UrlOpener.h"
 
 namespace lexigrid {
 
@@ -42,6 +47,8 @@ void PauseDialog::Bind(DialogParts& parts) {
     parts.OnClick("OnMenuClick", [this] { OnMenuClick(); });
     parts.OnClick("OnShareClick", [this] { OnShareClick(); });
     parts.OnClick("OnHowToPlayClick", [this] { OnHowToPlayClick(); });
+    parts.OnClick("OnPrivacyPolicyClick", [this] { OnPrivacyPolicyClick(); });
+    parts.OnClick("OnContactUsClick", [this] { OnContactUsClick(); });
 }
 
 void PauseDialog::Show(const engine::ObjectRef<engine::GameObject>& object, bool shown) {
@@ -154,6 +161,40 @@ void PauseDialog::OnHowToPlayClick() {
     AudioManager::PlayPresetSFX(StandardModule::Click);
     if (DialogController* manager = DialogController::instance())
         manager->ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+}
+
+// Both addresses are deployment settings; a deployment without them has nothing to open.
+void PauseDialog::OnPrivacyPolicyClick() {
+    AudioManager::PlayPresetSFX(StandardModule::Click);
+    std::string url = engine::AppConfig::GetString("/app/privacyPolicyUrl");
+    services::PromptPanel::Show(
+        "Privacy Policy",
+        "Continue to view Privacy Policy?\n\nTap 'Privacy Policy' to launch the Browser app and view.",
+        {{"Privacy Policy", [url] { services::UrlOpener::Instance()->Open(url); }}, {"Cancel", {}}});
+}
+
+void PauseDialog::OnContactUsClick() {
+    AudioManager::PlayPresetSFX(StandardModule::Click);
+    std::string support = engine::AppConfig::GetString("/app/supportEmail");
+    services::AttributionService::Instance()->GetDeviceId([support](std::string id) {
+        std::string link = FeedbackMailLink(support, id);
+        services::PromptPanel::Show(
+            "We appreciate your feedback",
+            "Your feedback is very important to us!\n\nTap 'Write Email' to launch the Mail app to send us feedback",
+            {{"Write Email", [link] { services::UrlOpener::Instance()->Open(link); }}, {"Cancel", {}}});
+    });
+}
+
+std::string PauseDialog::FeedbackMailLink(const std::string& supportAddress, const std::string& attributionId) {
+    // This platform gives no unique device identifier for the "adid" line and has no push registration
+    // token: their lines stay, empty, so the support desk reads every mail the same way.
+    std::string body = "Please Enter your message here\n\n\n\n________\n\nPlease Do Not Modify This\n\nApp Version: " +
+                       engine::Application::version() + "\n\nadid: " + "\n\n" + attributionId +
+                       "\n\nlanguage: " + StandardModule::SystemLanguageName() +
+                       "\n\nModel: " + engine::Application::deviceModel() +
+                       "\n\nOS: " + engine::Application::platform() + "\n\n" + "\n\n________";
+    return "mailto:" + supportAddress + "?subject=" + MyEscapeURL("Lexigrid Feedback/Suggestion") +
+           "&body=" + MyEscapeURL(body);
 }
 
 std::string PauseDialog::MyEscapeURL(const std::string& text) {

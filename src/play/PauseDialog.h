@@ -35,6 +35,10 @@ public:
     void OnMenuClick();
     void OnShareClick();
     void OnHowToPlayClick();
+    void OnPrivacyPolicyClick();
+    void OnContactUsClick();
+    // The feedback mail: to the support address, with the app and device details below the message.
+    static std::string FeedbackMailLink(const std::string& supportAddress, const std::string& attributionId);
     // URL-escapes the text, with blanks as %20 (mail programs read '+' literally).
     static std::string MyEscapeURL(const std::string& text);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include "framework/RateScheduler.h"
 #include "play/YesNoDialog.h"
 
 namespace lexigrid {
@@ -12,6 +14,9 @@ public:
     void OnNoClick() override;
     void OnLaterClick();
     void Bind(DialogParts& parts) override;
+
+    // The rating scheduler with the remote values of the framework manager; none without a manager.
+    static std::optional<StandardModule::RateScheduler> Scheduler();
 
 private:
     static void Report(const char* endState);

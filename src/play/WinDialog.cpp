@@ -7,9 +7,12 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/AudioManager.h"
 #include "framework/PlayerStat.h"
+#include "play/DialogController.h"
 #include "play/DialogLayout.h"
 #include "play/LexigridController.h"
+#include "play/OnAppPause.h"
 #include "play/Prefs.h"
+#include "play/RateDialog.h"
 
 namespace lexigrid {
 
@@ -85,6 +88,11 @@ void WinDialog::NextClick() {
     if (!isShowing) return;  // one level per win, however often the button is hit
     Close();
     StandardModule::AudioManager::PlayPresetSFX(StandardModule::Click);
+    if (auto scheduler = RateDialog::Scheduler(); scheduler && scheduler->Check()) {
+        OnAppPause::ShowingRating = true;
+        if (DialogController* manager = DialogController::instance())
+            manager->ShowDialog(DialogType::RateGame, DialogShow::REPLACE_CURRENT);
+    }
     if (LexigridController* controller = LexigridController::Current()) controller->OnWinDialogNextButtonClick();
 }
 

@@ -156,7 +156,9 @@ TEST_F(LayoutFixture, IntroductionsRememberTheyWereSeen) {
 
 }  // namespace
 
+#include "RecordingOpener.h"
 #include "SentEvents.h"
+#include "framework/StoreLinks.h"
 #include "play/RateDialog.h"
 
 namespace {
@@ -164,6 +166,7 @@ namespace {
 TEST_F(LayoutFixture, RatingAnswersAreReportedAndRemembered) {
     Boot(false);
     SentEvents sent;
+    auto opener = RecordingOpener::Install();
     struct Row {
         const char* action;
         const char* endState;
@@ -185,6 +188,10 @@ TEST_F(LayoutFixture, RatingAnswersAreReportedAndRemembered) {
         host.Step(30);
     }
     EXPECT_EQ(sent.Names(), (std::vector<std::string>{"rate_me", "rate_me", "rate_me"}));
+    // Only rating opens the store page.
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], StandardModule::StoreLinks::GetGameRatingLink());
+    services::UrlOpener::SetInstance(nullptr);
 }
 
 }  // namespace

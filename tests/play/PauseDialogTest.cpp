@@ -230,3 +230,53 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemedPause, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace
+
+#include "RecordingOpener.h"
+#include "services/PromptPanel.h"
+
+namespace {
+
+TEST_F(PauseFixture, PrivacyPolicyAndFeedbackAskFirstThenOpenTheirLinks) {
+    auto opener = RecordingOpener::Install();
+    Boot();
+    struct Row {
+        const char* action;
+        const char* title;
+        const char* opens;  // start of the address opened by the first choice
+    };
+    for (Row row : {Row{"OnPrivacyPolicyClick", "Privacy Policy", "https://"},
+                    Row{"OnContactUsClick", "We appreciate your feedback", "mailto:"}}) {
+        SCOPED_TRACE(row.action);
+        opener->opened.clear();
+        Click(Named(std::string("button_") + row.action));
+        host.Step(2);
+        services::PromptPanel* panel = services::PromptPanel::Current();
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->title(), row.title);
+        ASSERT_EQ(panel->labels().size(), 2u);
+        EXPECT_EQ(panel->labels()[1], "Cancel");
+        panel->Press(1);
+        host.Step(2);  // the panel goes at the end of a frame
+        EXPECT_TRUE(opener->opened.empty());
+        Click(Named(std::string("button_") + row.action));
+        host.Step(2);
+        ASSERT_TRUE(services::PromptPanel::Current());
+        services::PromptPanel::Current()->Press(0);
+        ASSERT_EQ(opener->opened.size(), 1u);
+        EXPECT_EQ(opener->opened[0].rfind(row.opens, 0), 0u) << opener->opened[0];
+        EXPECT_TRUE(services::UrlOpener::IsAllowed(opener->opened[0])) << opener->opened[0];
+        host.Step(2);
+    }
+    services::UrlOpener::SetInstance(nullptr);
+}
+
+TEST(PauseDialogMail, FeedbackLinkCarriesTheDetailsEscaped) {
+    std::string link = PauseDialog::FeedbackMailLink("help@example.org", "device-42");
+    EXPECT_EQ(link.rfind("mailto:help@example.org?subject=Lexigrid%20Feedback%2FSuggestion&body=", 0), 0u) << link;
+    EXPECT_NE(link.find("Please%20Do%20Not%20Modify%20This"), std::string::npos);
+    EXPECT_NE(link.find("%0A%0Adevice-42%0A%0Alanguage%3A%20"), std::string::npos) << link;
+    EXPECT_EQ(link.find(' '), std::string::npos);
+    EXPECT_NE(link.find("%0A%0A________"), std::string::npos);
+}
+
+}  // namespace

@@ -247,3 +247,41 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemedResult, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace
+
+#include "framework/LexigridGameManager.h"
+#include "play/OnAppPause.h"
+#include "play/RateDialog.h"
+
+namespace {
+
+TEST_F(ResultFixture, NextOffersTheRatingWhenItIsDueAndOnlyWithAManager) {
+    Boot();
+    OnAppPause::ShowingRating = false;
+    Level(GameType::Normal, {u"yak"});
+    // Without a framework manager nothing is asked.
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    EXPECT_FALSE(manager->IsDialogShowing(DialogType::RateGame));
+    EXPECT_FALSE(OnAppPause::ShowingRating);
+    host.Step(20);
+
+    // A manager whose remote values ask from the first check on.
+    GameObject::Create("manager")->AddComponent<lexigrid::MoskGameManager>()->ShowRateDialog = 0;
+
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    // (The flag that holds off the feature introductions is cleared again as the next level starts.)
+    EXPECT_TRUE(manager->IsDialogShowing(DialogType::RateGame));
+    // Declined for good: never asked again.
+    static_cast<RateDialog*>(manager->current.get())->OnNoClick();
+    host.Step(20);
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    EXPECT_FALSE(manager->IsDialogShowing(DialogType::RateGame));
+    OnAppPause::ShowingRating = false;
+}
+
+}  // namespace
