@@ -17,10 +17,12 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
+#include "play/CharacterGridItem.h"
 #include "play/DialogController.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
+#include "play/ThemeController.h"
 #include "play/WordList.h"
 
 using namespace engine;
@@ -310,6 +312,84 @@ TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
         game.host().RunFor(1.0);
         EXPECT_EQ(c.ActiveBoard, board);
         EXPECT_EQ(c.ActiveDifficulty->boardRowSize, board->rowSize);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A hand-made board: "cat" along row 0, "dog" backwards along row 1, "cat" listed twice, "aba" a palindrome
+// down column 3.
+std::shared_ptr<Board> HandBoard() {
+    auto b = std::make_shared<Board>(3, 4);
+    b->boardCharacters = {{u'c', u'a', u't', u'a'}, {u'g', u'o', u'd', u'b'}, {u'x', u'y', u'z', u'a'}};
+    b->usedWords = {u"cat", u"dog", u"cat", u"aba"};
+    b->wordPlacements = {std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"dog", Position(1, 2), 0, -1),
+                         std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"aba", Position(0, 3), 1, 0)};
+    return b;
+}
+
+}  // namespace
+
+TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        c.ActiveMode->isSequential = false;
+        c.SetActiveBoard(HandBoard());
+        const Color colour = Color::White();
+        struct Case {
+            Position from, to;
+            const char16_t* found;  // null: a miss
+        };
+        const std::vector<Case> cases = {
+            {{1, 0}, {1, 2}, u"dog"},   // read backwards
+            {{1, 2}, {1, 0}, nullptr},  // the same word again, either way
+            {{0, 0}, {0, 1}, nullptr},  // part of a word
+            {{2, 3}, {0, 3}, u"aba"},   // a palindrome from its other end
+            {{0, 2}, {0, 0}, u"cat"},   // backwards; its second listing counts as the same word
+        };
+        for (const auto& k : cases) {
+            auto got = c.OnWordSelected(k.from, k.to, colour);
+            if (k.found) EXPECT_EQ(got, std::u16string(k.found));
+            else EXPECT_FALSE(got);
+        }
+        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+
+        // Sequential: only the word the list shows counts; with one word left the list ends empty.
+        c.ActiveMode->isSequential = true;
+        c.FoundWords.Clear();
+        c.SetActiveBoard(HandBoard());
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"cat");
+        EXPECT_FALSE(c.OnWordSelected({1, 2}, {1, 0}, colour));  // dog is listed, but not yet its turn
+        EXPECT_EQ(c.OnWordSelected({0, 0}, {0, 2}, colour), std::u16string(u"cat"));
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"dog");
+        EXPECT_EQ(c.OnWordSelected({1, 2}, {1, 0}, colour), std::u16string(u"dog"));
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        auto board = c.ActiveBoard;
+        auto* cell = c.characterGrid->ItemAt(0, 0);
+        EXPECT_EQ(cell->characterText->color().r, 0);
+        c.DarkMode = true;
+        c.ThemeControl->UpdateTheme();
+        EXPECT_EQ(cell->characterText->color().r, 1);
+        EXPECT_EQ(c.ActiveBoard, board);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
     }
     std::filesystem::remove_all(folder);
 }
