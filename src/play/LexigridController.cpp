@@ -167,6 +167,7 @@ void LexigridController::HandleBackKey() {
 // ---- Level start ----
 
 void LexigridController::StartGameFromGameType() {
+    levelStarted_ = true;
     bool timed = IsTimedModeEnabled() && engine::PlayerPrefs::GetInt(KEY_TIMED_MODE, 0) == 1;
     StartNewOrSavedLevel(timed ? GameType::Timed : GameType::Normal, timed);
 }
@@ -310,6 +311,7 @@ void LexigridController::StartBoardRequest(std::shared_ptr<BoardConfig> config) 
 void LexigridController::StartDailyChallengeLevel(const std::string& dailyChallengeSavedProgressJsonString,
                                                   const std::string& dateForTrackingEvent) {
     Save();
+    levelStarted_ = true;
     FoundWords.Clear();
     std::string viewType;
     if (dailyChallengeSavedProgressJsonString.empty()) {
@@ -595,6 +597,8 @@ LevelSave LexigridController::CurrentSave() const {
 }
 
 void LexigridController::Save() {
+    // Quitting while the word content still loads must not replace the saved level with an empty one.
+    if (!levelStarted_) return;
     LevelSave s = CurrentSave();
     if (isCurrentLevelDailyChallenge()) {
         OnDailyChallengeProgressSaved.Invoke(s.ToJson());
