@@ -393,3 +393,48 @@ TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
     }
     std::filesystem::remove_all(folder);
 }
+
+TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        c.Save();
+        std::string regular = Slurp(folder / "save_data.json");
+        std::string daily;
+        c.OnDailyChallengeProgressSaved.AddListener([&](const std::string& text) { daily = text; });
+
+        c.StartDailyChallengeLevel("", "2026-12-23");
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        auto board = c.ActiveBoard;
+        game.DragNextWord();
+        c.Save();
+        ASSERT_FALSE(daily.empty());
+        EXPECT_EQ(Slurp(folder / "save_data.json"), regular);  // a daily never overwrites the regular save
+
+        // Back to the regular game, then the day's progress again from its text.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        std::string text = daily;
+        c.StartDailyChallengeLevel(text, "2026-12-23");
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+
+        // A daily text that is not usable resumes nothing.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        auto regularBoard = c.ActiveBoard;
+        c.StartDailyChallengeLevel("{\"SelectedModeIndex\":0,\"ActiveBoard\":{\"rowSize\":-3}}", "2026-12-23");
+        EXPECT_EQ(c.ActiveBoard, regularBoard);
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
