@@ -30,6 +30,9 @@ using namespace lexigrid;
 
 namespace {
 
+// The middle of a control on the canvas, whatever its pivot.
+Vector2 Centre(RectTransform* rt) { return rt->LocalToCanvas().TransformPoint(rt->rect().center()); }
+
 // One run of the game on a data folder: boots the main scene with the headless platform.
 class Game {
 public:
@@ -93,7 +96,7 @@ public:
         auto* button = CurrentDialog()->gameObject()->GetComponentInChildren<Button>();
         if (!button) return false;
         Canvas::UpdateAllLayouts();
-        Vector2 p = button->GetComponent<RectTransform>()->CanvasPosition();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
         platform_.PointerDown(p);
         platform_.NextFrame();
         platform_.PointerUp(p);
@@ -435,6 +438,27 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
         EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
         EXPECT_EQ(c.FoundWords.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* button = GameObject::Find("settings_button");
+        ASSERT_TRUE(button);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
+        game.platform().PointerDown(p);
+        game.platform().NextFrame();
+        game.platform().PointerUp(p);
+        game.platform().NextFrame();
+        game.Flush();
+        ASSERT_TRUE(game.CurrentDialog());
+        EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
+        EXPECT_FALSE(game.controller().isAllDialogsClosed);
     }
     std::filesystem::remove_all(folder);
 }
