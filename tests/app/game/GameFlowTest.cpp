@@ -23,6 +23,7 @@
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
 #include "play/ThemeController.h"
+#include "play/UIGameScreen.h"
 #include "play/WordList.h"
 
 using namespace engine;
@@ -142,6 +143,12 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         }
         EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
         auto first = c.ActiveBoard;
+        // Refreshing the screen again does not announce (and count) the result twice.
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen);
+        screen->UpdateUI();
+        screen->OnShowing();
+        game.host().RunFor(1.5);
         // The win dialog counts the level; its button starts the next one.
         ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
         EXPECT_EQ(Prefs::unlockedLevel(), 1);
