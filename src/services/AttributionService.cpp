@@ -1,9 +1,16 @@
 #include "services/AttributionService.h"
 
+#include <atomic>
+
+#include "engine/base/Debug.h"
 #include "services/AnalyticsParameter.h"
 #include "services/EventStore.h"
 
 namespace services {
+
+namespace {
+std::atomic<bool> asked{false};
+}
 
 using Slot = ServiceInstance<AttributionService, LocalAttributionService>;
 std::shared_ptr<AttributionService> AttributionService::Instance() { return Slot::Get(); }
@@ -14,5 +21,22 @@ void LocalAttributionService::GetDeviceId(std::function<void(std::string id)> do
 void LocalAttributionService::TrackEvent(std::string_view name, std::string_view jsonPayload) {
     EventStore::Instance()->Append(kReceiver, std::string(name), std::string(jsonPayload));
 }
+
+AttributionService::TrackingStatus AttributionService::TrackingAuthorizationStatus() {
+    return asked.load() ? TrackingStatus::Denied : TrackingStatus::NotDetermined;
+}
+
+void AttributionService::RequestTrackingAuthorization() {
+    engine::Debug::Log("[TrackingConsent] Consent prompt requested: no prompt on this device, answered as denied.");
+    asked.store(true);
+}
+
+void AttributionService::Start(const std::string& appGuid, bool requestAtt) {
+    engine::Debug::Log("[AttributionService] Start app " + appGuid + (requestAtt ? " (consent requested)" : "") +
+                       ": no attribution service on this device.");
+}
+
+bool AttributionService::HasAttributionData() { return false; }
+std::string AttributionService::AdvertisingIdentifier() { return {}; }
 
 }  // namespace services

@@ -8,7 +8,10 @@
 
 namespace services {
 
-// The install-attribution SDK as the game sees it: its device id and the events it is told about.
+// The install-attribution SDK and the platform's tracking consent as the game sees them: its device id
+// and the events it is told about, and, class-wide, the SDK's start and the consent prompt, answered
+// as a device without them answers: consent is "not determined" only until asked, then "denied"; no
+// attribution data ever arrives.
 class AttributionService {
 public:
     virtual ~AttributionService() = default;
@@ -18,6 +21,14 @@ public:
 
     static std::shared_ptr<AttributionService> Instance();
     static void SetInstance(std::shared_ptr<AttributionService> service);
+
+    enum class TrackingStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+    static TrackingStatus TrackingAuthorizationStatus();
+    static void RequestTrackingAuthorization();
+    // Starts the SDK (logged); the answer says the attribution was retrieved, with no data.
+    static void Start(const std::string& appGuid, bool requestAtt);
+    static bool HasAttributionData();
+    static std::string AdvertisingIdentifier();  // empty: none on this device
 };
 
 // Local stand-in: events go to the event store as receiver "attribution"; the id is made once and kept.

@@ -50,6 +50,10 @@ void WebRequest::SetConnectTimeout(double seconds) { connectTimeout_ = seconds; 
 void WebRequest::SetTimeout(double seconds) { timeout_ = seconds; }
 void WebRequest::SetMaxResponseBytes(size_t bytes) { maxResponseBytes_ = bytes; }
 
+void WebRequest::SetCompletionHandler(std::function<void(WebRequest&)> handler) {
+    completionHandler_ = std::move(handler);
+}
+
 void WebRequest::Send() {
     if (sent_) return;
     sent_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,6 +54,10 @@ public:
     void SetTimeout(double seconds);  // the whole exchange, connect included
     void SetMaxResponseBytes(size_t bytes);
 
+    // Runs on the network thread right after the request finished (before isDone() turns true), for
+    // callers that digest the answer off the main thread. Must not touch engine objects.
+    void SetCompletionHandler(std::function<void(WebRequest&)> handler);
+
     // Hands the request to the worker. A second Send does nothing.
     void Send();
     // Stops a running request; it finishes as a connection error "aborted".
@@ -84,6 +89,7 @@ private:
     double timeout_ = kDefaultTimeoutSeconds;
     size_t maxResponseBytes_ = kDefaultMaxResponseBytes;
     bool sent_ = false;
+    std::function<void(WebRequest&)> completionHandler_;
 
     // Written by the worker until done_ is set, read by the main thread after.
     mutable std::mutex mutex_;

@@ -91,6 +91,7 @@ void WebRequestWorker::Complete(WebRequest& request, int curlCode, long status, 
             request.error_ = curl_easy_strerror(code);
         }
     }
+    if (request.completionHandler_) request.completionHandler_(request);
     request.done_.store(true, std::memory_order_release);
 }
 
