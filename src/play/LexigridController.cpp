@@ -167,6 +167,7 @@ void LexigridController::HandleBackKey() {
 // ---- Level start ----
 
 void LexigridController::StartGameFromGameType() {
+    levelStarted_ = true;
     bool timed = IsTimedModeEnabled() && engine::PlayerPrefs::GetInt(KEY_TIMED_MODE, 0) == 1;
     StartNewOrSavedLevel(timed ? GameType::Timed : GameType::Normal, timed);
 }
@@ -309,10 +310,27 @@ void LexigridController::StartBoardRequest(std::shared_ptr<BoardConfig> config) 
 
 void LexigridController::StartDailyChallengeLevel(const std::string& dailyChallengeSavedProgressJsonString,
                                                   const std::string& dateForTrackingEvent) {
+    std::optional<LevelSave::Read> saved;
+    if (!dailyChallengeSavedProgressJsonString.empty()) {
+        // Read first: a text that cannot be resumed changes nothing of the level in play.
+        saved = LevelSave::Parse(dailyChallengeSavedProgressJsonString, SaveLimits());
+        auto state = saved ? static_cast<BoardState>(saved->activeBoardState) : BoardState::None;
+        const DifficultyInfo* rows = nullptr;
+        if (saved && saved->selectedDifficultyIndex)
+            rows = &DifficultyInfos()[static_cast<size_t>(*saved->selectedDifficultyIndex)];
+        else if (SelectedDifficulty) rows = &*SelectedDifficulty;
+        bool fits = !rows || (saved && saved->boardWordCount <= static_cast<size_t>(std::max(rows->maxWords, 0)));
+        if (!saved || !saved->activeBoard || !fits ||
+            (state != BoardState::BoardActive && state != BoardState::Completed)) {
+            engine::Debug::LogWarning("[LexigridController] The daily challenge's saved progress cannot be resumed.");
+            return;
+        }
+    }
     Save();
+    levelStarted_ = true;
     FoundWords.Clear();
     std::string viewType;
-    if (dailyChallengeSavedProgressJsonString.empty()) {
+    if (!saved) {
         OnAppPause::ShowingRating = false;
         WordLevel wl = WordCollection::GenerateDailyChallengeLevel();
         SetSelectedDifficulty(wl.difficulty);
@@ -320,10 +338,7 @@ void LexigridController::StartDailyChallengeLevel(const std::string& dailyChalle
         StartCategory(GameType::DailyChallenge, wl.category, false);
         viewType = "new_game";
     } else {
-        LoadSave(dailyChallengeSavedProgressJsonString);
-        bool resumable = (ActiveBoardState == BoardState::BoardActive && ActiveBoard) ||
-                         (ActiveBoardState == BoardState::Completed && ActiveBoard);
-        if (!resumable) return;
+        LoadSave(*saved);
         ResumeActiveBoard(GameType::DailyChallenge, false);
         viewType = "load_game";
     }
@@ -595,6 +610,8 @@ LevelSave LexigridController::CurrentSave() const {
 }
 
 void LexigridController::Save() {
+    // Quitting while the word content still loads must not replace the saved level with an empty one.
+    if (!levelStarted_) return;
     LevelSave s = CurrentSave();
     if (isCurrentLevelDailyChallenge()) {
         OnDailyChallengeProgressSaved.Invoke(s.ToJson());

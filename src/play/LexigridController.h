@@ -182,6 +182,7 @@ private:
     int dialogOpenedListener_ = 0, dialogClosedListener_ = 0;
     bool subscribed_ = false;
     bool started_ = false;
+    bool levelStarted_ = false;  // a level (new or saved) was started: only then is there a level to save
 };
 
 }  // namespace lexigrid

@@ -86,3 +86,18 @@ TEST(FoundWordSet, KeepsFirstInsertionOrder) {
     EXPECT_FALSE(s.Add(u"b"));
     EXPECT_EQ(s.inOrder(), (std::vector<std::u16string>{u"b", u"a"}));
 }
+
+TEST(CharacterGrid, EmptyPaletteDrawsWhiteBars) {
+    CharacterGrid grid;
+    grid.highlightType = HighlightType::Custom;
+    grid.highlightAlpha = 0.5f;
+    grid.RefreshCurrentColour();
+    EXPECT_EQ(grid.currentHighlightColour, engine::Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(grid.GetNextHighlightColour(), engine::Color(1, 1, 1, 0.5f));
+    grid.IncreementColourIndex();
+    EXPECT_EQ(grid.currentColourIndex, 0);
+    grid.customColors = {engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1)};
+    EXPECT_EQ(grid.GetNextHighlightColour(), engine::Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(grid.GetNextHighlightColour(), engine::Color(0, 1, 0, 0.5f));
+    EXPECT_EQ(grid.GetNextHighlightColour(), engine::Color(1, 0, 0, 0.5f));  // the walk wraps round
+}

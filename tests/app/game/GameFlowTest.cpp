@@ -17,16 +17,22 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
+#include "play/CharacterGridItem.h"
 #include "play/DialogController.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
+#include "play/ThemeController.h"
+#include "play/UIGameScreen.h"
 #include "play/WordList.h"
 
 using namespace engine;
 using namespace lexigrid;
 
 namespace {
+
+// The middle of a control on the canvas, whatever its pivot.
+Vector2 Centre(RectTransform* rt) { return rt->LocalToCanvas().TransformPoint(rt->rect().center()); }
 
 // One run of the game on a data folder: boots the main scene with the headless platform.
 class Game {
@@ -91,7 +97,7 @@ public:
         auto* button = CurrentDialog()->gameObject()->GetComponentInChildren<Button>();
         if (!button) return false;
         Canvas::UpdateAllLayouts();
-        Vector2 p = button->GetComponent<RectTransform>()->CanvasPosition();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
         platform_.PointerDown(p);
         platform_.NextFrame();
         platform_.PointerUp(p);
@@ -137,6 +143,12 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         }
         EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
         auto first = c.ActiveBoard;
+        // Refreshing the screen again does not announce (and count) the result twice.
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen);
+        screen->UpdateUI();
+        screen->OnShowing();
+        game.host().RunFor(1.5);
         // The win dialog counts the level; its button starts the next one.
         ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
         EXPECT_EQ(Prefs::unlockedLevel(), 1);
@@ -310,6 +322,150 @@ TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
         game.host().RunFor(1.0);
         EXPECT_EQ(c.ActiveBoard, board);
         EXPECT_EQ(c.ActiveDifficulty->boardRowSize, board->rowSize);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A hand-made board: "cat" along row 0, "dog" backwards along row 1, "cat" listed twice, "aba" a palindrome
+// down column 3.
+std::shared_ptr<Board> HandBoard() {
+    auto b = std::make_shared<Board>(3, 4);
+    b->boardCharacters = {{u'c', u'a', u't', u'a'}, {u'g', u'o', u'd', u'b'}, {u'x', u'y', u'z', u'a'}};
+    b->usedWords = {u"cat", u"dog", u"cat", u"aba"};
+    b->wordPlacements = {std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"dog", Position(1, 2), 0, -1),
+                         std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"aba", Position(0, 3), 1, 0)};
+    return b;
+}
+
+}  // namespace
+
+TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        c.ActiveMode->isSequential = false;
+        c.SetActiveBoard(HandBoard());
+        const Color colour = Color::White();
+        struct Case {
+            Position from, to;
+            const char16_t* found;  // null: a miss
+        };
+        const std::vector<Case> cases = {
+            {{1, 0}, {1, 2}, u"dog"},   // read backwards
+            {{1, 2}, {1, 0}, nullptr},  // the same word again, either way
+            {{0, 0}, {0, 1}, nullptr},  // part of a word
+            {{2, 3}, {0, 3}, u"aba"},   // a palindrome from its other end
+            {{0, 2}, {0, 0}, u"cat"},   // backwards; its second listing counts as the same word
+        };
+        for (const auto& k : cases) {
+            auto got = c.OnWordSelected(k.from, k.to, colour);
+            if (k.found) EXPECT_EQ(got, std::u16string(k.found));
+            else EXPECT_FALSE(got);
+        }
+        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+
+        // Sequential: only the word the list shows counts; with one word left the list ends empty.
+        c.ActiveMode->isSequential = true;
+        c.FoundWords.Clear();
+        c.SetActiveBoard(HandBoard());
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"cat");
+        EXPECT_FALSE(c.OnWordSelected({1, 2}, {1, 0}, colour));  // dog is listed, but not yet its turn
+        EXPECT_EQ(c.OnWordSelected({0, 0}, {0, 2}, colour), std::u16string(u"cat"));
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"dog");
+        EXPECT_EQ(c.OnWordSelected({1, 2}, {1, 0}, colour), std::u16string(u"dog"));
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        auto board = c.ActiveBoard;
+        auto* cell = c.characterGrid->ItemAt(0, 0);
+        EXPECT_EQ(cell->characterText->color().r, 0);
+        c.DarkMode = true;
+        c.ThemeControl->UpdateTheme();
+        EXPECT_EQ(cell->characterText->color().r, 1);
+        EXPECT_EQ(c.ActiveBoard, board);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        c.Save();
+        std::string regular = Slurp(folder / "save_data.json");
+        std::string daily;
+        c.OnDailyChallengeProgressSaved.AddListener([&](const std::string& text) { daily = text; });
+
+        c.StartDailyChallengeLevel("", "2026-12-23");
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        auto board = c.ActiveBoard;
+        game.DragNextWord();
+        c.Save();
+        ASSERT_FALSE(daily.empty());
+        EXPECT_EQ(Slurp(folder / "save_data.json"), regular);  // a daily never overwrites the regular save
+
+        // Back to the regular game, then the day's progress again from its text.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        std::string text = daily;
+        c.StartDailyChallengeLevel(text, "2026-12-23");
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+
+        // A daily text that is not usable resumes nothing.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        auto regularBoard = c.ActiveBoard;
+        c.StartDailyChallengeLevel("{\"SelectedModeIndex\":0,\"ActiveBoard\":{\"rowSize\":-3}}", "2026-12-23");
+        EXPECT_EQ(c.ActiveBoard, regularBoard);
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* button = GameObject::Find("settings_button");
+        ASSERT_TRUE(button);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
+        game.platform().PointerDown(p);
+        game.platform().NextFrame();
+        game.platform().PointerUp(p);
+        game.platform().NextFrame();
+        game.Flush();
+        ASSERT_TRUE(game.CurrentDialog());
+        EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
+        EXPECT_FALSE(game.controller().isAllDialogsClosed);
     }
     std::filesystem::remove_all(folder);
 }
