@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/EventStore.h"
+#include "services/PushService.h"
 
 namespace {
 
@@ -52,6 +53,21 @@ TEST(EventsCommand, ListsRecordedEventsFilteredAndAsJson) {
     EXPECT_EQ(line["ticks"], 637788857560000000);
 
     for (const char* bad : {"--last 0", "--last x", "--last", "--colour"}) EXPECT_EQ(Events(dir, bad).first, 2) << bad;
+
+    // `lexigrid push` leaves one whole message for the running game in the data folder.
+    const std::string push = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() + "' push coins=50 'note=a b'";
+    EXPECT_EQ(std::system(push.c_str()), 0);
+    std::string error;
+    size_t messages = 0;
+    for (const auto& entry : fs::directory_iterator(dir / services::LocalPushService::kFolderName)) {
+        ++messages;
+        auto data = services::LocalPushService::ReadMessage(entry.path(), error);
+        ASSERT_TRUE(data) << error;
+        EXPECT_EQ(*data, (services::PushData{{"coins", "50"}, {"note", "a b"}}));
+    }
+    EXPECT_EQ(messages, 1u);
+    const std::string bad = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() + "' push novalue 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
     fs::remove_all(dir);
 }
 
