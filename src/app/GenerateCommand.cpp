@@ -11,14 +11,15 @@
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
-#include "persistence/FileIO.h"
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/BoardWriter.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
+#include "words/CellText.h"
 #include "words/FilterWordMatcher.h"
 #include "words/LexigridData.h"
 #include "words/TextResource.h"
@@ -37,14 +38,29 @@ struct CommandError {
 // Word lists are small text files; a device or a huge file would only hang the command.
 constexpr std::uintmax_t kMaxListBytes = 64u << 20;
 
+// "-": the list comes through a pipe, with the same size limit as a file.
+std::string ReadStandardInput(const char* what) {
+    std::string data;
+    char buffer[64 * 1024];
+    while (std::cin.read(buffer, sizeof buffer) || std::cin.gcount() > 0) {
+        data.append(buffer, static_cast<std::size_t>(std::cin.gcount()));
+        if (data.size() > kMaxListBytes)
+            throw CommandError{kUsageError,
+                               std::string("cannot read ") + what + " from standard input: larger than 64 MiB"};
+    }
+    if (std::cin.bad()) throw CommandError{kUsageError, std::string("cannot read ") + what + " from standard input"};
+    return data;
+}
+
 std::string ReadFile(const std::string& path, const char* what) {
+    if (path == "-") return ReadStandardInput(what);
     std::error_code error;
     if (std::filesystem::exists(path, error) && !std::filesystem::is_regular_file(path, error))
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': not a regular file"};
     if (const auto size = std::filesystem::file_size(path, error); !error && size > kMaxListBytes)
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': larger than 64 MiB"};
     try {
-        return StandardModule::FileIO::ReadAll(path);
+        return engine::SafeFile::ReadAll(path);
     } catch (const std::exception& e) {
         throw CommandError{kUsageError, std::string("cannot read ") + what + " '" + path + "': " + e.what()};
     }
@@ -117,12 +133,26 @@ std::string NumberedPath(const std::string& path, int index) {
     return (p.parent_path() / (p.stem().string() + "-" + std::to_string(index) + p.extension().string())).string();
 }
 
+// "-" (and no --out) is standard output; see OutputFile for what other names get.
 void Write(const std::string& path, const std::string& text) {
     try {
-        StandardModule::FileIO::ReplaceAtomically(path, text);
+        engine::OutputFile::WriteAll(path, text);
     } catch (const std::exception& e) {
-        throw CommandError{kFailure, "cannot write '" + path + "': " + e.what()};
+        throw CommandError{kFailure, e.what()};
     }
+}
+
+// Text from the command line or a file must fit one letter per cell and hold no control character.
+void CheckText(const std::vector<std::u16string>& words, const GenerateOptions& options) {
+    for (const auto& w : words)
+        if (auto problem = CellText::WordProblem(w); !problem.empty())
+            throw CommandError{kUsageError, "the word '" + CellText::Printable(w) + "' cannot be hidden: " + problem};
+    if (options.fill)
+        if (auto problem = CellText::WordProblem(*options.fill); !problem.empty())
+            throw CommandError{kUsageError, "--fill '" + CellText::Printable(*options.fill) + "' " + problem};
+    if (options.theme)
+        if (auto problem = CellText::HeadingProblem(*options.theme); !problem.empty())
+            throw CommandError{kUsageError, "--theme '" + CellText::Printable(*options.theme) + "' " + problem};
 }
 
 int Generate(const GenerateOptions& options) {
@@ -131,6 +161,13 @@ int Generate(const GenerateOptions& options) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
+    // More words than cells can never all be hidden; refused before any work that grows with the list.
+    const auto cells = static_cast<size_t>(options.rows) * static_cast<size_t>(options.cols);
+    if (given.size() > cells)
+        throw CommandError{kUsageError, std::to_string(given.size()) + " words cannot all be hidden in a " +
+                                            std::to_string(options.rows) + "x" + std::to_string(options.cols) +
+                                            " grid; give at most " + std::to_string(cells)};
+    CheckText(given, options);
     const auto filter = FilterList(options);
     const FilterWordMatcher matcher(filter);
     if (!given.empty()) {
@@ -198,8 +235,7 @@ int Generate(const GenerateOptions& options) {
         text += page;
     }
     if (options.output.format == BoardFormat::Svg && options.count > 1) return 0;
-    if (options.out) Write(*options.out, text);
-    else std::cout << text << std::flush;
+    Write(options.out.value_or(engine::OutputFile::kStandardOutput), text);
     return 0;
 }
 

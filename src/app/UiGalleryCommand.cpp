@@ -2,9 +2,12 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "app/Arguments.h"
 #include "app/CommandRegistry.h"
+#include "app/DataFolderClaim.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -57,14 +60,15 @@ int Run(const std::vector<std::string>& args) {
         else if (a == "--headless") headless = true;
         else if (a == "--print-layout") printLayout = true;
         else if (a == "--screenshot") {
-            if (!value(screenshot)) return Usage("--screenshot needs a file");
+            if (!value(screenshot) || screenshot.empty()) return Usage("--screenshot needs a file name");
         } else if (a == "--size") {
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
-                width > 8192 || height > 8192)
-                return Usage("--size needs WxH, e.g. 540x960");
+            const auto size = value(v) ? lexigrid::Arguments::Size(v, 16, 8192) : std::nullopt;
+            if (!size) return Usage("--size needs WxH from 16x16 to 8192x8192, e.g. 540x960");
+            std::tie(width, height) = *size;
         } else if (a == "--frames") {
-            if (!value(v) || std::sscanf(v.c_str(), "%d", &frames) != 1 || frames < 1 || frames > 100000)
-                return Usage("--frames needs a count from 1");
+            const auto count = value(v) ? lexigrid::Arguments::WholeNumber(v, 1, 100000) : std::nullopt;
+            if (!count) return Usage(lexigrid::Arguments::WholeNumberError("--frames", v, 1, 100000));
+            frames = static_cast<int>(*count);
         } else {
             return Usage("unknown option '" + a + "'");
         }
@@ -108,6 +112,7 @@ int Run(const std::vector<std::string>& args) {
         return status;
     }
 
+    if (int status = lexigrid::ClaimDataFolder("ui-gallery")) return status;
     platform::SdlWindowPlatform window;
     platform::SdlWindowPlatform::Options o;
     o.title = "Lexigrid UI gallery";

@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -34,34 +36,7 @@ int UsageError(const std::string& message) {
     return lexigrid::kUsageError;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    size_t i = 0;
-    for (; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            PrintHelp();
-            return 0;
-        }
-        if (a == "--version") {
-            std::cout << "lexigrid " << engine::Application::version() << "\n";
-            return 0;
-        }
-        if (a == "--data-dir" || a == "--assets" || a == "--config") {
-            if (i + 1 >= args.size()) return UsageError(a + " needs a path");
-            if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i]);
-            else if (a == "--assets") engine::Application::SetAssetsPath(args[++i]);
-            else engine::AppConfig::SetPath(args[++i]);
-            continue;
-        }
-        if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
-        break;
-    }
-    // The data folder is settled now: a crash from here on leaves a report there.
-    services::LocalCrashReporter::InstallFatalSignalHandlers(engine::Application::persistentDataPath() /
-                                                             services::LocalCrashReporter::kFileName);
+int RunCommand(const std::vector<std::string>& args, size_t i) {
     if (i >= args.size()) {
         const auto* play = lexigrid::CommandRegistry::Instance().Find("play");
         if (!play) {
@@ -74,4 +49,48 @@ int main(int argc, char** argv) {
     if (!command) return UsageError("unknown command '" + args[i] + "'");
     std::vector<std::string> rest(args.begin() + static_cast<long>(i) + 1, args.end());
     return command->run(rest);
+}
+
+// What is still buffered for standard output must reach it too: a full disk or a closed pipe is a failure.
+int FinishOutput(int status) {
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout);
+    const int error = errno;
+    if (failed && status == 0) {
+        std::cerr << "lexigrid: cannot write to standard output: " << std::strerror(error) << "\n";
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    size_t i = 0;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            PrintHelp();
+            return FinishOutput(0);
+        }
+        if (a == "--version") {
+            std::cout << "lexigrid " << engine::Application::version() << "\n";
+            return FinishOutput(0);
+        }
+        if (a == "--data-dir" || a == "--assets" || a == "--config") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(a + " needs a path");
+            if (a == "--data-dir") engine::Application::SetPersistentDataPath(args[++i], false);
+            else if (a == "--assets") engine::Application::SetAssetsPath(args[++i]);
+            else engine::AppConfig::SetPath(args[++i]);
+            continue;
+        }
+        if (a.rfind("-", 0) == 0) return UsageError("unknown option '" + a + "'");
+        break;
+    }
+    // The data folder is settled now: a crash from here on leaves a report there (the folder and the
+    // file are made only then).
+    if (const auto folder = engine::Application::plannedPersistentDataPath(); !folder.empty())
+        services::LocalCrashReporter::InstallFatalSignalHandlers(folder / services::LocalCrashReporter::kFileName);
+    return FinishOutput(RunCommand(args, i));
 }

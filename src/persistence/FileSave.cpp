@@ -96,9 +96,12 @@ bool FileSave::WriteEnciphered(Constants::FileType fileType, std::string_view pl
 
     std::unique_lock lock(FileSerializer::CacheLock());
     try {
+        // The target is replaced from the bytes held here, not read back from the temporary file: another
+        // process writing the same kind may take the fixed temporary name in between.
         const std::string temp = saveFilePath + kTempSuffix;
-        FileIO::WriteAll(temp, Crypto::Encrypt(key, plaintext));
-        return CopyFileIfSpace(temp, saveFilePath);
+        const std::string cipher = Crypto::Encrypt(key, plaintext);
+        FileIO::WriteAll(temp, cipher);
+        return ReplaceIfSpace(cipher, saveFilePath);
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("Save Failed : ") + e.what());
         CrashReportLog::Error("[CAUGHT] Save to " + saveFilePath + " failed : " + e.what());
@@ -111,11 +114,15 @@ bool FileSave::CopyFileIfSpace(const std::string& tempSaveFilePath, const std::s
         CrashReportLog::Error(tempSaveFilePath + " temp file doesn't exist");
         return false;
     }
-    const double length = static_cast<double>(std::filesystem::file_size(tempSaveFilePath));
+    return ReplaceIfSpace(FileIO::ReadAll(tempSaveFilePath), saveFilePath);
+}
+
+bool FileSave::ReplaceIfSpace(const std::string& bytes, const std::string& saveFilePath) {
+    const double length = static_cast<double>(bytes.size());
     const double space = GetFreeDiskSpaceMB() * 1048576.0;
     if (length > 0 && length < space) {
         // The temporary file stays; the target is replaced in one rename, never rewritten in place.
-        FileIO::CopyAtomically(tempSaveFilePath, saveFilePath);
+        FileIO::ReplaceAtomically(saveFilePath, bytes);
         return true;
     }
     if (length >= space) CrashReportLog::Error("[ERROR] Save to " + saveFilePath + " failed : Not enough disk space");

@@ -71,6 +71,8 @@ public:
 private:
     static bool CheckCloudConflict(Constants::FileType, bool) { return false; }
     static std::string KindPath(Constants::FileType file);
+    // The size check and replacement of CopyFileIfSpace, for bytes already in hand.
+    static bool ReplaceIfSpace(const std::string& bytes, const std::string& saveFilePath);
     static std::string NullDataMessage(Constants::FileType fileType, const std::string& path);
     static bool SaveEncryptedText(Constants::FileType fileType, const std::string& text, const std::string& path);
 

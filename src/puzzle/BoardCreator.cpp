@@ -368,11 +368,9 @@ int BoardCreator::WordPlacementAlgo() {
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
                                                    const AttemptBudget& budget) {
-    // Longest first; stable, so equal lengths keep their order (an insertion sort: lists are short).
-    auto& words = boardConfig.words;
-    for (size_t i = 1; i < words.size(); ++i) {
-        for (size_t j = i; j > 0 && words[j - 1].size() < words[j].size(); --j) std::swap(words[j - 1], words[j]);
-    }
+    // Longest first; stable, so equal lengths keep their order (the order an insertion sort gives).
+    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
+                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
     Job job(boardConfig, random);
     std::shared_ptr<Board> best;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
@@ -476,7 +477,15 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
         std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(j)]);
     }
     candidates.resize(static_cast<size_t>(chosen));
-    for (const auto& w : candidates) words.erase(std::find(words.begin(), words.end(), w));
+    // The first occurrence of each chosen word leaves the list, in one pass (a find per word is quadratic).
+    std::unordered_map<std::u16string, int> toRemove;
+    for (const auto& w : candidates) ++toRemove[w];
+    std::erase_if(words, [&](const std::u16string& w) {
+        auto it = toRemove.find(w);
+        if (it == toRemove.end() || it->second == 0) return false;
+        --it->second;
+        return true;
+    });
     return candidates;
 }
 

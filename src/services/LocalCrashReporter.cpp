@@ -4,6 +4,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/base/SafeFile.h"
 
 namespace services {
 namespace {
@@ -25,8 +28,19 @@ std::string Dump(const nlohmann::json& value) {
 
 // --- fatal signal path: async-signal-safe code only (fixed buffers, write(2)) ---
 
+// The report file is opened when the first fatal signal arrives (open and mkdir are safe there), so a
+// run that never crashes leaves no trace.
 int fatalFd = -1;
+char fatalPath[4096];
+char fatalFolder[4096];
 char altStack[64 * 1024];
+
+int OpenFatalFile() {
+    if (fatalFd >= 0 || !fatalPath[0]) return fatalFd;
+    ::mkdir(fatalFolder, 0700);
+    fatalFd = ::open(fatalPath, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    return fatalFd;
+}
 
 struct SignalName {
     int number;
@@ -69,7 +83,7 @@ struct FixedBuffer {
 };
 
 void OnFatalSignal(int signal, siginfo_t*, void*) {
-    int fd = fatalFd;
+    int fd = OpenFatalFile();
     if (fd >= 0) {
         static FixedBuffer line;  // static: the alternate stack is small
         line.size = 0;
@@ -144,29 +158,30 @@ void LocalCrashReporter::RecordNonFatal(std::string_view message, std::string_vi
 
 void LocalCrashReporter::Append(const std::string& line) {
     std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
+    if (!file_.parent_path().empty()) engine::SafeFile::CreatePrivateFolder(file_.parent_path());
     auto size = std::filesystem::file_size(file_, ec);
     if (!ec && size + line.size() > maxBytes_) {
         std::filesystem::rename(file_, file_.string() + ".1", ec);
     }
-    int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) throw std::system_error(errno, std::generic_category(), "cannot open " + file_.string());
+    // A link planted at the name is refused rather than followed out of the data folder.
+    int fd = engine::SafeFile::OpenAppend(file_, engine::FileAccess::Private);
     // One write per line so that concurrent writers (the fatal handler, another process) never interleave.
     ssize_t written = ::write(fd, line.data(), line.size());
     int error = errno;
     ::close(fd);
     if (written != static_cast<ssize_t>(line.size()))
-        throw std::system_error(error, std::generic_category(), "cannot write " + file_.string());
+        throw std::system_error(written < 0 ? error : ENOSPC, std::generic_category(),
+                                "cannot write " + file_.string());
 }
 
 void LocalCrashReporter::InstallFatalSignalHandlers(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0) return;
+    const std::string path = file.string(), folder = file.parent_path().string();
+    if (path.size() >= sizeof fatalPath || folder.size() >= sizeof fatalFolder) return;
     int old = fatalFd;
-    fatalFd = fd;
+    fatalFd = -1;
     if (old >= 0) ::close(old);
+    std::memcpy(fatalFolder, folder.c_str(), folder.size() + 1);
+    std::memcpy(fatalPath, path.c_str(), path.size() + 1);
 
     // backtrace loads its unwinder on first use, which must not happen inside the handler.
     void* warmUp[4];

@@ -18,6 +18,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/ScratchMount.h"
 
 namespace {
 
@@ -318,6 +319,66 @@ TEST_F(PlayerPrefsTest, CommittedValuesSurviveSigkill) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     RecordProperty("acknowledged_writes", std::to_string(totalAcked));
     std::printf("%d kills, %ld acknowledged writes in %.1f s\n", rounds, totalAcked, seconds);
+}
+
+}  // namespace
+
+namespace {
+
+// The faults that say nothing about the database itself. Each is made to happen on a file system of the
+// test's own: the stored values must still be read, and the file must stay where it is.
+TEST_F(PlayerPrefsTest, FullDiskOrReadOnlyFolderKeepsTheDatabaseAndItsValues) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path& mount, const fs::path& data)> fault;
+        std::function<void(const fs::path& mount, const fs::path& data)> mend;
+        const char* logged;  // what the log says about it, empty for nothing in particular
+    };
+    const Case cases[] = {
+        {"full disk", [](const fs::path&, const fs::path& data) { return !testsupport::FillDisk(data).empty(); },
+         [](const fs::path&, const fs::path& data) { fs::remove(data / "ballast"); }, ""},
+        {"read-only folder", [](const fs::path& mount, const fs::path&) { return testsupport::RemountReadOnly(mount); },
+         nullptr, "its stored values are read, but changes will fail"},
+    };
+    for (const Case& c : cases) {
+        const std::string outcome = testsupport::InScratchMount(1 << 20, [&](const fs::path& mount) -> std::string {
+            const fs::path data = mount / "data";
+            engine::Application::SetPersistentDataPath(data);
+            PlayerPrefs::SetInt("level", 41);
+            PlayerPrefs::SetString("name", "Ann");
+            PlayerPrefs::Close();
+            if (!c.fault(mount, data)) return "could not make the fault happen";
+            ClearErrors();
+            const int level = PlayerPrefs::GetInt("level");
+            const std::string name = PlayerPrefs::GetString("name");
+            PlayerPrefs::SetInt("level", 42);  // may fail; must not lose what is stored
+            PlayerPrefs::Close();
+            std::string problems;
+            if (level != 41 || name != "Ann")
+                problems += "read " + std::to_string(level) + " and '" + name + "' instead of the stored values; ";
+            for (const auto& e : fs::directory_iterator(data))
+                if (e.path().filename().string().find(".unreadable-") != std::string::npos)
+                    problems += "moved aside: " + e.path().filename().string() + "; ";
+            if (*c.logged && ErrorsText().find(c.logged) == std::string::npos)
+                problems += "log lacks '" + std::string(c.logged) + "': " + ErrorsText();
+            if (c.mend) {
+                c.mend(mount, data);
+                if (PlayerPrefs::GetString("name") != "Ann") problems += "the value is gone once space is free; ";
+                PlayerPrefs::SetInt("level", 43);
+                if (PlayerPrefs::GetInt("level") != 43) problems += "no write once space is free; ";
+            }
+            PlayerPrefs::Close();
+            return problems;
+        });
+        if (outcome.rfind("skip:", 0) == 0) GTEST_SKIP() << outcome;
+        EXPECT_EQ(outcome, "") << c.name;
+    }
+}
+
+TEST_F(PlayerPrefsTest, TheDatabaseIsPrivate) {
+    PlayerPrefs::SetInt("x", 1);
+    PlayerPrefs::Close();
+    EXPECT_EQ(fs::status(dbPath()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -69,10 +70,53 @@ TEST_F(CrashKillTest, TargetAlwaysHoldsOneCompleteEarlierText) {
         try {
             temp = Read(target + "temp");
         } catch (const std::exception&) {}
-        if (temp != Read(target) || FileSerializer::FileExists(target + ".partial")) ++midSave;
-        FileSerializer::DeleteFile(target + ".partial");
+        // A kill between the write of the replacement and its rename leaves that uniquely named sibling.
+        bool sibling = false;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().rfind(".gde.save~", 0) == 0) {
+                sibling = true;
+                std::filesystem::remove(entry.path());
+            }
+        if (temp != Read(target) || sibling) ++midSave;
         next = n + 1000;  // the next child writes texts never written before
     }
     EXPECT_GT(lastSeen, 0);
     std::printf("%d kills, %d in the middle of a save, last text %ld\n", kills, midSave, lastSeen);
+}
+
+// Two processes save the same kind to the same file at once (they share its fixed temporary name) and
+// are killed at random moments: the target must always decipher to one complete text of either.
+TEST_F(CrashKillTest, TwoWritersOfOneKindNeverTearTheTarget) {
+    const std::string target = Path("gde.save");
+    const std::string key = Crypto::GetFileKey(Constants::FileType::Save);
+    std::mt19937 random(std::random_device{}());
+    const int kills = Kills();
+    long next = 1, lastSeen = 0;
+    for (int round = 0; round < kills; ++round) {
+        pid_t writers[2];
+        for (int w = 0; w < 2; ++w) {
+            writers[w] = fork();
+            ASSERT_GE(writers[w], 0);
+            if (writers[w] == 0) {
+                // Odd and even numbers: every text written in this test is unique.
+                for (long n = next + w;; n += 2)
+                    FileSave::SaveEncrypted(Constants::FileType::Save, RecordText(n), target);
+            }
+        }
+        while (!FileSerializer::FileExists(target)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 15000));
+        ::kill(writers[0], SIGKILL);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 2000));
+        ::kill(writers[1], SIGKILL);
+        for (pid_t w : writers) waitpid(w, nullptr, 0);
+
+        std::string plain;
+        ASSERT_NO_THROW(plain = Crypto::Decrypt(key, Read(target))) << "kill " << round << ": undecipherable";
+        const long n = NumberOf(plain);
+        ASSERT_GE(n, lastSeen) << "kill " << round << ": a torn or mixed text";
+        ASSERT_GT(n, 0) << "kill " << round << ": a torn or mixed text";
+        lastSeen = n;
+        next = std::max(next, n) + 1000;
+    }
+    std::printf("%d kills of two concurrent writers, no torn target\n", kills);
 }

@@ -61,7 +61,8 @@ TEST_F(FileSaveTest, SaveAndLoadThroughTheTemporaryFile) {
     // Defaults and nulls are left out of saved records.
     EXPECT_EQ(Deciphered(path), R"({"level":12,"name":"Ann"})");
     EXPECT_EQ(Read(path + "temp"), Read(path));
-    EXPECT_FALSE(FileSerializer::FileExists(path + ".partial"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))  // no temporary sibling is left
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
     const std::string first = Read(path);
     ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, progress, Path("again")));
     EXPECT_EQ(Read(Path("again")), first);  // same text and kind: the same bytes
@@ -211,9 +212,8 @@ TEST_F(FileSaveTest, CopyWithoutTemporaryFileReports) {
 }
 
 TEST_F(FileSaveTest, FailedWriteStagesLeaveThePreviousTargetByteForByte) {
-    // A directory where a file must be created makes that stage fail: first the temporary file, then the
-    // sibling that replaces the target.
-    for (const char* blocked : {"temp", ".partial"}) {
+    // A directory where the temporary file must be created makes that stage fail.
+    for (const char* blocked : {"temp"}) {
         const std::string path = Path(std::string("staged") + blocked);
         ASSERT_TRUE(FileSave::SaveEncrypted(FileType::Save, std::string("previous"), path));
         const std::string before = Read(path);

@@ -1,10 +1,13 @@
 #include "engine/base/Debug.h"
 
+#include <unistd.h>
+
 #include <cstdio>
-#include <fstream>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "engine/base/SafeFile.h"
 
 namespace engine {
 namespace {
@@ -13,8 +16,9 @@ struct LogState {
     std::mutex mutex;
     std::vector<std::pair<int, Debug::Listener>> listeners;
     int nextId = 1;
-    std::ofstream file;
+    int file = -1;  // appended to, one write per line
     std::filesystem::path filePath;
+    bool fileFailed = false;
     bool echo = true;
     LogType echoLevel = LogType::Log;
 };
@@ -51,9 +55,14 @@ void Debug::Write(LogType type, std::string_view message) {
         if (s.echo && static_cast<int>(type) >= static_cast<int>(s.echoLevel)) {
             std::fprintf(stderr, "%s: %s\n", ToString(type), line.c_str());
         }
-        if (s.file.is_open()) {
-            s.file << ToString(type) << ": " << line << '\n';
-            s.file.flush();
+        if (s.file >= 0) {
+            try {
+                SafeFile::WriteFully(s.file, std::string(ToString(type)) + ": " + line + '\n', s.filePath);
+            } catch (const std::exception& e) {
+                // A full disk must not end the program; the line still reaches the listeners.
+                if (!s.fileFailed) std::fprintf(stderr, "warning: [Debug] log file: %s\n", e.what());
+                s.fileFailed = true;
+            }
         }
         listeners.reserve(s.listeners.size());
         for (auto& entry : s.listeners) listeners.push_back(entry.second);
@@ -75,16 +84,25 @@ void Debug::RemoveListener(int id) {
     std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-void Debug::SetLogFile(const std::filesystem::path& path) {
+bool Debug::SetLogFile(const std::filesystem::path& path, std::string* error) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (s.file.is_open()) s.file.close();
+    if (s.file >= 0) ::close(s.file);
+    s.file = -1;
     s.filePath.clear();
-    if (path.empty()) return;
+    s.fileFailed = false;
+    if (path.empty()) return true;
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    s.file.open(path, std::ios::app);
-    if (s.file.is_open()) s.filePath = path;
+    try {
+        // Private like the rest of the data folder; a link planted at the name is refused.
+        s.file = SafeFile::OpenAppend(path, FileAccess::Private);
+        s.filePath = path;
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
 }
 
 std::filesystem::path Debug::logFile() {

@@ -23,8 +23,8 @@ public:
     static int AddListener(Listener listener);
     static void RemoveListener(int id);
 
-    // Lines are appended to this file as well (empty path: no file).
-    static void SetLogFile(const std::filesystem::path& path);
+    // Appends log lines to path (empty: no file). False, with why in error, when it cannot be opened.
+    static bool SetLogFile(const std::filesystem::path& path, std::string* error = nullptr);
     static std::filesystem::path logFile();  // empty when none
     // Echo to stderr (on by default; tests and the CLI may turn it off).
     static void SetEcho(bool echo);

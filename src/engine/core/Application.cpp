@@ -1,12 +1,21 @@
 #include "engine/core/Application.h"
 
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <mutex>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
@@ -17,12 +26,34 @@ std::filesystem::path dataPath;
 std::filesystem::path assetRoot;
 std::atomic<bool> quitRequested{false};
 bool paused = false;
+bool focused = true;
 
-std::filesystem::path DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "lexigrid";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "lexigrid";
-    return std::filesystem::temp_directory_path() / "lexigrid";
+bool fallbackIsTemporary = false;
+std::filesystem::path createdPath;  // the folder persistentDataPath() has made sure of
+
+// An absolute variable only: a relative one would put the data wherever the program happens to start.
+std::filesystem::path FromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || value[0] != '/') return {};
+    return value;
+}
+
+// Without HOME and XDG_DATA_HOME: the account's home folder, else a fresh private folder of this run. Never a
+// shared, guessable name (another user could create it first and read or plant files there).
+std::filesystem::path DefaultDataPath(bool makeTemporary = true) {
+    fallbackIsTemporary = false;
+    if (auto xdg = FromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / "lexigrid";
+    auto home = FromEnvironment("HOME");
+    if (home.empty()) {
+        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && account->pw_dir[0] == '/')
+            home = account->pw_dir;
+    }
+    if (!home.empty()) return home / ".local" / "share" / "lexigrid";
+    if (!makeTemporary) return {};
+    std::string pattern = (std::filesystem::temp_directory_path() / "lexigrid-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return {};
+    fallbackIsTemporary = true;
+    return pattern;
 }
 
 std::filesystem::path DefaultAssetsPath() {
@@ -34,25 +65,95 @@ std::filesystem::path DefaultAssetsPath() {
 
 const std::filesystem::path& Application::persistentDataPath() {
     std::lock_guard lock(pathMutex);
-    if (dataPath.empty()) {
-        dataPath = DefaultDataPath();
-        std::error_code ec;
-        std::filesystem::create_directories(dataPath, ec);
+    if (dataPath.empty()) dataPath = DefaultDataPath();
+    if (createdPath != dataPath) {
+        // Made when first asked for, so that commands that write nothing leave nothing behind.
+        try {
+            SafeFile::CreatePrivateFolder(dataPath);
+        } catch (const std::exception&) {
+            // Reported by CheckPersistentDataFolder at start-up; each write reports its own failure.
+        }
+        createdPath = dataPath;
     }
     return dataPath;
 }
 
-void Application::SetPersistentDataPath(const std::filesystem::path& path) {
+std::filesystem::path Application::plannedPersistentDataPath() {
     std::lock_guard lock(pathMutex);
-    dataPath = path;
-    if (dataPath.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dataPath, ec);
+    if (dataPath.empty())
+        dataPath = DefaultDataPath(false);  // no temporary folder made for a command that may not write
+    return dataPath;
+}
+
+void Application::SetPersistentDataPath(const std::filesystem::path& path, bool create) {
+    {
+        std::lock_guard lock(pathMutex);
+        dataPath = path;
+        createdPath.clear();
+    }
+    if (create && !path.empty()) persistentDataPath();
 }
 
 std::filesystem::path Application::chosenPersistentDataPath() {
     std::lock_guard lock(pathMutex);
     return dataPath;
+}
+
+std::string Application::CheckPersistentDataFolder() {
+    const std::filesystem::path folder = persistentDataPath();
+    if (folder.empty()) return "no data folder could be made; progress and logs are not kept";
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return "the data folder " + folder.string() + " is not a folder; progress, logs and crash reports are not kept";
+    // Creating a file is the one test that covers a read-only mount, missing rights and a full inode table.
+    std::string probe = (folder / ".write-check-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) {
+        return "the data folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
+               "); progress, logs and crash reports are not kept";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
+        return "the disk holding the data folder " + folder.string() + " is full; progress and logs may be lost";
+    bool temporary;
+    {
+        std::lock_guard lock(pathMutex);
+        temporary = fallbackIsTemporary && folder == dataPath;
+    }
+    if (temporary)
+        return "neither HOME nor XDG_DATA_HOME is set; progress is kept in " + folder.string() + " for this run only";
+    return {};
+}
+
+bool Application::LockPersistentDataFolder(std::string& why) {
+    static std::mutex lockMutex;
+    static int lockFd = -1;
+    static std::filesystem::path lockedFolder;
+    std::lock_guard guard(lockMutex);
+    const std::filesystem::path folder = persistentDataPath();
+    if (lockFd >= 0 && lockedFolder == folder) return true;
+    const std::string file = (folder / kLockFileName).string();
+    int fd = -1;
+    try {
+        fd = SafeFile::OpenAppend(file, FileAccess::Private);
+    } catch (const std::exception& e) {
+        // An unwritable folder is warned about on its own; there is nothing to protect from a second writer.
+        why = e.what();
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        why = error == EWOULDBLOCK ? "another Lexigrid is running on the data folder " + folder.string()
+                                   : std::string("cannot lock ") + file + ": " + std::strerror(error);
+        return error != EWOULDBLOCK;
+    }
+    if (lockFd >= 0) ::close(lockFd);
+    lockFd = fd;  // held until the process ends; the kernel lets go of it however the process ends
+    lockedFolder = folder;
+    return true;
 }
 
 const std::filesystem::path& Application::assetsPath() {
@@ -93,7 +194,8 @@ void Application::OpenLogFile() {
     const std::filesystem::path log = folder / "lexigrid.log";
     std::error_code ec;
     if (std::filesystem::exists(log, ec)) std::filesystem::rename(log, folder / "lexigrid-prev.log", ec);
-    Debug::SetLogFile(log);
+    std::string error;
+    if (!Debug::SetLogFile(log, &error)) Debug::LogWarning("[Application] No log file: " + error);
 }
 
 void Application::Quit() { quitRequested = true; }
@@ -113,6 +215,22 @@ Event<bool>& Application::pauseChanged() {
 }
 
 bool Application::isPaused() { return paused; }
-void Application::ResetPauseState() { paused = false; }
+void Application::ResetPauseState() {
+    paused = false;
+    focused = true;
+}
+
+void Application::SetFocused(bool value) {
+    if (focused == value) return;
+    focused = value;
+    focusChanged().Invoke(value);
+}
+
+bool Application::isFocused() { return focused; }
+
+Event<bool>& Application::focusChanged() {
+    static Event<bool>* event = new Event<bool>;
+    return *event;
+}
 
 }  // namespace engine

@@ -1,8 +1,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -92,8 +95,9 @@ public:
             sqlite3_clear_bindings(stmt);
             if (rc == SQLITE_DONE) return rc;
             std::string message = sqlite3_errmsg(db_);
-            if (IsDamage(rc) && attempt == 0) {
-                Recover("damaged while reading or writing \"" + std::string(key) + "\": " + message);
+            std::string damage;
+            if (IsDamage(rc) && attempt == 0 && ShownCorrupt(damage)) {
+                Recover("damaged while reading or writing \"" + std::string(key) + "\": " + message + "; " + damage);
                 continue;
             }
             Error("[PlayerPrefs] Could not " + std::string(what) + " \"" + std::string(key) + "\": " + message);
@@ -115,6 +119,9 @@ public:
 private:
     // Opens path_; on failure moves the file aside (keeping what rows it can) and starts afresh,
     // and as a last resort keeps the settings in memory.
+    // Opens path_. Only a file shown to be damaged is moved aside (keeping what rows it can) for a fresh
+    // one; a file that merely cannot be written (read-only folder, full disk, I/O error) is kept and read
+    // as it is; as a last resort the settings live in memory.
     void OpenOrRecover(std::vector<SalvagedRow> carried) {
         std::string reason;
         int rc = TryOpen(path_, reason);
@@ -125,19 +132,91 @@ private:
         if (IsTransient(rc)) {
             Error("[PlayerPrefs] Settings database " + path_.string() + " is in use (" + reason +
                   "); settings are kept in memory for this run.");
-        } else {
+        } else if (IsDamage(rc) || StandsInTheWay()) {
             SetAside(reason, carried);
             rc = TryOpen(path_, reason);
-        }
-        if (rc != SQLITE_OK) {
-            if (!IsTransient(rc)) {
+            if (rc != SQLITE_OK && !IsTransient(rc))
                 Error("[PlayerPrefs] Cannot create " + path_.string() + " (" + reason +
                       "); settings are kept in memory for this run.");
+        } else {
+            std::string readReason;
+            if (TryOpenReadOnly(readReason)) {
+                Error("[PlayerPrefs] Settings database " + path_.string() + " cannot be written (" + reason +
+                      "); its stored values are read, but changes will fail and are not kept.");
+                return;
             }
+            Error("[PlayerPrefs] Cannot open " + path_.string() + " (" + reason + "; " + readReason +
+                  "); settings are kept in memory for this run.");
+        }
+        if (rc != SQLITE_OK) {
             CloseDb();
             TryOpen(kInMemory, reason);
         }
         Restore(carried);
+    }
+
+    // Something other than a file (a folder) where the database belongs: nothing to read, so moving it
+    // aside loses nothing.
+    bool StandsInTheWay() const {
+        std::error_code ec;
+        return path_ != kInMemory && fs::exists(fs::symlink_status(path_, ec)) && !fs::is_regular_file(path_, ec);
+    }
+
+    // After an error that may mean damage: true (with what it found) only when the integrity check runs
+    // and reports a fault, or the file is not a database at all.
+    bool ShownCorrupt(std::string& found) {
+        if (!db_) return false;
+        std::string check;
+        int rc = sqlite3_exec(db_, "PRAGMA integrity_check(1)", CopyFirstValue, &check, nullptr);
+        if (rc == SQLITE_OK) {
+            found = "integrity check: " + check;
+            return check != "ok";
+        }
+        found = sqlite3_errmsg(db_);
+        return IsDamage(rc);
+    }
+
+    // The existing file, read-only; immutable when not even its shared-memory index can be made.
+    bool TryOpenReadOnly(std::string& reason) {
+        std::error_code ec;
+        if (path_ == kInMemory || !fs::is_regular_file(path_, ec)) {
+            reason = "no database to read";
+            return false;
+        }
+        for (bool immutable : {false, true}) {
+            CloseDb();
+            const std::string name = immutable ? "file:" + UriPath(path_) + "?immutable=1" : path_.string();
+            int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_extended_result_codes(db_, 1);
+                sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+                rc = PrepareStatements();
+            }
+            if (rc == SQLITE_OK) return true;
+            reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        }
+        CloseDb();
+        return false;
+    }
+
+    static std::string UriPath(const fs::path& path) {
+        std::string out;
+        for (char c : fs::absolute(path).string()) {
+            if (c == '%' || c == '?' || c == '#') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                out += hex;
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+
+    static int CopyFirstValue(void* out, int, char** values, char**) {
+        if (values[0]) *static_cast<std::string*>(out) = values[0];
+        return 0;
     }
 
     void Recover(const std::string& reason) {
@@ -213,6 +292,11 @@ private:
     int TryOpen(const fs::path& file, std::string& reason) {
         CloseDb();
         bool memory = file == kInMemory;
+        if (!memory) {
+            // Made private before SQLite creates it (its journal files take the database's mode).
+            int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0) ::close(fd);
+        }
         int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
         if (rc != SQLITE_OK) {
@@ -266,14 +350,20 @@ private:
                           "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc);
+        rc = PrepareStatements();
+        if (rc != SQLITE_OK) return fail(rc);
+        return SQLITE_OK;
+    }
+
+    int PrepareStatements() {
         const std::pair<sqlite3_stmt**, const char*> statements[] = {
             {&upsert_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)"},
             {&select_, "SELECT value FROM prefs WHERE key = ?1"},
             {&remove_, "DELETE FROM prefs WHERE key = ?1"},
         };
         for (auto [stmt, sql] : statements) {
-            rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
-            if (rc != SQLITE_OK) return fail(rc);
+            int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
+            if (rc != SQLITE_OK) return rc;
         }
         return SQLITE_OK;
     }

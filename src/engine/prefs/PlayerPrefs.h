@@ -8,9 +8,11 @@ namespace engine {
 // The player's key-value settings, kept in an SQLite database in the persistent data folder.
 //
 // Every Set/Delete is its own committed, synced transaction: once it returns, the value survives a
-// crash or a power cut. A database that cannot be read (corrupt, not a database, no access) is logged,
-// moved aside next to itself with whatever rows could still be read copied into a fresh one; if even
-// that fails the settings live in memory for this run. Safe to call from any thread.
+// crash or a power cut. A database shown to be damaged (the integrity check fails, not a database) is
+// logged and moved aside next to itself, with whatever rows could still be read copied into a fresh one.
+// One that only cannot be written (read-only folder, full disk, I/O error) stays where it is and is read
+// as it is, and the failed writes are logged; with nothing readable the settings live in memory for this
+// run. The file is private to the player (0600). Safe to call from any thread.
 //
 // A value has one type; getting it as another type yields the default, as does a missing key.
 class PlayerPrefs {

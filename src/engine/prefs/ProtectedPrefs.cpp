@@ -1,11 +1,8 @@
 #include "engine/prefs/ProtectedPrefs.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <charconv>
@@ -21,6 +18,7 @@
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/SafeFile.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -97,19 +95,12 @@ std::string InstallSecret(Problems& problems) {
         return "";
     }
     text = ToHex(random.data(), random.size());
-    fs::path temp = file;
-    temp += ".tmp";
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = fd >= 0 &&
-                   write(fd, (text + "\n").data(), text.size() + 1) == static_cast<ssize_t>(text.size() + 1) &&
-                   fsync(fd) == 0;
-    if (fd >= 0) close(fd);
-    std::error_code ec;
-    if (written) fs::rename(temp, file, ec);
-    if (!written || ec) {
-        fs::remove(temp, ec);
+    try {
+        OutputFile::WriteAll(file, text + "\n", FileAccess::Private);
+    } catch (const std::exception& e) {
         problems.emplace_back(LogType::Error, "[ProtectedPrefs] Cannot keep the installation key in " + file.string() +
-                                                  "; protected values will not be readable after this run.");
+                                                  " (" + e.what() +
+                                                  "); protected values will not be readable after this run.");
     }
     return text;
 }

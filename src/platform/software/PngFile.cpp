@@ -1,10 +1,12 @@
 #include "platform/software/PngFile.h"
 
 #include <png.h>
-#include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "engine/base/SafeFile.h"
 
 namespace platform {
 
@@ -26,19 +28,22 @@ bool SavePng(const std::filesystem::path& path, const uint32_t* pixels, int widt
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(getpid());
-    if (!png_image_write_to_file(&image, temp.c_str(), 0, rgb.data(), width * 3, nullptr)) {
+    // Encoded in memory, then written as any output file is: a FIFO or device written into, a file replaced.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), width * 3, nullptr)) {
         if (error) *error = image.message;
-        std::error_code ec;
-        std::filesystem::remove(temp, ec);
         return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        if (error) *error = ec.message();
-        std::filesystem::remove(temp, ec);
+    std::string encoded(size, '\0');
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, rgb.data(), width * 3, nullptr)) {
+        if (error) *error = image.message;
+        return false;
+    }
+    encoded.resize(size);
+    try {
+        engine::OutputFile::WriteAll(path, encoded);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
         return false;
     }
     return true;
