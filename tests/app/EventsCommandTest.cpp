@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,31 @@ TEST(EventsCommand, ListsRecordedEventsFilteredAndAsJson) {
     EXPECT_EQ(messages, 1u);
     const std::string bad = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() + "' push novalue 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(bad.c_str())), 2);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A level played headless by the autoplayer leaves its events where `lexigrid events` finds them.
+TEST(EventsCommand, ShowsTheEventsOfAHeadlessLevel) {
+    const fs::path dir = fs::temp_directory_path() / ("lexigrid-events-play-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    const std::string play = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() +
+                             "' play --headless --autoplay --frames 240 >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(play.c_str()), 0);
+    auto [status, out] = Events(dir, "--name 'Level Complete' --json");
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> receivers;
+    for (size_t start = 0, end; (end = out.find('\n', start)) != std::string::npos; start = end + 1) {
+        const auto line = nlohmann::json::parse(out.substr(start, end - start));
+        receivers.push_back(line["receiver"]);
+        EXPECT_FALSE(line["parameters"]["app_version"].get<std::string>().empty());
+        EXPECT_TRUE(line["parameters"].contains("currentLevel"));
+        EXPECT_FALSE(line["time"].get<std::string>().empty());
+    }
+    EXPECT_EQ(receivers, (std::vector<std::string>{"attribution", "engine"}));
     fs::remove_all(dir);
 }
 
