@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
+#include "framework/AnalyticsInstance.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ConnectionCheck.h"
 #include "framework/ContentReadiness.h"
@@ -38,8 +39,12 @@
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
 #include "framework/MoskRemoteServices.h"
+#include "framework/PushMessages.h"
+#include "framework/RateScheduler.h"
 #include "framework/RemoteConfigFields.h"
 #include "framework/StartupClock.h"
+#include "framework/StoreLinks.h"
+#include "framework/StoreReview.h"
 #include "framework/TimeRefresh.h"
 #include "framework/VersionCheck.h"
 #include "persistence/FileSave.h"
@@ -365,7 +370,16 @@ public:
         askedToUpdate = true;
         VersionCheck::ShowUpdateDialog([this] { askedToUpdate = false; });
     }
-    virtual std::string GetGameRatingLink() { return {}; }
+    virtual std::string GetGameRatingLink() { return StoreLinks::GetGameRatingLink(gameRatingLink); }
+    virtual std::string GetUpdateGameLink() { return StoreLinks::GetUpdateGameLink(); }
+    // The rating prompt (the game's panel under a parent, else the store's review prompt).
+    virtual void ShowRatePopup(engine::GameObject* parentCanvasToShowFakePopup) {
+        storeReview.ShowRatePopup(parentCanvasToShowFakePopup);
+    }
+    RateScheduler RateChecker;
+    StoreReview storeReview{RateChecker};
+    PushMessages push;
+    NotificationsManager* notificationsManager = nullptr;  // set by the local notifications when present
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -380,6 +394,7 @@ public:
             "framework", [&](const std::string& k) { return service.GetValue(k); },
             [&](const std::string& k) { return service.GetDefault(k); });
         if (!RemotePopup.empty()) ParsePopup();
+        RateChecker.UpdateRateParms(ShowRateDialog, CurrentVersion, CheckRatingVersion);
         AppendExcludedDevices(remoteFields.Value("AdditionalExcludedDevices").is_string()
                                   ? remoteFields.Value("AdditionalExcludedDevices").template get<std::string>()
                                   : std::string());
@@ -555,10 +570,12 @@ protected:
         InitTips();
         SendANRPreloadStateEvent("start");
         remoteConfigInitialized = RemoteConfigStatus::Pending;
+        RateChecker.UpdateRateParms(ShowRateDialog, CurrentVersion, CheckRatingVersion);
     }
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
         CheckForUpdateProgressBar();
+        storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {
             verifiedRemoteconfig = true;
             if (SanityCheck != 99)
@@ -730,6 +747,8 @@ private:
             ++counter;
         }
         services::AttributionService::Start(attributionGuid, requestAtt);
+        AnalyticsInstance::Instance()->GetAnalyticsInstanceIdAsync();
+        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered));
         SendANRPreloadStateEvent("attDone");
         HasAttributionInit = true;
         LoadGame();

@@ -10,11 +10,13 @@
 #include "engine/base/AppConfig.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessHost.h"
 #include "framework/ConnectionCheck.h"
 #include "framework/RateScheduler.h"
 #include "framework/StoreLinks.h"
+#include "framework/StoreReview.h"
 #include "framework/VersionCheck.h"
 #include "services/PromptPanel.h"
 #include "services/UrlOpener.h"
@@ -217,6 +219,45 @@ TEST(ConnectionCheckTest, DialogOnceThenQuitGameResetsAndRefreshesTheClock) {
     EXPECT_TRUE(host.HasLog("Failed to get time from any known source."));
     EXPECT_TRUE(retried);
     TrustedClock::Reset();
+}
+
+}  // namespace
+}  // namespace StandardModule
+
+namespace StandardModule {
+namespace {
+
+TEST(StoreReviewTest, ReviewPanelRecordsTheRatingAndPostponesTwice) {
+    engine::HeadlessHost host;
+    host.Boot("Main", [](engine::Scene&) {});
+    engine::PlayerPrefs::DeleteAll();
+    RateScheduler scheduler;
+    scheduler.debug = false;
+    StoreReview review(scheduler);
+    review.ShowRatePopup(nullptr);  // no game panel: the store's prompt
+    host.Step();
+    ASSERT_TRUE(review.reviewInfo);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("maxAskLaters"), 1);
+    review.Update();
+    host.Step();
+    PromptPanel* panel = PromptPanel::Current();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->labels().size(), 6u);
+    EXPECT_FALSE(review.reviewInfo);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("maxAskLaters"), 2);
+    panel->Press(5);  // five stars
+    host.Step(2);
+    EXPECT_TRUE(host.HasLog("[StoreReview] Rated 5 of 5."));
+    EXPECT_EQ(PromptPanel::Current(), nullptr);
+
+    bool gamePanel = false;
+    StoreReview::SetRatingPanel([&](engine::GameObject*) {
+        gamePanel = true;
+        return nullptr;
+    });
+    review.ShowRatePopup(engine::GameObject::Create("Canvas"));
+    EXPECT_TRUE(gamePanel);
+    StoreReview::SetRatingPanel(nullptr);
 }
 
 }  // namespace
