@@ -1,16 +1,182 @@
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include "app/Autoplay.h"
+
 #include "app/CommandRegistry.h"
+#include "app/MainScene.h"
+#include "engine/base/TextEncoding.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlWindowPlatform.h"
+#include "play/BoardSolver.h"
+#include "play/LexigridController.h"
 
 namespace {
 
-// Until the game screen is assembled, playing opens the UI gallery in a window.
-int Run(const std::vector<std::string>& args) {
-    const lexigrid::Command* gallery = lexigrid::CommandRegistry::Instance().Find("ui-gallery");
-    return gallery ? gallery->run(args) : 1;
+const char* kUsage =
+    "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--dark] [--timed] [--autoplay] "
+    "[--print-layout]\n"
+    "Plays the game in a resizable window (drag across letters, or use the arrow keys with Enter or Space;\n"
+    "Escape cancels a selection or quits, saving the level in progress).\n"
+    "  --headless        no window: run N frames in software, then quit as a player would (saving)\n"
+    "  --frames N        headless frames to run (default 120)\n"
+    "  --screenshot FILE save the last headless frame as PNG\n"
+    "  --size WxH        window or picture size in pixels (default 540x960 window, 1080x1920 headless)\n"
+    "  --dark            switch the dark colours on (stored, as the settings would)\n"
+    "  --timed           play the timed game (stored, as the settings would)\n"
+    "  --autoplay        headless: find every word by dragging over it, level after level\n"
+    "  --print-layout    headless: print the board, its cell centres (canvas units) and its words as JSON\n";
+
+int Usage(const std::string& message) {
+    std::cerr << "lexigrid play: " << message << " (try --help)\n";
+    return lexigrid::kUsageError;
 }
 
-lexigrid::CommandRegistration registration("play", "play in a window", Run);
+void LoadStartScene() {
+    lexigrid::MainScene::Register();
+    // The start-up scene enters the main scene itself when it is there.
+    engine::SceneManager::LoadScene(engine::SceneManager::HasScene("_preload") ? "_preload"
+                                                                               : lexigrid::MainScene::kName);
+}
+
+// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells.
+std::string LayoutJson() {
+    auto* c = lexigrid::LexigridController::Current();
+    nlohmann::json j = nlohmann::json::object();
+    if (!c || !c->ActiveBoard) return j.dump();
+    const auto& b = *c->ActiveBoard;
+    j["rows"] = b.rowSize;
+    j["columns"] = b.columnSize;
+    j["canvas"] = {1080, 1920};
+    auto& cells = j["cells"] = nlohmann::json::array();
+    for (int r = 0; r < b.rowSize; ++r)
+        for (int col = 0; col < b.columnSize; ++col) {
+            auto p = lexigrid::BoardSolver::CellCentre(*c, {r, col});
+            cells.push_back(p ? nlohmann::json{p->x, p->y} : nlohmann::json{0, 0});
+        }
+    auto& words = j["words"] = nlohmann::json::array();
+    for (const auto& p : b.wordPlacements) {
+        if (!p) continue;
+        auto last = static_cast<int>(p->word.size()) - 1;
+        words.push_back({{"word", engine::Utf16ToUtf8(p->word)},
+                         {"from", {p->startingPosition.row, p->startingPosition.col}},
+                         {"to",
+                          {p->startingPosition.row + last * p->verticalDirection,
+                           p->startingPosition.col + last * p->horizontalDirection}}});
+    }
+    return j.dump();
+}
+
+bool Generating() {
+    auto* c = lexigrid::LexigridController::Current();
+    return c && c->ActiveBoardState == lexigrid::BoardState::Generating;
+}
+
+int Run(const std::vector<std::string>& args) {
+    bool headless = false, dark = false, timed = false, autoplay = false, printLayout = false;
+    std::string screenshot;
+    int width = 0, height = 0, frames = 120;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        } else if (a == "--headless") headless = true;
+        else if (a == "--dark") dark = true;
+        else if (a == "--timed") timed = true;
+        else if (a == "--autoplay") autoplay = true;
+        else if (a == "--print-layout") printLayout = true;
+        else if (a == "--screenshot") {
+            if (!value(screenshot)) return Usage("--screenshot needs a file");
+        } else if (a == "--size") {
+            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
+                width > 8192 || height > 8192)
+                return Usage("--size needs WxH, e.g. 540x960");
+        } else if (a == "--frames") {
+            if (!value(v) || std::sscanf(v.c_str(), "%d", &frames) != 1 || frames < 1 || frames > 10000000)
+                return Usage("--frames needs a count from 1");
+        } else {
+            return Usage("unknown option '" + a + "'");
+        }
+    }
+    if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
+    if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
+    if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
+    if (timed) {
+        engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
+        // The timed game is an experiment; asked for by name, it is on for this run.
+        auto previous = lexigrid::LexigridController::experimentIntSource;
+        lexigrid::LexigridController::experimentIntSource = [previous](const std::string& name, int fallback) {
+            if (name == "IsTimedModeEnabled") return 1;
+            return previous ? previous(name, fallback) : fallback;
+        };
+    }
+
+    if (headless) {
+        platform::HeadlessPlatform::Options o;
+        if (width) {
+            o.width = width;
+            o.height = height;
+        }
+        platform::HeadlessPlatform platform(o);
+        engine::Application::OpenLogFile();
+        engine::FrameLoop::UseManualClock(true);
+        engine::FrameLoop::SetPlatform(&platform);
+        LoadStartScene();
+        lexigrid::Autoplay player(platform);
+        for (int f = 0; f < frames && !engine::Application::IsQuitRequested(); ++f) {
+            // Boards are made on worker threads in real time: give them that time while the clock is manual.
+            if (Generating()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (autoplay) player.BeforeFrame();
+            engine::FrameLoop::AdvanceClock(1.0 / 60);
+            engine::FrameLoop::Step();
+        }
+        int status = 0;
+        if (printLayout) std::cout << LayoutJson() << "\n";
+        if (!screenshot.empty()) {
+            platform.RenderNow();
+            if (platform.SaveScreenshot(screenshot)) std::cout << "Saved " << screenshot << "\n";
+            else status = 1;
+        }
+        engine::FrameLoop::Shutdown();
+        engine::FrameLoop::SetPlatform(nullptr);
+        return status;
+    }
+
+    platform::SdlWindowPlatform window;
+    platform::SdlWindowPlatform::Options o;
+    o.title = "Lexigrid";
+    if (width) {
+        o.width = width;
+        o.height = height;
+    }
+    if (!window.Open(o)) {
+        std::cerr << "lexigrid play: no window could be opened (no display?); try --headless --screenshot out.png\n";
+        return 1;
+    }
+    engine::FrameLoop::SetPlatform(&window);
+    engine::FrameLoop::SetTargetFrameRate(60);
+    LoadStartScene();
+    engine::FrameLoop::Run();
+    engine::FrameLoop::SetPlatform(nullptr);
+    return 0;
+}
+
+lexigrid::CommandRegistration registration("play", "play the game in a window (or --headless)", Run);
 
 }  // namespace

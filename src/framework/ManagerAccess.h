@@ -14,11 +14,11 @@ public:
     virtual bool RemoteConfigSucceeded() const = 0;
     // The remote services' dependency check has answered.
     virtual bool DependencyCheckCompleted() const = 0;
-    virtual std::string rConfigInfo() const = 0;
+    virtual std::string ExperimentSummary() const = 0;  // rConfigInfo
     // Remote values (their registered defaults until configuration is applied).
-    virtual bool LogEventsToMonitoring() const = 0;
+    virtual bool LogsEventsToMonitoring() const = 0;  // LogEventsToMonitoring
     // EventSendProbability[eventName], 1 when absent.
-    virtual double EventSendProbability(const std::string& eventName) const = 0;
+    virtual double SendProbability(const std::string& eventName) const = 0;
 
     static ManagerAccess* Current();
     static void Register(ManagerAccess* manager);    // the manager at creation

@@ -30,23 +30,34 @@
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
+#include "framework/AnalyticsInstance.h"
 #include "framework/AndroidANRInfo.h"
+#include "framework/ConnectionCheck.h"
 #include "framework/ContentReadiness.h"
 #include "framework/ExperimentTable.h"
 #include "framework/LoadingStage.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/ManagerAccess.h"
+#include "framework/MoskDebug.h"
 #include "framework/MoskRemoteServices.h"
+#include "framework/PushMessages.h"
+#include "framework/RateScheduler.h"
 #include "framework/RemoteConfigFields.h"
 #include "framework/StartupClock.h"
+#include "framework/StoreLinks.h"
+#include "framework/StoreReview.h"
+#include "framework/TimeRefresh.h"
+#include "framework/VersionCheck.h"
 #include "persistence/FileSave.h"
 #include "services/AttributionService.h"
 #include "services/LatencyProbe.h"
+#include "services/NativeAlert.h"
 #include "services/SocialService.h"
 
 namespace StandardModule {
 
 template <class T>
-class MoskGameManager : public Singleton<T>, public IMoskGameManager {
+class MoskGameManager : public Singleton<T>, public IMoskGameManager, public ManagerAccess {
 public:
     enum class RemoteConfigStatus : int32_t { NotInit = 0, Failed = 1, Pending = 2, Success = 3 };
     enum class MoskAdsAB : int32_t { DontUseMoskAtAll = 0, FirstSession120Seconds = 1 };
@@ -88,9 +99,9 @@ public:
     bool adManagerStarted = false, AdsReinitialized = false;
     bool attResponded = false, HasAttributionInit = false, startAdManagerAfterATT = false;
     bool localServicesInitialized = false;
+    bool dependencyCheckAnswered = false;  // the remote services' dependency check has answered
     bool showAds = true;
-    bool continueWithoutPackages = false;                   // the game's AssetFetchFailed: built-in content will do
-    Utils::State TimeUpdateStatus = Utils::State::Pending;  // the clock's status at start-up
+    bool continueWithoutPackages = false;  // the game's AssetFetchFailed: built-in content will do
 
     // --- loading screen (each may be absent) ---
     engine::ObjectRef<engine::Text> TipText, VersionText, LoadingText;
@@ -317,55 +328,66 @@ public:
     void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat("MusicVolume", volume); }
 
     // ===== connection and version (the services side may replace these) =====
-    virtual void OnTimeServerStage() { TimeUpdateStatus = Utils::State::Success; }
+    // The clock's status (the trusted clock keeps it).
+    static Utils::State TimeUpdateStatus() { return TrustedClock::TimeUpdateStatus(); }
+    static TrustedClock::TimePoint GetUtcNow() { return TrustedClock::GetUtcNow(); }
+    static int64_t GetUtcNowTicks() { return TrustedClock::GetUtcNowTicks(); }
+    virtual void OnTimeServerStage() { TimeRefresh::StartOnDeviceClock(); }
     virtual bool CheckForConnectionIssues() {
         if (!IsOfflineMode && remoteConfigInitialized == RemoteConfigStatus::Success &&
-            TimeUpdateStatus == Utils::State::Success)
+            TimeUpdateStatus() == Utils::State::Success)
             return false;
-        int errorCode = remoteConfigInitialized == RemoteConfigStatus::Failed    ? 100
-                        : remoteConfigInitialized == RemoteConfigStatus::Pending ? 10
-                                                                                 : 0;
-        if (TimeUpdateStatus == Utils::State::Fail) errorCode |= 1;
-        else if (TimeUpdateStatus == Utils::State::Pending) errorCode += 1000;
+        const int errorCode = ConnectionCheck::ErrorCode(
+            static_cast<StandardModule::RemoteConfigStatus>(remoteConfigInitialized), TimeUpdateStatus());
         if (!allowOfflineMode) DisplayWifiErrorMessage(errorCode);
         return true;
     }
-    // Without a dialog of its own the manager answers as a player pressing "OK" would: try again.
+    // The native alert (an in-game panel here); its button tries again.
     virtual void DisplayWifiErrorMessage(int errorCode) {
         if (connectionPopupShowing) return;
         connectionPopupShowing = true;
-        engine::Debug::LogError("[MoskGameManager] Connection Error: Please try again! Error Code: " +
-                                std::to_string(errorCode));
-        connectionPopupShowing = false;
-        QuitGame();
+        services::NativeAlert::Instance()->Show(
+            "Connection Error", "Please try again! \nError Code: " + std::to_string(errorCode), "OK", [this] {
+                connectionPopupShowing = false;
+                QuitGame();
+            });
     }
     // The connection-error dialog's button: fetch remote configuration again, refresh the clock, then
     // run the connection check again, so start-up resumes once the connection is back.
     virtual void QuitGame() {
-        TimeUpdateStatus = Utils::State::Pending;
+        TrustedClock::SetTimeUpdateStatus(Utils::State::Pending);
         remoteConfigInitialized = RemoteConfigStatus::NotInit;
         if (!refreshing) this->StartRoutine(RefreshInternet());
     }
-    virtual void RefreshClock() { OnTimeServerStage(); }
+    // Network time when a source answers; otherwise the device clock, as stage TimeServer trusts it.
+    virtual engine::Routine RefreshClock() {
+        co_await timeRefresh.SetGameStartedTime();
+        if (TimeUpdateStatus() != Utils::State::Success) OnTimeServerStage();
+    }
+    void SetGameStartedTime() { this->StartRoutine(timeRefresh.SetGameStartedTime()); }
+    TimeRefresh timeRefresh{{[this] { return _currentStage == LoadingStage::TimeServer; },
+                             [this] { SetLoadingStage(LoadingStage::ConnectionCheck); }}};
     bool connectionPopupShowing = false;
     double connectionRetrySeconds = 2;  // between attempts
 
     static bool CheckIfNewVersionAvailable(const std::string& currentVersion, double minVersionRequested) {
-        try {
-            size_t used = 0;
-            const double current = std::stod(currentVersion, &used);
-            if (used != currentVersion.size()) throw std::invalid_argument(currentVersion);
-            return current < minVersionRequested;
-        } catch (const std::exception&) {
-            engine::Debug::LogError("[MoskGameManager] Version " + currentVersion + " is not a decimal number.");
-            return false;
-        }
+        return VersionCheck::CheckIfNewVersionAvailable(currentVersion, minVersionRequested);
     }
     virtual void CheckForForceUpdateLatestGameVersion() {
+        if (!NeedToUpdateGame || askedToUpdate) return;
         askedToUpdate = true;
-        engine::Debug::LogWarning("[MoskGameManager] An update of the game is required.");
+        VersionCheck::ShowUpdateDialog([this] { askedToUpdate = false; });
     }
-    virtual std::string GetGameRatingLink() { return {}; }
+    virtual std::string GetGameRatingLink() { return StoreLinks::GetGameRatingLink(gameRatingLink); }
+    virtual std::string GetUpdateGameLink() { return StoreLinks::GetUpdateGameLink(); }
+    // The rating prompt (the game's panel under a parent, else the store's review prompt).
+    virtual void ShowRatePopup(engine::GameObject* parentCanvasToShowFakePopup) {
+        storeReview.ShowRatePopup(parentCanvasToShowFakePopup);
+    }
+    RateScheduler RateChecker;
+    StoreReview storeReview{RateChecker};
+    PushMessages push;
+    NotificationsManager* notificationsManager = nullptr;  // set by the local notifications when present
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -380,6 +402,7 @@ public:
             "framework", [&](const std::string& k) { return service.GetValue(k); },
             [&](const std::string& k) { return service.GetDefault(k); });
         if (!RemotePopup.empty()) ParsePopup();
+        RateChecker.UpdateRateParms(ShowRateDialog, CurrentVersion, CheckRatingVersion);
         AppendExcludedDevices(remoteFields.Value("AdditionalExcludedDevices").is_string()
                                   ? remoteFields.Value("AdditionalExcludedDevices").template get<std::string>()
                                   : std::string());
@@ -534,6 +557,9 @@ protected:
         Singleton<T>::Awake();
         if (!this->enabled()) return;
         current = this;
+        ManagerAccess::Register(this);
+        MoskDebug::Register();
+        TrustedClock::SetAdvancingDays(SetAdvanceDays);
         connectionPing = services::LatencyProbe::Start(
             services::LatencyProbe::ConfiguredTarget(MoskRemoteServices::RemoteConfig().url()));
         pingStartTime = clock.NowMs();
@@ -553,10 +579,12 @@ protected:
         SendANRPreloadStateEvent("start");
         remoteConfigInitialized = RemoteConfigStatus::Pending;
         engine::AudioMixer::Instance().SetMasterVolume(engine::PlayerPrefs::GetFloat("SoundVolume", 1.0f));
+        RateChecker.UpdateRateParms(ShowRateDialog, CurrentVersion, CheckRatingVersion);
     }
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
         CheckForUpdateProgressBar();
+        storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {
             verifiedRemoteconfig = true;
             if (SanityCheck != 99)
@@ -569,6 +597,7 @@ protected:
     void OnDestroy() override {
         engine::FrameLoop::RemovePerFrameHook(saveQueueHook);
         if (current == this) current = nullptr;
+        ManagerAccess::Unregister(this);
         engine::Debug::Log("Destroying " + TypeName<T>());
     }
 
@@ -576,6 +605,16 @@ protected:
     virtual services::ServiceTask<MoskRemoteServices::DependencyStatus> CheckDependencies() {
         return MoskRemoteServices::CheckAndFixDependenciesAsync();
     }
+    // What the app services read (ManagerAccess).
+    bool RemoteConfigSucceeded() const override { return remoteConfigInitialized == RemoteConfigStatus::Success; }
+    bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
+    std::string ExperimentSummary() const override { return rConfigInfo; }
+    bool LogsEventsToMonitoring() const override { return LogEventsToMonitoring; }
+    double SendProbability(const std::string& eventName) const override {
+        auto found = EventSendProbability.find(eventName);
+        return found == EventSendProbability.end() ? 1.0 : found->second;
+    }
+
     virtual void SubscribeAssetBundlesLoaded(std::function<void()> handler) {
         ContentReadiness::SubscribePackagesLoaded(std::move(handler));
     }
@@ -605,8 +644,10 @@ private:
             engine::Debug::LogError("Could not resolve all dependencies: " +
                                     std::to_string(static_cast<int>(task.Result())));
             localServicesInitialized = false;
+            dependencyCheckAnswered = true;
         } else {
             localServicesInitialized = true;
+            dependencyCheckAnswered = true;
         }
         SetLoadingStage(LoadingStage::PingCheck);
     }
@@ -719,6 +760,8 @@ private:
             ++counter;
         }
         services::AttributionService::Start(attributionGuid, requestAtt);
+        AnalyticsInstance::Instance()->GetAnalyticsInstanceIdAsync();
+        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered));
         SendANRPreloadStateEvent("attDone");
         HasAttributionInit = true;
         LoadGame();
@@ -805,7 +848,7 @@ private:
         co_await engine::WaitForSecondsRealtime{connectionRetrySeconds};
         canActivateFetchedConfig = true;
         co_await FetchRemoteConfig();
-        RefreshClock();
+        co_await RefreshClock();
         refreshing = false;
         if (_currentStage == LoadingStage::ConnectionCheck) RecheckStage();
     }

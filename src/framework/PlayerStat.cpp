@@ -16,6 +16,7 @@
 #include "framework/AnalyticsEventName.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ManagerAccess.h"
+#include "framework/MoskNetworkUtils.h"
 #include "framework/MoskTime.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
@@ -77,7 +78,7 @@ PlayerStat::PlayerStat(bool useDefaultValues) {
     if (!useDefaultValues) return;
     language = SystemLanguageName();
     app_version = engine::Application::version();
-    if (const ManagerAccess* manager = ManagerAccess::Current()) rconfig3 = manager->rConfigInfo();
+    if (const ManagerAccess* manager = ManagerAccess::Current()) rconfig3 = manager->ExperimentSummary();
     ad_type = FrameRateText();
 }
 
@@ -203,8 +204,8 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
     services::EngineAnalytics::Instance()->CustomEvent(eventName, getDictionary());
 
     const double r = DrawSample();
-    const bool logToMonitoring = manager && manager->LogEventsToMonitoring();
-    const double probability = manager ? manager->EventSendProbability(eventName) : 1.0;
+    const bool logToMonitoring = manager && manager->LogsEventsToMonitoring();
+    const double probability = manager ? manager->SendProbability(eventName) : 1.0;
     if (logToMonitoring && r <= probability) {
         std::function<void(const std::string&)> sink;
         {
@@ -212,6 +213,7 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
             sink = H().monitoring;
         }
         if (sink) sink(eventName);
+        else MoskNetworkUtils::YeetEventToMonitoringDb(eventName);
     } else {
         char line[512];
         std::snprintf(line, sizeof line,

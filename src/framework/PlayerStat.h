@@ -57,7 +57,7 @@ public:
 
     // Where the monitoring copy's r in [0, 1] comes from (tests); nullptr: uniform random.
     static void SetSampleSource(std::function<double()> source);
-    // Where the monitoring copy goes; nullptr: nowhere (until the monitoring client is linked in).
+    // Where the monitoring copy goes (tests); nullptr: the monitoring database.
     static void SetMonitoringSink(std::function<void(const std::string& eventName)> sink);
 };
 

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "framework/Enums.h"
+
 namespace StandardModule {
 
 namespace Utils {
 // The clock's status at start-up and after a refresh.
-enum class State : int32_t { Fail = -1, Pending = 0, Success = 1 };
+using State = Enums::State;
 }  // namespace Utils
 
 // Milliseconds on a monotonic clock for start-up's budgets (a changed wall clock cannot stretch or

@@ -5,8 +5,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Time.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Timer.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "play/DialogLayout.h"
 
 namespace lexigrid {
 
@@ -84,6 +87,19 @@ void Dialog::DoClose() {
     closePending_ = false;
     engine::Destroy(gameObject());
     onDialogCompleteClosed.Invoke();
+}
+
+void Dialog::Bind(DialogParts& parts) {
+    if (engine::Text* t = parts.TextOf("title")) title = t;
+    if (engine::Text* t = parts.TextOf("message")) message = t;
+    parts.OnClick("Close", [this] { OnButtonCloseClick(); });
+}
+
+void Dialog::ShowTitleSoon(engine::ObjectRef<engine::Animator> titleAnim) {
+    constexpr double kTitleDelaySeconds = 0.35;
+    engine::Timer::Schedule(this, kTitleDelaySeconds, [titleAnim] {
+        if (engine::Animator* a = titleAnim.get()) a->SetTrigger("show");
+    });
 }
 
 void Dialog::OnButtonCloseClick() {

@@ -15,6 +15,8 @@ class Text;
 
 namespace lexigrid {
 
+class DialogParts;
+
 // Base of every dialog: plays its show and hide animations, closes on the back key when allowed, and
 // reports its opening and closing to the dialog manager.
 class Dialog : public engine::Component {
@@ -48,6 +50,10 @@ public:
     // Bound to a dialog's close button: tells listeners, then closes.
     void OnButtonCloseClick();
 
+    // Takes its parts from a built layout and binds its buttons; a dialog with parts of its own adds
+    // them after calling this.
+    virtual void Bind(DialogParts& parts);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -55,6 +61,8 @@ protected:
     void OnDisable() override;
 
     void DoClose();
+    // The title pops in shortly after the dialog starts, once the panel has grown.
+    void ShowTitleSoon(engine::ObjectRef<engine::Animator> titleAnim);
 
 private:
     engine::Routine CloseAfter(float seconds);

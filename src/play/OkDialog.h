@@ -12,6 +12,7 @@ public:
     engine::Event<> onOkClick;
 
     virtual void OnOkClick();
+    void Bind(DialogParts& parts) override;
 };
 
 }  // namespace lexigrid

@@ -11,6 +11,7 @@ public:
 
     virtual void OnYesClick();
     virtual void OnNoClick();
+    void Bind(DialogParts& parts) override;
 };
 
 }  // namespace lexigrid

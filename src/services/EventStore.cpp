@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "services/UtcTicks.h"
@@ -33,6 +35,11 @@ void LogSqlError(sqlite3* db, const char* what) {
 std::string TimeText(int64_t ticks) {
     auto time = UtcTicks::ToTimePoint(ticks);
     return time ? UtcTicks::ToIso8601(*time) : "";
+}
+
+std::shared_ptr<EventStore> CurrentStore() {
+    std::lock_guard lock(S().mutex);
+    return S().store;
 }
 
 }  // namespace
@@ -179,7 +186,15 @@ std::vector<EventStore::Event> EventStore::Read(const std::filesystem::path& fil
 std::shared_ptr<EventStore> EventStore::Instance() {
     Shared& s = S();
     std::lock_guard lock(s.mutex);
-    if (!s.store) s.store = std::make_shared<EventStore>(engine::Application::persistentDataPath() / kFileName);
+    if (!s.store) {
+        s.store = std::make_shared<EventStore>(engine::Application::persistentDataPath() / kFileName);
+        // The store outlives static destruction on purpose; rows still queued at exit are written here.
+        static const bool flushAtExit = (std::atexit([] {
+                                             if (auto store = CurrentStore()) store->Flush();
+                                         }),
+                                         true);
+        (void)flushAtExit;
+    }
     return s.store;
 }
 

@@ -27,9 +27,9 @@ struct FakeManager : ManagerAccess {
 
     bool RemoteConfigSucceeded() const override { return remoteConfigSucceeded; }
     bool DependencyCheckCompleted() const override { return dependencyCheckCompleted; }
-    std::string rConfigInfo() const override { return experiments; }
-    bool LogEventsToMonitoring() const override { return logEventsToMonitoring; }
-    double EventSendProbability(const std::string& name) const override {
+    std::string ExperimentSummary() const override { return experiments; }
+    bool LogsEventsToMonitoring() const override { return logEventsToMonitoring; }
+    double SendProbability(const std::string& name) const override {
         auto found = probabilities.find(name);
         return found == probabilities.end() ? 1.0 : found->second;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "services/PromptPanel.h"
+
 #include <stdexcept>
 
 #include "StartupFixture.h"
@@ -269,6 +271,7 @@ namespace {
 TEST(Startup, ConnectionErrorRetriesUntilTheServerAnswers) {
     testsupport::BackendProcess backend(kServerDocument);
     backend.Fault({{"path", "/config"}, {"status", 500}});
+    services::PromptPanel::SetScriptedAnswer(0);  // "OK" on each connection-error dialog
     StartupRun run(backend.url("/config"), [](Manager& m) {
         m.allowOfflineMode = false;
         m.connectionRetrySeconds = 0.05;
@@ -281,6 +284,7 @@ TEST(Startup, ConnectionErrorRetriesUntilTheServerAnswers) {
     EXPECT_EQ(run.manager->remoteConfigInitialized, Status::Success);
     EXPECT_FALSE(run.manager->IsOfflineMode);
     EXPECT_GE(backend.CountRequests("/config"), 3);
+    services::PromptPanel::SetScriptedAnswer(std::nullopt);
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ public:
             line.append(buffer, static_cast<size_t>(n));
         }
         close(out[0]);
-        if (line.rfind("port ", 0) == 0) port_ = std::stoi(line.substr(5));
+        // "port N daytime D sntp S"
+        std::sscanf(line.c_str(), "port %d daytime %d sntp %d", &port_, &daytimePort_, &sntpPort_);
     }
     ~BackendProcess() {
         if (pid_ > 0) {
@@ -62,6 +63,9 @@ public:
     BackendProcess& operator=(const BackendProcess&) = delete;
 
     int port() const { return port_; }
+    // "127.0.0.1:D" of the daytime (TCP) and SNTP (UDP) listeners.
+    std::string daytimeAddress() const { return "127.0.0.1:" + std::to_string(daytimePort_); }
+    std::string sntpAddress() const { return "127.0.0.1:" + std::to_string(sntpPort_); }
     bool running() const { return port_ > 0; }
     std::string url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     const std::filesystem::path& configFile() const { return configFile_; }
@@ -108,6 +112,8 @@ private:
     std::filesystem::path configFile_;
     pid_t pid_ = -1;
     int port_ = 0;
+    int daytimePort_ = 0;
+    int sntpPort_ = 0;
 };
 
 }  // namespace testsupport

@@ -1,8 +1,9 @@
 // lexigrid-backend: the local server of development runs and integration tests. Loopback only.
 //
 //   lexigrid-backend --port 0 --config FILE [--host 127.0.0.1] [--idle-timeout SECONDS]
+//                    [--daytime-port 0] [--sntp-port 0]
 //
-// Prints "port N" on its first line of output once it listens. It stops by itself when the process
+// Prints "port N daytime D sntp S" on its first line of output once it listens. It stops by itself when the process
 // that started it ends, or after --idle-timeout seconds (default 120) without a request.
 #include <signal.h>
 #include <sys/prctl.h>
@@ -16,12 +17,14 @@
 
 #include "BackendState.h"
 #include "HttpListener.h"
+#include "TimeListeners.h"
 
 namespace {
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: lexigrid-backend --port N --config FILE [--host 127.0.0.1|::1] [--idle-timeout SECONDS]\n");
+                 "usage: lexigrid-backend --port N --config FILE [--host 127.0.0.1|::1] [--idle-timeout SECONDS]\n"
+                 "                        [--daytime-port N] [--sntp-port N]\n");
 }
 
 bool IsLoopback(const std::string& host) { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
     std::string config;
     std::string host = "127.0.0.1";
     double idleTimeout = 120;
+    int daytimePort = 0;
+    int sntpPort = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -40,6 +45,8 @@ int main(int argc, char** argv) {
         else if (arg == "--config" && hasValue) config = argv[++i];
         else if (arg == "--host" && hasValue) host = argv[++i];
         else if (arg == "--idle-timeout" && hasValue) idleTimeout = std::atof(argv[++i]);
+        else if (arg == "--daytime-port" && hasValue) daytimePort = std::atoi(argv[++i]);
+        else if (arg == "--sntp-port" && hasValue) sntpPort = std::atoi(argv[++i]);
         else {
             Usage();
             return 2;
@@ -66,7 +73,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lexigrid-backend: cannot listen on %s:%d\n", host.c_str(), port);
         return 1;
     }
-    std::printf("port %d\n", bound);
+    backend::TimeListeners time(state);
+    if (!time.Bind(host, daytimePort, sntpPort)) {
+        std::fprintf(stderr, "lexigrid-backend: cannot listen for daytime and SNTP on %s\n", host.c_str());
+        return 1;
+    }
+    time.Start();
+    std::printf("port %d daytime %d sntp %d\n", bound, time.daytimePort(), time.sntpPort());
     std::fflush(stdout);
 
     std::thread watchdog([&] {

@@ -26,6 +26,7 @@ std::filesystem::path dataPath;
 std::filesystem::path assetRoot;
 std::atomic<bool> quitRequested{false};
 bool paused = false;
+bool focused = true;
 
 bool fallbackIsTemporary = false;
 std::filesystem::path createdPath;  // the folder persistentDataPath() has made sure of
@@ -209,6 +210,22 @@ Event<bool>& Application::pauseChanged() {
 }
 
 bool Application::isPaused() { return paused; }
-void Application::ResetPauseState() { paused = false; }
+void Application::ResetPauseState() {
+    paused = false;
+    focused = true;
+}
+
+void Application::SetFocused(bool value) {
+    if (focused == value) return;
+    focused = value;
+    focusChanged().Invoke(value);
+}
+
+bool Application::isFocused() { return focused; }
+
+Event<bool>& Application::focusChanged() {
+    static Event<bool>* event = new Event<bool>;
+    return *event;
+}
 
 }  // namespace engine

@@ -58,6 +58,12 @@ public:
     // The same change for code that is not a component (raised after the components heard it).
     static Event<bool>& pauseChanged();
     static void ResetPauseState();  // without notifying (engine reset)
+
+    // Whether the window has the keyboard focus (another window in front is not "in the background":
+    // nothing pauses, but games may stop their clocks). Focused unless the platform reports otherwise.
+    static void SetFocused(bool focused);
+    static bool isFocused();
+    static Event<bool>& focusChanged();
 };
 
 }  // namespace engine

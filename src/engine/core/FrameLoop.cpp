@@ -208,6 +208,7 @@ void FrameLoop::Reset(bool manualClock) {
     Application::ResetQuitRequest();
     Application::ResetPauseState();
     Application::pauseChanged().RemoveAllListeners();
+    Application::focusChanged().RemoveAllListeners();
     SceneManager::sceneLoaded().RemoveAllListeners();
     SceneManager::sceneUnloaded().RemoveAllListeners();
     SceneManager::activeSceneChanged().RemoveAllListeners();

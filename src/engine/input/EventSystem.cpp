@@ -37,6 +37,8 @@ void Execute(GameObject* object, F&& call) {
 }
 
 int64_t backKeyFrame = -1;
+constexpr int kKeyCount = static_cast<int>(KeyCode::Escape) + 1;
+int64_t keyFrames[kKeyCount] = {-1, -1, -1, -1, -1, -1, -1};
 Vector2 lastPointer;
 int pointersDown = 0;
 
@@ -187,9 +189,19 @@ void EventSystem::Reset() {
     pointersDown = 0;
 }
 
+bool Input::GetKeyDown(KeyCode key) { return keyFrames[static_cast<int>(key)] == Time::frameCount(); }
+void Input::ReportKeyDown(KeyCode key) { keyFrames[static_cast<int>(key)] = Time::frameCount(); }
 bool Input::GetBackKeyDown() { return backKeyFrame == Time::frameCount(); }
 void Input::ReportBackKey() { backKeyFrame = Time::frameCount(); }
+void Input::UseBackKey() { backKeyFrame = -1; }
 Vector2 Input::pointerPosition() { return lastPointer; }
 bool Input::anyPointerDown() { return pointersDown > 0; }
+
+void Input::Reset() {
+    backKeyFrame = -1;
+    for (auto& f : keyFrames) f = -1;
+    lastPointer = {};
+    pointersDown = 0;
+}
 
 }  // namespace engine

@@ -57,15 +57,26 @@ private:
     ObjectRef<GameObject> selected_;
 };
 
+// Keys game code may ask about (the platform maps its own key codes onto these).
+enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Return, Space, Escape };
+
 // Per-frame input flags for game code.
 class Input {
 public:
+    // The key went down during this frame's input (key repeats count as presses).
+    static bool GetKeyDown(KeyCode key);
+    static void ReportKeyDown(KeyCode key);  // the platform, while it polls input
     // The back key (Escape, the Android back button) went down during this frame's input.
     static bool GetBackKeyDown();
     static void ReportBackKey();  // the platform, while it polls input
+    // A handler that acted on this frame's back key (closing something) keeps it from acting twice:
+    // GetBackKeyDown reads false for the rest of the frame.
+    static void UseBackKey();
     // Pointer position (mouse, or the last finger), canvas units, and whether any pointer is pressed.
     static Vector2 pointerPosition();
     static bool anyPointerDown();
+    // Forget every key and pointer (a fresh engine, tests).
+    static void Reset();
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/input/EventSystem.h"
 
 namespace engine {
 
@@ -14,6 +15,9 @@ HeadlessHost::HeadlessHost() : HeadlessHost(Options{}) {}
 
 HeadlessHost::HeadlessHost(Options options) : options_(options) {
     FrameLoop::Reset(options_.manualClock);
+    // Frame numbers start again at 0: keys and pointers of an earlier run must not reappear.
+    Input::Reset();
+    EventSystem::current().Reset();
     previousEcho_ = Debug::echo();
     Debug::SetEcho(options_.echoLog);
     listenerId_ = Debug::AddListener([store = logs_](LogType type, const std::string& line) {

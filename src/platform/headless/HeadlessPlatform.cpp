@@ -37,6 +37,7 @@ void HeadlessPlatform::PointerDown(engine::Vector2 p, int id) { Batch().push_bac
 void HeadlessPlatform::PointerMove(engine::Vector2 p, int id) { Batch().push_back({InputEvent::Kind::Move, p, id}); }
 void HeadlessPlatform::PointerUp(engine::Vector2 p, int id) { Batch().push_back({InputEvent::Kind::Up, p, id}); }
 void HeadlessPlatform::BackKey() { Batch().push_back({InputEvent::Kind::Back, {}, 0}); }
+void HeadlessPlatform::KeyDown(engine::KeyCode key) { Batch().push_back({InputEvent::Kind::Key, {}, 0, key}); }
 void HeadlessPlatform::Submit() { Batch().push_back({InputEvent::Kind::Submit, {}, 0}); }
 void HeadlessPlatform::NextFrame() { script_.emplace_back(); }
 
@@ -73,6 +74,11 @@ void HeadlessPlatform::PollInput() {
                 break;
             case InputEvent::Kind::Submit:
                 events.Submit();
+                break;
+            case InputEvent::Kind::Key:
+                engine::Input::ReportKeyDown(e.key);
+                if (e.key == engine::KeyCode::Escape) engine::Input::ReportBackKey();
+                if (e.key == engine::KeyCode::Return) events.Submit();
                 break;
         }
     }

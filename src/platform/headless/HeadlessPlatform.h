@@ -7,6 +7,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Vector.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/input/EventSystem.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/software/SoftwareRenderer.h"
 
@@ -36,6 +37,7 @@ public:
     void PointerMove(engine::Vector2 canvasPoint, int pointerId = -1);
     void PointerUp(engine::Vector2 canvasPoint, int pointerId = -1);
     void BackKey();
+    void KeyDown(engine::KeyCode key);  // Escape also counts as the back key, as in a window
     void Submit();
     void NextFrame();
     // Down at `from`, `steps` moves spread over as many frames, up at `to` in the frame after.
@@ -53,9 +55,10 @@ public:
 
 private:
     struct InputEvent {
-        enum class Kind { Down, Move, Up, Back, Submit } kind;
+        enum class Kind { Down, Move, Up, Back, Submit, Key } kind;
         engine::Vector2 position;
         int pointerId;
+        engine::KeyCode key = engine::KeyCode::Escape;
     };
     std::vector<InputEvent>& Batch();
 

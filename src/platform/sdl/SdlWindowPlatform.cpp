@@ -123,7 +123,9 @@ void SdlWindowPlatform::PollInput() {
                 break;
             // A minimised window is the desktop's "in the background": the game saves and stops its clocks.
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::SetPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Application::SetFocused(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Application::SetFocused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::SetPaused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine::Application::isPaused())
                     engine::Application::SetPaused(false);
                 break;
@@ -157,11 +159,25 @@ void SdlWindowPlatform::PollInput() {
                 else events.PointerUp(id, p);
                 break;
             }
-            case SDL_KEYDOWN:
+            case SDL_KEYDOWN: {
+                SDL_Keycode key = e.key.keysym.sym;
+                // Arrows repeat while held (a cursor moves on); the other keys act once per press.
+                if (key == SDLK_UP) engine::Input::ReportKeyDown(engine::KeyCode::UpArrow);
+                else if (key == SDLK_DOWN) engine::Input::ReportKeyDown(engine::KeyCode::DownArrow);
+                else if (key == SDLK_LEFT) engine::Input::ReportKeyDown(engine::KeyCode::LeftArrow);
+                else if (key == SDLK_RIGHT) engine::Input::ReportKeyDown(engine::KeyCode::RightArrow);
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) engine::Input::ReportBackKey();
-                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) events.Submit();
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                    engine::Input::ReportKeyDown(engine::KeyCode::Escape);
+                    engine::Input::ReportBackKey();
+                } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
+                    engine::Input::ReportKeyDown(engine::KeyCode::Return);
+                    events.Submit();
+                } else if (key == SDLK_SPACE) {
+                    engine::Input::ReportKeyDown(engine::KeyCode::Space);
+                }
                 break;
+            }
             default:
                 break;
         }

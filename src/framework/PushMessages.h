@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Routine.h"
+#include "services/PushService.h"
+
+namespace StandardModule {
+
+// What the app's local notifications offer the push set-up (the notifications subsystem supplies it).
+class NotificationsManager {
+public:
+    virtual ~NotificationsManager() = default;
+    virtual void Initialize() = 0;
+    virtual void RegisterChannel(const std::string& id, const std::string& name, const std::string& description) = 0;
+    virtual bool AreNotificationsEnabled() const = 0;
+};
+
+// Push messages and the notification set-up. Messages may arrive on any thread; everything that
+// touches state runs on the main thread.
+class PushMessages {
+public:
+    std::string pushToken;
+    int pushNotifGrant = 0;
+
+    void OnTokenReceived(const std::string& sender, const std::string& token);
+    void OnMessageReceived(const std::string& sender, const services::PushData& data);
+    // After half a second: local notifications, their channel, then (dependencies answered and
+    // notifications enabled) the push subscription and token.
+    engine::Routine InitNotification(NotificationsManager* notifications, bool dependencyCheckCompleted);
+    void RegisterMissYouNotification(NotificationsManager* notifications);
+
+    // "****" and the last four characters: tokens never appear in the log in the clear.
+    static std::string Masked(const std::string& token);
+
+private:
+    void HandleMessage(const services::PushData& data);
+};
+
+}  // namespace StandardModule

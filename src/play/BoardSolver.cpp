@@ -1,0 +1,52 @@
+#include "play/BoardSolver.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "play/CharacterGrid.h"
+#include "play/CharacterGridItem.h"
+#include "play/LexigridController.h"
+
+namespace lexigrid {
+
+std::optional<engine::Vector2> BoardSolver::CellCentre(const LexigridController& controller, Position cell) {
+    CharacterGrid* grid = controller.characterGrid.get();
+    CharacterGridItem* item = grid ? grid->ItemAt(cell.row, cell.col) : nullptr;
+    if (!item) return std::nullopt;
+    engine::Canvas::UpdateAllLayouts();
+    return item->GetComponent<engine::RectTransform>()->CanvasPosition();
+}
+
+std::optional<BoardSolver::Drag> BoardSolver::NextWord(const LexigridController& c) {
+    if (!c.ActiveBoard || c.ActiveBoardState != BoardState::BoardActive) return std::nullopt;
+    const auto& words = c.ActiveBoard->usedWords;
+    std::optional<std::u16string> next;
+    if (c.IsSequentialMode()) {
+        if (c.ActiveSeqIndex >= 0 && c.ActiveSeqIndex < static_cast<int32_t>(words.size()))
+            next = words[static_cast<size_t>(c.ActiveSeqIndex)];
+    } else {
+        for (const auto& w : words)
+            if (!c.FoundWords.Contains(w)) {
+                next = w;
+                break;
+            }
+    }
+    if (!next) return std::nullopt;
+    for (const auto& p : c.ActiveBoard->wordPlacements) {
+        if (!p || p->word != *next) continue;
+        auto last = static_cast<int32_t>(p->word.size()) - 1;
+        Drag d{*next,
+               p->startingPosition,
+               Position(p->startingPosition.row + last * p->verticalDirection,
+                        p->startingPosition.col + last * p->horizontalDirection),
+               {},
+               {}};
+        auto from = CellCentre(c, d.first), to = CellCentre(c, d.last);
+        if (!from || !to) return std::nullopt;
+        d.from = *from;
+        d.to = *to;
+        return d;
+    }
+    return std::nullopt;
+}
+
+}  // namespace lexigrid

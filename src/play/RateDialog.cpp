@@ -1,0 +1,59 @@
+#include "play/RateDialog.h"
+
+#include "engine/base/Debug.h"
+#include "engine/core/Application.h"
+#include "engine/prefs/ProtectedPrefs.h"
+#include "framework/LexigridGameManager.h"
+#include "framework/PlayerStat.h"
+#include "framework/StoreLinks.h"
+#include "play/DialogLayout.h"
+#include "services/UrlOpener.h"
+
+namespace lexigrid {
+
+void RateDialog::Bind(DialogParts& parts) {
+    YesNoDialog::Bind(parts);
+    parts.OnClick("OnLaterClick", [this] { OnLaterClick(); });
+}
+
+std::optional<StandardModule::RateScheduler> RateDialog::Scheduler() {
+    // Only a manager that runs: asking for the instance would make one.
+    auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
+    if (!manager) return std::nullopt;
+    StandardModule::RateScheduler scheduler;
+    scheduler.UpdateRateParms(manager->ShowRateDialog, engine::Application::version(), manager->CheckRatingVersion);
+    return scheduler;
+}
+
+void RateDialog::Report(const char* endState) {
+    StandardModule::PlayerStat stat;
+    stat.end_state = endState;
+    stat.SendEvent("rate_me");
+}
+
+void RateDialog::OnYesClick() {
+    YesNoDialog::OnYesClick();
+    auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
+    services::UrlOpener::Instance()->Open(
+        StandardModule::StoreLinks::GetGameRatingLink(manager ? manager->gameRatingLink : ""));
+    engine::ProtectedPrefs::SetBool(KEY_RATE_GAME, true);
+    engine::Debug::Log("Rate Button pressed");
+    Report("rated");
+    if (auto scheduler = Scheduler()) scheduler->RegisterUserRated();
+}
+
+void RateDialog::OnNoClick() {
+    YesNoDialog::OnNoClick();
+    engine::Debug::Log("Declined Button pressed");
+    Report("never");
+    if (auto scheduler = Scheduler()) scheduler->DisableRate();
+}
+
+void RateDialog::OnLaterClick() {
+    YesNoDialog::OnNoClick();
+    engine::Debug::Log("Remind Button pressed");
+    Report("later");
+    if (auto scheduler = Scheduler()) scheduler->AskLater();
+}
+
+}  // namespace lexigrid

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/ObjectRef.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "play/UIScreenController.h"
+#include "puzzle/Board.h"
+
+namespace lexigrid {
+
+// The game screen: loading indicator, the result dialogs when a level ends, the timed-game overlay and
+// the grid boundary that empties as the clock runs down.
+class UIGameScreen : public UIScreen {
+public:
+    engine::ObjectRef<engine::GameObject> loadingObject, dailyChallengeIcon, closeDailyChallengeIcon, debugHintButton,
+        completePopup;
+    std::vector<engine::ObjectRef<engine::GameObject>> timedModeOverlayGO;
+    engine::ObjectRef<engine::Text> completeObjectText;
+    engine::ObjectRef<engine::Image> timedModeGridBoundaryImage;
+    bool debugMode = false;
+
+    void Initialize() override;
+    void OnShowing() override;
+    void UpdateUI();
+    void UpdateTopBarIconsStatus();
+    void SetTimeModeOverlayActiveStatus(bool on);
+    void SetDailyChallengeIconActiveStatus(bool on);
+    void SetDailyChallengeCloseIconActiveStatus(bool on);
+    void OnNewGameButtonClicked();
+    void OnCloseDailyChallengeButtonClick();
+    void OnMainMenuButtonClicked() {}
+
+protected:
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    int stateListener_ = 0;
+    // The board whose result was last announced: refreshing the screen again does not show it twice.
+    std::weak_ptr<Board> announced_;
+    int announcedState_ = -1;
+};
+
+}  // namespace lexigrid

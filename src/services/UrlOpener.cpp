@@ -1,0 +1,58 @@
+#include "services/UrlOpener.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <thread>
+
+#include "engine/base/Debug.h"
+
+extern char** environ;
+
+namespace services {
+
+using Slot = ServiceInstance<UrlOpener, XdgUrlOpener>;
+std::shared_ptr<UrlOpener> UrlOpener::Instance() { return Slot::Get(); }
+void UrlOpener::SetInstance(std::shared_ptr<UrlOpener> opener) { Slot::Set(std::move(opener)); }
+
+bool UrlOpener::IsAllowed(std::string_view url) {
+    auto startsWith = [&](std::string_view prefix) {
+        if (url.size() <= prefix.size()) return false;
+        for (size_t i = 0; i < prefix.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+        return true;
+    };
+    if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;
+    for (unsigned char c : url)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+bool XdgUrlOpener::Open(const std::string& url) {
+    if (!IsAllowed(url)) {
+        engine::Debug::LogWarning("[UrlOpener] Not opening \"" + url + "\": only http, https and mailto addresses.");
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    // The address is one argument of the program itself: no shell ever reads it.
+    char* const argv[] = {const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        engine::Debug::LogWarning("[UrlOpener] Could not start " + program_ + " for " + url);
+        return false;
+    }
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();  // reaped without holding up the game
+    engine::Debug::Log("[UrlOpener] Opening " + url);
+    return true;
+}
+
+}  // namespace services

@@ -1,0 +1,471 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "app/MainScene.h"
+#include "engine/core/Application.h"
+#include "engine/input/Button.h"
+#include "engine/input/EventSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "play/BoardSolver.h"
+#include "play/CharacterGrid.h"
+#include "play/CharacterGridItem.h"
+#include "play/DialogController.h"
+#include "play/GridKeyboardControl.h"
+#include "play/LexigridController.h"
+#include "play/Prefs.h"
+#include "play/ThemeController.h"
+#include "play/UIGameScreen.h"
+#include "play/WordList.h"
+
+using namespace engine;
+using namespace lexigrid;
+
+namespace {
+
+// The middle of a control on the canvas, whatever its pivot.
+Vector2 Centre(RectTransform* rt) { return rt->LocalToCanvas().TransformPoint(rt->rect().center()); }
+
+// One run of the game on a data folder: boots the main scene with the headless platform.
+class Game {
+public:
+    explicit Game(const std::filesystem::path& dataFolder, bool timed = false) : host_(Options()), timed_(timed) {
+        Application::SetPersistentDataPath(dataFolder);
+        host_.SetPlatform(&platform_);
+        if (timed) {
+            PlayerPrefs::SetInt(LexigridController::KEY_TIMED_MODE, 1);
+            LexigridController::experimentIntSource = [](const std::string& name, int fallback) {
+                return name == "IsTimedModeEnabled" ? 1 : fallback;
+            };
+        }
+        MainScene::Register();
+        host_.Boot(MainScene::kName);
+    }
+    ~Game() { LexigridController::experimentIntSource = nullptr; }
+
+    static HeadlessHost::Options Options() {
+        HeadlessHost::Options o;
+        o.temporaryDataFolder = false;
+        return o;
+    }
+
+    LexigridController& controller() { return *LexigridController::Current(); }
+    platform::HeadlessPlatform& platform() { return platform_; }
+    HeadlessHost& host() { return host_; }
+
+    // Frames until the condition holds; board generation runs on worker threads in real time.
+    bool Until(const std::function<bool()>& condition, int frames = 2000) {
+        return host_.StepUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+                return condition();
+            },
+            frames);
+    }
+    bool UntilActive() {
+        return Until([&] { return controller().ActiveBoardState == BoardState::BoardActive; });
+    }
+    // Delivers every queued input.
+    void Flush() {
+        while (platform_.pendingFrames() > 1) host_.Step();
+        host_.Step(2);
+    }
+    void DragNextWord() {
+        auto drag = BoardSolver::NextWord(controller());
+        ASSERT_TRUE(drag);
+        platform_.Drag(drag->from, drag->to, 6);
+        Flush();
+    }
+    Dialog* CurrentDialog() {
+        DialogController* d = DialogController::instance();
+        return d ? d->current.get() : nullptr;
+    }
+    // Waits for a dialog of that kind and presses its button, as a player would.
+    bool PressDialogButton(DialogType type) {
+        if (!Until(
+                [&] { return CurrentDialog() && CurrentDialog()->dialogType == type && CurrentDialog()->isShowing; }))
+            return false;
+        host_.RunFor(0.5);  // the show animation
+        auto* button = CurrentDialog()->gameObject()->GetComponentInChildren<Button>();
+        if (!button) return false;
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
+        platform_.PointerDown(p);
+        platform_.NextFrame();
+        platform_.PointerUp(p);
+        platform_.NextFrame();
+        Flush();
+        return true;
+    }
+
+private:
+    HeadlessHost host_;
+    // A small picture: the frames are drawn, but the tests read state, not pixels.
+    platform::HeadlessPlatform platform_{platform::HeadlessPlatform::Options{270, 480}};
+    bool timed_;
+};
+
+std::filesystem::path FreshFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lexigrid-game-XXXXXX").string();
+    EXPECT_TRUE(mkdtemp(pattern.data()));
+    return pattern;
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace
+
+TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        EXPECT_EQ(Prefs::unlockedLevel(), 0);
+        size_t words = c.ActiveBoard->usedWords.size();
+        ASSERT_GT(words, 0u);
+        for (size_t i = 0; i < words; ++i) {
+            game.DragNextWord();
+            EXPECT_EQ(c.FoundWords.size(), i + 1);
+        }
+        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+        auto first = c.ActiveBoard;
+        // Refreshing the screen again does not announce (and count) the result twice.
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen);
+        screen->UpdateUI();
+        screen->OnShowing();
+        game.host().RunFor(1.5);
+        // The win dialog counts the level; its button starts the next one.
+        ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
+        EXPECT_EQ(Prefs::unlockedLevel(), 1);
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_NE(c.ActiveBoard, first);
+        EXPECT_EQ(c.FoundWords.size(), 0u);
+        EXPECT_EQ(game.CurrentDialog(), nullptr);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        auto* keys = c.characterGrid->GetComponent<GridKeyboardControl>();
+        ASSERT_TRUE(keys);
+        auto press = [&](KeyCode k, int times = 1) {
+            for (int i = 0; i < times; ++i) {
+                game.platform().KeyDown(k);
+                game.platform().NextFrame();
+            }
+            game.Flush();
+        };
+        // Escape during a selection cancels it without quitting.
+        press(KeyCode::Return);
+        EXPECT_TRUE(c.characterGrid->isSelecting);
+        press(KeyCode::Escape);
+        EXPECT_FALSE(c.characterGrid->isSelecting);
+        EXPECT_FALSE(Application::IsQuitRequested());
+        size_t words = c.ActiveBoard->usedWords.size();
+        while (c.ActiveBoardState == BoardState::BoardActive) {
+            auto drag = BoardSolver::NextWord(c);
+            ASSERT_TRUE(drag);
+            auto moveTo = [&](Position p) {
+                int dr = p.row - keys->cursorRow, dc = p.col - keys->cursorCol;
+                press(dr > 0 ? KeyCode::DownArrow : KeyCode::UpArrow, std::abs(dr));
+                press(dc > 0 ? KeyCode::RightArrow : KeyCode::LeftArrow, std::abs(dc));
+            };
+            moveTo(drag->first);
+            press(KeyCode::Space);
+            moveTo(drag->last);
+            size_t before = c.FoundWords.size();
+            press(KeyCode::Return);
+            ASSERT_EQ(c.FoundWords.size(), before + 1) << "word " << before;
+        }
+        EXPECT_EQ(c.FoundWords.size(), words);
+        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        ASSERT_TRUE(c.IsTimedMode());
+        ASSERT_TRUE(c.IsSequentialMode());
+        float start = c.ActiveDifficulty->timedModeStartTime;
+        EXPECT_FLOAT_EQ(c.TimeLeft, start);
+        game.host().RunFor(1.0);
+        EXPECT_NEAR(c.TimeLeft, start - 1.0f, 0.05f);
+        // Only the word the list shows counts in the timed game.
+        ASSERT_GE(c.ActiveBoard->usedWords.size(), 2u);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[0]);
+        float before = c.TimeLeft;
+        game.DragNextWord();
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_NEAR(c.TimeLeft, before + c.ActiveDifficulty->timedModeFoundBouns, 0.2f);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[1]);
+
+        // A dialog stops the clock too.
+        float held = c.TimeLeft;
+        ASSERT_TRUE(DialogController::instance()->ShowDialog(DialogType::HowtoPlay, DialogShow::STACK));
+        game.host().RunFor(1.0);
+        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        DialogController::instance()->CloseCurrentDialog();
+        game.host().Step(2);
+        held = c.TimeLeft;
+        game.host().Pause(true);
+        game.host().RunFor(2.0);
+        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        game.host().Pause(false);
+        Application::SetFocused(false);
+        game.host().RunFor(2.0);
+        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        Application::SetFocused(true);
+
+        auto board = c.ActiveBoard;
+        game.host().SetFrameSeconds(0.25);  // a long wait in few frames
+        game.host().RunFor(c.TimeLeft + 0.5);
+        game.host().SetFrameSeconds(1.0 / 60);
+        EXPECT_EQ(c.ActiveBoardState, BoardState::TimesUp);
+        EXPECT_EQ(c.TimeLeftInSeconds(), 0);
+        // The lose dialog's next: the same board again, from the start with the full time.
+        game.host().SetFrameSeconds(1.0 / 60);
+        ASSERT_TRUE(game.PressDialogButton(DialogType::Lose));
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.FoundWords.size(), 0u);
+        EXPECT_NEAR(c.TimeLeft, start, 0.2f);  // full again, running since the press
+        EXPECT_EQ(Prefs::unlockedLevel(), 0);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, PausedLevelResumesInTheNextRun) {
+    auto folder = FreshFolder();
+    std::vector<std::vector<char16_t>> letters;
+    std::vector<std::u16string> found;
+    float timeLeft = 0;
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        game.DragNextWord();
+        game.host().RunFor(0.5);
+        game.host().Pause(true);  // the app goes to the background: the level is saved
+        letters = c.ActiveBoard->boardCharacters;
+        found = c.FoundWords.inOrder();
+        timeLeft = c.TimeLeft;
+        ASSERT_EQ(found.size(), 2u);
+    }
+    std::string saved = Slurp(folder / "save_data.json");
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        ASSERT_TRUE(game.host().HasLog("FOUND SAVE - RESUME GAME"));
+        LexigridController& c = game.controller();
+        EXPECT_EQ(c.ActiveBoard->boardCharacters, letters);
+        EXPECT_EQ(c.FoundWords.inOrder(), found);
+        EXPECT_FLOAT_EQ(c.TimeLeft, timeLeft);
+        game.host().Step(2);
+        // The bars are back over the found words, in order, and the list shows the third word.
+        EXPECT_EQ(c.characterGrid->highlights.size(), 2u);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[2]);
+        EXPECT_EQ(c.ActiveSeqIndex, 2);
+    }
+    EXPECT_FALSE(saved.empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, UnreadableSaveIsMovedAsideAndANewLevelStarts) {
+    auto folder = FreshFolder();
+    {
+        std::ofstream(folder / "save_data.json") << "not a save {";
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_TRUE(std::filesystem::exists(folder / "save_data.json.unreadable-1"));
+        EXPECT_EQ(Slurp(folder / "save_data.json.unreadable-1"), "not a save {");
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        // Two requests in a row: only the second one's board may arrive.
+        c.StartNewLevel(0, GameType::Normal, false);
+        c.StartNewLevel(3, GameType::Normal, false);
+        ASSERT_TRUE(game.UntilActive());
+        auto board = c.ActiveBoard;
+        game.host().RunFor(1.0);
+        EXPECT_EQ(c.ActiveBoard, board);
+        EXPECT_EQ(c.ActiveDifficulty->boardRowSize, board->rowSize);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+namespace {
+
+// A hand-made board: "cat" along row 0, "dog" backwards along row 1, "cat" listed twice, "aba" a palindrome
+// down column 3.
+std::shared_ptr<Board> HandBoard() {
+    auto b = std::make_shared<Board>(3, 4);
+    b->boardCharacters = {{u'c', u'a', u't', u'a'}, {u'g', u'o', u'd', u'b'}, {u'x', u'y', u'z', u'a'}};
+    b->usedWords = {u"cat", u"dog", u"cat", u"aba"};
+    b->wordPlacements = {std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"dog", Position(1, 2), 0, -1),
+                         std::make_shared<WordPlacement>(u"cat", Position(0, 0), 0, 1),
+                         std::make_shared<WordPlacement>(u"aba", Position(0, 3), 1, 0)};
+    return b;
+}
+
+}  // namespace
+
+TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        c.ActiveMode->isSequential = false;
+        c.SetActiveBoard(HandBoard());
+        const Color colour = Color::White();
+        struct Case {
+            Position from, to;
+            const char16_t* found;  // null: a miss
+        };
+        const std::vector<Case> cases = {
+            {{1, 0}, {1, 2}, u"dog"},   // read backwards
+            {{1, 2}, {1, 0}, nullptr},  // the same word again, either way
+            {{0, 0}, {0, 1}, nullptr},  // part of a word
+            {{2, 3}, {0, 3}, u"aba"},   // a palindrome from its other end
+            {{0, 2}, {0, 0}, u"cat"},   // backwards; its second listing counts as the same word
+        };
+        for (const auto& k : cases) {
+            auto got = c.OnWordSelected(k.from, k.to, colour);
+            if (k.found) EXPECT_EQ(got, std::u16string(k.found));
+            else EXPECT_FALSE(got);
+        }
+        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+
+        // Sequential: only the word the list shows counts; with one word left the list ends empty.
+        c.ActiveMode->isSequential = true;
+        c.FoundWords.Clear();
+        c.SetActiveBoard(HandBoard());
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"cat");
+        EXPECT_FALSE(c.OnWordSelected({1, 2}, {1, 0}, colour));  // dog is listed, but not yet its turn
+        EXPECT_EQ(c.OnWordSelected({0, 0}, {0, 2}, colour), std::u16string(u"cat"));
+        EXPECT_EQ(c.wordList->currentSequentialWord(), u"dog");
+        EXPECT_EQ(c.OnWordSelected({1, 2}, {1, 0}, colour), std::u16string(u"dog"));
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        auto board = c.ActiveBoard;
+        auto* cell = c.characterGrid->ItemAt(0, 0);
+        EXPECT_EQ(cell->characterText->color().r, 0);
+        c.DarkMode = true;
+        c.ThemeControl->UpdateTheme();
+        EXPECT_EQ(cell->characterText->color().r, 1);
+        EXPECT_EQ(c.ActiveBoard, board);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        game.DragNextWord();
+        c.Save();
+        std::string regular = Slurp(folder / "save_data.json");
+        std::string daily;
+        c.OnDailyChallengeProgressSaved.AddListener([&](const std::string& text) { daily = text; });
+
+        c.StartDailyChallengeLevel("", "2026-12-23");
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        auto board = c.ActiveBoard;
+        game.DragNextWord();
+        c.Save();
+        ASSERT_FALSE(daily.empty());
+        EXPECT_EQ(Slurp(folder / "save_data.json"), regular);  // a daily never overwrites the regular save
+
+        // Back to the regular game, then the day's progress again from its text.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+        std::string text = daily;
+        c.StartDailyChallengeLevel(text, "2026-12-23");
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+
+        // A daily text that is not usable resumes nothing.
+        c.OnCloseDailyChallenegButtonClick();
+        ASSERT_TRUE(game.UntilActive());
+        auto regularBoard = c.ActiveBoard;
+        c.StartDailyChallengeLevel("{\"SelectedModeIndex\":0,\"ActiveBoard\":{\"rowSize\":-3}}", "2026-12-23");
+        EXPECT_EQ(c.ActiveBoard, regularBoard);
+        EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
+        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.FoundWords.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* button = GameObject::Find("settings_button");
+        ASSERT_TRUE(button);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
+        game.platform().PointerDown(p);
+        game.platform().NextFrame();
+        game.platform().PointerUp(p);
+        game.platform().NextFrame();
+        game.Flush();
+        ASSERT_TRUE(game.CurrentDialog());
+        EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
+        EXPECT_FALSE(game.controller().isAllDialogsClosed);
+    }
+    std::filesystem::remove_all(folder);
+}

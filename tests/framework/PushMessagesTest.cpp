@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "engine/core/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
+#include "framework/MainThreadDispatcher.h"
+#include "framework/PushMessages.h"
+
+namespace StandardModule {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeNotifications : NotificationsManager {
+    std::vector<std::string> channels;
+    bool enabled = true;
+    bool initialized = false;
+    void Initialize() override { initialized = true; }
+    void RegisterChannel(const std::string& id, const std::string&, const std::string&) override {
+        channels.push_back(id);
+    }
+    bool AreNotificationsEnabled() const override { return enabled; }
+};
+
+struct Owner : engine::Component {};
+
+class PushMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = host.dataPath() / services::LocalPushService::kFolderName;
+        service = std::make_shared<services::LocalPushService>(folder);
+        services::PushService::SetInstance(service);
+        host.Boot("Main",
+                  [this](engine::Scene&) { owner = engine::GameObject::Create("Manager")->AddComponent<Owner>(); });
+    }
+    void TearDown() override { services::PushService::SetInstance(nullptr); }
+
+    engine::HeadlessHost host;
+    fs::path folder;
+    std::shared_ptr<services::LocalPushService> service;
+    Owner* owner = nullptr;
+    PushMessages push;
+};
+
+TEST_F(PushMessagesTest, DeliveredMessageGrantsCoinsOnTheMainThreadAndTheTokenIsMasked) {
+    FakeNotifications notifications;
+    owner->StartRoutine(push.InitNotification(&notifications, true));
+    host.RunFor(0.6);
+    EXPECT_TRUE(notifications.initialized);
+    EXPECT_EQ(notifications.channels, std::vector<std::string>{"Reminder Notification"});
+    ASSERT_EQ(push.pushToken.size(), 32u);
+    EXPECT_FALSE(host.HasLog(push.pushToken));  // never logged in the clear
+    EXPECT_TRUE(host.HasLog("****" + push.pushToken.substr(28)));
+
+    std::string error;
+    ASSERT_TRUE(services::LocalPushService::Deliver(folder, {{"coins", "50"}, {"campaign", "spring"}}, error));
+    ASSERT_TRUE(services::LocalPushService::Deliver(folder, {{"coins", "-3"}}, error));
+    service->Poll();
+    EXPECT_EQ(push.pushNotifGrant, 0);  // waits for the main thread
+    Utils::MainThreadDispatcher::RunPending();
+    EXPECT_EQ(push.pushNotifGrant, 50);
+    EXPECT_TRUE(host.HasLog("Message data: campaign=spring,coins=50"));
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(PushMessagesTest, BadMessageFilesAreDroppedNotFollowed) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "a.json") << R"({"coins": 5})";        // not a string
+    std::ofstream(folder / "b.json") << std::string(20000, '{');  // too large
+    std::ofstream(host.dataPath() / "secret.txt") << R"({"coins":"9"})";
+    fs::create_symlink(host.dataPath() / "secret.txt", folder / "c.json");
+    bool delivered = false;
+    service->Subscribe(nullptr, [&](const services::PushData&) { delivered = true; });
+    service->Poll();
+    EXPECT_FALSE(delivered);
+    EXPECT_EQ(host.CountLogs("[PushService] Dropped message"), 3);
+    EXPECT_TRUE(fs::exists(host.dataPath() / "secret.txt"));
+}
+
+TEST_F(PushMessagesTest, WithoutNotificationsOrDependenciesNothingIsSubscribed) {
+    owner->StartRoutine(push.InitNotification(nullptr, true));
+    FakeNotifications disabled;
+    disabled.enabled = false;
+    owner->StartRoutine(push.InitNotification(&disabled, true));
+    host.RunFor(0.6);
+    EXPECT_TRUE(host.HasLog("NotificationsManager is null"));
+    EXPECT_TRUE(host.HasLog("Not initing notifications because either Initialized is false: (True)"));
+    EXPECT_TRUE(push.pushToken.empty());
+}
+
+}  // namespace
+}  // namespace StandardModule
