@@ -76,9 +76,10 @@ std::string LayoutJson() {
     return j.dump();
 }
 
-bool Generating() {
+// Until the game screen is up (start-up still loading) or while a board is being made.
+bool WaitingForWorkers() {
     auto* c = lexigrid::LexigridController::Current();
-    return c && c->ActiveBoardState == lexigrid::BoardState::Generating;
+    return !c || c->ActiveBoardState == lexigrid::BoardState::Generating;
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -139,12 +140,16 @@ int Run(const std::vector<std::string>& args) {
         engine::FrameLoop::SetPlatform(&platform);
         LoadStartScene();
         lexigrid::Autoplay player(platform);
-        for (int f = 0; f < frames && !engine::Application::IsQuitRequested(); ++f) {
-            // Boards are made on worker threads in real time: give them that time while the clock is manual.
-            if (Generating()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        // Start-up jobs and boards are made on worker threads in real time. Frames spent waiting for them are
+        // not counted, so N frames mean the same play however busy the machine is; the wait is bounded.
+        const auto waitLimit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (int f = 0; f < frames && !engine::Application::IsQuitRequested();) {
+            const bool waiting = WaitingForWorkers() && std::chrono::steady_clock::now() < waitLimit;
+            if (waiting) std::this_thread::sleep_for(std::chrono::milliseconds(2));
             if (autoplay) player.BeforeFrame();
             engine::FrameLoop::AdvanceClock(1.0 / 60);
             engine::FrameLoop::Step();
+            if (!waiting) ++f;
         }
         int status = 0;
         if (printLayout) std::cout << LayoutJson() << "\n";

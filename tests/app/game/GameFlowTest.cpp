@@ -49,7 +49,10 @@ public:
         MainScene::Register();
         host_.Boot(MainScene::kName);
     }
-    ~Game() { LexigridController::experimentIntSource = nullptr; }
+    ~Game() {
+        LexigridController::experimentIntSource = nullptr;
+        LexigridController::remoteIntSource = nullptr;
+    }
 
     static HeadlessHost::Options Options() {
         HeadlessHost::Options o;
