@@ -38,6 +38,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
+#include "framework/MoskNetworkUtils.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PushMessages.h"
 #include "framework/RateScheduler.h"
@@ -817,8 +818,10 @@ private:
                 table[key] = std::clamp(value.template get<float>(), 0.0f, 1.0f);
             }
         if (!ok) {
-            engine::Debug::LogError("[Alert] Error parsing EventSendProbabilityJson " + EventSendProbabilityJson +
-                                    ": not an object of numbers");
+            const std::string alert =
+                "Error parsing EventSendProbabilityJson " + EventSendProbabilityJson + ": not an object of numbers";
+            engine::Debug::LogError("[Alert] " + alert);
+            MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
             return;
         }
         EventSendProbability = std::move(table);
