@@ -19,6 +19,9 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
     return nlohmann::json::parse(text.str(), nullptr, false);
 }
 
+// The running manager, never made on demand: a hook called after it is gone answers as if there were none.
+MoskGameManager* Running() { return dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current()); }
+
 }  // namespace
 
 MoskGameManager::MoskGameManager() {
@@ -65,18 +68,18 @@ void MoskGameManager::Awake() {
 
 void MoskGameManager::InstallHooks() {
     WordContentHooks::SetJobWaiter([](const engine::JobHandle& job) {
-        if (auto* manager = Instance()) manager->WaitFor(job);
+        if (auto* manager = Running()) manager->WaitFor(job);
     });
     WordContentHooks::SetRemoteValuesSource([] {
         WordContentHooks::RemoteLevelValues values;
-        if (auto* manager = Instance()) values = {manager->DifficultyTest, manager->OnlineDisabled};
+        if (auto* manager = Running()) values = {manager->DifficultyTest, manager->OnlineDisabled};
         return values;
     });
     WordContentHooks::SetPackagesLoadedSubscriber([](std::function<void()> listener) {
         StandardModule::ContentReadiness::SubscribePackagesLoaded(std::move(listener));
     });
     BoardCreator::SetExperimentValueSource([](const std::string& name) {
-        auto* manager = Instance();
+        auto* manager = Running();
         return manager ? manager->GetExperimentValue(name, 0) : 0;
     });
 }

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
@@ -319,6 +320,13 @@ public:
         AndroidANRInfo::Instance()->NewStateEvent(label + " " + AndroidANRInfo::LongTimeNow());
     }
     void RunActionIn1Tick(std::function<void()> action) { this->StartRoutine(AfterOneFrame(std::move(action))); }
+    // For callers without a long-lived object of their own.
+    engine::RoutineHandle RunRoutine(engine::Routine routine) { return this->StartRoutine(std::move(routine)); }
+    bool IsAttEnabled() const { return true; }
+    float SfxVolume() const { return engine::PlayerPrefs::GetFloat("SfxVolume", 1.0f); }
+    void SetSfxVolume(float volume) { engine::PlayerPrefs::SetFloat("SfxVolume", volume); }
+    float MusicVolume() const { return engine::PlayerPrefs::GetFloat("MusicVolume", 1.0f); }
+    void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat("MusicVolume", volume); }
 
     // ===== connection and version (the services side may replace these) =====
     // The clock's status (the trusted clock keeps it).
@@ -463,7 +471,7 @@ public:
     void ActivateConfigComplete(const services::ServiceTask<bool>& activateTask) {
         engine::Debug::Log("Activating config...");
         if (activateTask.IsFaulted()) {
-            engine::Debug::LogError(activateTask.Exception() + "\n\n\n\n\n\n");
+            engine::Debug::LogError(activateTask.Exception());
             remoteConfigInitialized = RemoteConfigStatus::Failed;
             return;
         }
@@ -571,6 +579,7 @@ protected:
         InitTips();
         SendANRPreloadStateEvent("start");
         remoteConfigInitialized = RemoteConfigStatus::Pending;
+        engine::AudioMixer::Instance().SetMasterVolume(engine::PlayerPrefs::GetFloat("SoundVolume", 1.0f));
         RateChecker.UpdateRateParms(ShowRateDialog, CurrentVersion, CheckRatingVersion);
     }
     void Update() override {
@@ -603,6 +612,10 @@ protected:
         return found == EventSendProbability.end() ? 1.0 : found->second;
     }
 
+    // The remote-service layer's dependency check.
+    virtual services::ServiceTask<MoskRemoteServices::DependencyStatus> CheckDependencies() {
+        return MoskRemoteServices::CheckAndFixDependenciesAsync();
+    }
     virtual void SubscribeAssetBundlesLoaded(std::function<void()> handler) {
         ContentReadiness::SubscribePackagesLoaded(std::move(handler));
     }
@@ -616,7 +629,7 @@ protected:
 private:
     void RunServiceDeps() {
         try {
-            auto task = MoskRemoteServices::CheckAndFixDependenciesAsync();
+            auto task = CheckDependencies();
             this->StartRoutine(AwaitDependencies(task));
         } catch (const std::exception& e) {
             engine::Debug::LogError(std::string("[MoskGameManager] Dependency check failed: ") + e.what());
@@ -799,7 +812,7 @@ private:
         while (std::getline(items, item, ',')) {
             const auto first = item.find_first_not_of(" \t");
             if (first == std::string::npos) continue;  // an empty entry would exclude every device
-            item = ExperimentTable::Upper(item.substr(first, item.find_last_not_of(" \t") - first + 1));
+            item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
             for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             if (std::find(excludedDevices.begin(), excludedDevices.end(), item) == excludedDevices.end())
                 excludedDevices.push_back(item);
