@@ -23,7 +23,8 @@ void Autoplay::BeforeFrame() {
         }
         if (auto* button = d->gameObject()->GetComponentInChildren<engine::Button>()) {
             engine::Canvas::UpdateAllLayouts();
-            engine::Vector2 p = button->GetComponent<engine::RectTransform>()->CanvasPosition();
+            auto* rt = button->GetComponent<engine::RectTransform>();
+            engine::Vector2 p = rt->LocalToCanvas().TransformPoint(rt->rect().center());
             platform_.PointerDown(p);
             platform_.NextFrame();
             platform_.PointerUp(p);

@@ -23,6 +23,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "foundation/AudioManager.h"
+#include "framework/LexigridGameManager.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
@@ -39,6 +40,7 @@
 #include "play/WordListLayoutGroup.h"
 #include "play/WordPreview.h"
 #include "words/LexigridData.h"
+#include "words/WordCollectionBigGroups.h"
 #include "words/WordContentHooks.h"
 
 namespace lexigrid {
@@ -185,12 +187,28 @@ void Build(engine::Scene&) {
     Palette light = ReadPalette(At(palettes, "light"), false), dark = ReadPalette(At(palettes, "dark"), true);
 
     OnAppPause::Ensure();
+    // Experiment and remote values come from the start-up manager when it runs (never made here),
+    // unless the command line or a test has set its own.
+    if (!LexigridController::experimentIntSource)
+        LexigridController::experimentIntSource = [](const std::string& name, int fallback) {
+            auto* manager = engine::FindObjectOfType<MoskGameManager>();
+            return manager ? manager->GetExperimentValue(name, fallback) : fallback;
+        };
+    if (!LexigridController::remoteIntSource)
+        LexigridController::remoteIntSource = [](const std::string& name, int fallback) {
+            auto* manager = engine::FindObjectOfType<MoskGameManager>();
+            return manager && name == "cameraTest" ? manager->cameraTest : fallback;
+        };
     // Word content first: its Awake starts the parsing jobs the first level waits for.
     engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>();
     if (!engine::FindObjectOfType<StandardModule::AudioManager>()) {
         auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<StandardModule::AudioManager>();
         audio->LoadDefaultAudioFiles();
     }
+    // The content packages are loaded during start-up, before this scene subscribes to their loading:
+    // the word groups are read now rather than at a next load that may never come.
+    if (auto groups = WordCollectionBigGroups::BigGroups(); !groups || groups->empty())
+        WordCollectionBigGroups::InitGroupedLevels();
     // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
     auto pending = std::make_shared<std::vector<engine::JobHandle>>();
     if (!engine::SceneManager::HasScene("_preload"))

@@ -272,11 +272,13 @@ private:
 
     void Label(RectTransform* parent, const json& item) {
         FontStyle style = Style(String(item, "style", "body"));
-        float lines = std::clamp(Number(item, "lines", 1), 1.0f, 12.0f);
+        bool wrap = item.contains("wrap") && item["wrap"].is_boolean() && item["wrap"].get<bool>();
         std::string name = String(item, "name", "text");
-        RectTransform* row = Height(parent, std::ceil(style.size * m_.lineSpacing * lines), name);
+        RectTransform* row = RectTransform::Create(name, parent);
         engine::Text* t = Write(row, String(item, "text"), style, String(item, "color", "text"));
-        t->SetWrap(lines > 1);
+        t->SetWrap(wrap);
+        // As tall as its lines need (a text set later grows the panel), never below one line.
+        row->gameObject()->AddComponent<engine::LayoutElement>()->SetMinHeight(std::ceil(style.size * m_.lineSpacing));
         parts_.AddObject(name, row->gameObject());
     }
 
@@ -398,6 +400,7 @@ bool DialogLayout::DarkModeSetting() { return engine::PlayerPrefs::GetInt("DarkM
 GameObject* DialogLayout::Build(const std::string& key, GameObject* parent, bool dark, DialogParts& parts) {
     const json& dialogs = Data().value("dialogs", json::object());
     json layout = dialogs.is_object() && dialogs.contains(key) ? dialogs[key] : json::object();
+    if (!layout.is_object()) layout = json::object();
     if (!dialogs.is_object() || !dialogs.contains(key))
         engine::Debug::LogError("[DialogLayout] No layout for the dialog " + key);
     RectTransform* root = RectTransform::Create(key + "Dialog", parent);

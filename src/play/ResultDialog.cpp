@@ -24,7 +24,7 @@ std::string ResultDialog::FoundWordsJoined(const LexigridController& controller,
     std::string joined;
     for (const std::u16string& word : controller.FoundWords.inOrder()) {
         if (!joined.empty()) joined += separator;
-        joined += engine::Utf16ToUtf8(word);
+        joined += engine::Utf16ToUtf8(engine::ToUpper(word));  // as the word list shows them
     }
     return joined;
 }

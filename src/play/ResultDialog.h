@@ -21,7 +21,7 @@ public:
 
     void Bind(DialogParts& parts) override;
 
-    // The level's found words in the order found.
+    // The level's found words in the order found, in capitals like the word list.
     static std::string FoundWordsJoined(const LexigridController& controller, const std::string& separator);
 
 protected:

@@ -139,7 +139,7 @@ TEST_F(ResultFixture, WinCountsTheLevelOnceAndReportsItsMilestone) {
         EXPECT_EQ(Prefs::unlockedLevel(), row.after);
         EXPECT_EQ(sent.Names(), row.events);
         EXPECT_EQ(TextOf(d, "levelCompleteText"), row.levelText);
-        EXPECT_EQ(TextOf(d, "foundWordsText"), "cat, dog");
+        EXPECT_EQ(TextOf(d, "foundWordsText"), "CAT, DOG");
         // Frames while it is open count nothing more.
         host.Step(5);
         EXPECT_EQ(Prefs::unlockedLevel(), row.after);
@@ -198,7 +198,7 @@ TEST_F(ResultFixture, LoseShowsTimesUpAndTheWordsWithoutBlanks) {
     Dialog* d = manager->ShowDialog(DialogType::Lose, DialogShow::REPLACE_CURRENT);
     host.Step(3);
     EXPECT_EQ(TextOf(d, "levelCompleteText"), "Times Up!");
-    EXPECT_EQ(TextOf(d, "foundWordsText"), "ant,bee,cow");
+    EXPECT_EQ(TextOf(d, "foundWordsText"), "ANT,BEE,COW");
     EXPECT_EQ(Prefs::unlockedLevel(), 7);
 }
 
@@ -214,5 +214,36 @@ TEST_F(ResultFixture, NextOnTheWinDialogWorksOnceThroughTheEventSystem) {
     if (next) Click(next.get());
     EXPECT_EQ(Prefs::unlockedLevel(), 4);
 }
+
+}  // namespace
+
+#include "DialogChecks.h"
+
+namespace {
+
+struct ThemedResult : ResultFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThemedResult, WinAndLoseAreReadableWithALongWordList) {
+    PlayerPrefs::SetInt("DarkMode", GetParam() ? 1 : 0);
+    Boot();
+    std::string theme = GetParam() ? "_dark" : "_light";
+    Prefs::SetUnlockedLevel(41);
+    Level(GameType::Timed,
+          {u"giraffe", u"elephant", u"hippopotamus", u"crocodile", u"flamingo", u"kangaroo", u"armadillo", u"chameleon",
+           u"porcupine", u"wolverine"},
+          180, 83.4f);
+    for (auto [type, name] : {std::pair{DialogType::Win, "win"}, std::pair{DialogType::Lose, "lose"}}) {
+        SCOPED_TRACE(name);
+        Dialog* d = manager->ShowDialog(type, DialogShow::REPLACE_CURRENT);
+        host.Step(60);  // past the title's pop-in
+        ExpectReadable(d);
+        MaybeShoot(platform, name + theme);
+    }
+    for (const std::string& p : host.problems())
+        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;  // the bare controller complains too
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedResult, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 }  // namespace

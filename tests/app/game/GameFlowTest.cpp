@@ -23,12 +23,16 @@
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
 #include "play/ThemeController.h"
+#include "play/UIGameScreen.h"
 #include "play/WordList.h"
 
 using namespace engine;
 using namespace lexigrid;
 
 namespace {
+
+// The middle of a control on the canvas, whatever its pivot.
+Vector2 Centre(RectTransform* rt) { return rt->LocalToCanvas().TransformPoint(rt->rect().center()); }
 
 // One run of the game on a data folder: boots the main scene with the headless platform.
 class Game {
@@ -45,7 +49,10 @@ public:
         MainScene::Register();
         host_.Boot(MainScene::kName);
     }
-    ~Game() { LexigridController::experimentIntSource = nullptr; }
+    ~Game() {
+        LexigridController::experimentIntSource = nullptr;
+        LexigridController::remoteIntSource = nullptr;
+    }
 
     static HeadlessHost::Options Options() {
         HeadlessHost::Options o;
@@ -93,7 +100,7 @@ public:
         auto* button = CurrentDialog()->gameObject()->GetComponentInChildren<Button>();
         if (!button) return false;
         Canvas::UpdateAllLayouts();
-        Vector2 p = button->GetComponent<RectTransform>()->CanvasPosition();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
         platform_.PointerDown(p);
         platform_.NextFrame();
         platform_.PointerUp(p);
@@ -139,6 +146,12 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         }
         EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
         auto first = c.ActiveBoard;
+        // Refreshing the screen again does not announce (and count) the result twice.
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen);
+        screen->UpdateUI();
+        screen->OnShowing();
+        game.host().RunFor(1.5);
         // The win dialog counts the level; its button starts the next one.
         ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
         EXPECT_EQ(Prefs::unlockedLevel(), 1);
@@ -435,6 +448,27 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
         EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
         EXPECT_EQ(c.FoundWords.size(), 1u);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* button = GameObject::Find("settings_button");
+        ASSERT_TRUE(button);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(button->GetComponent<RectTransform>());
+        game.platform().PointerDown(p);
+        game.platform().NextFrame();
+        game.platform().PointerUp(p);
+        game.platform().NextFrame();
+        game.Flush();
+        ASSERT_TRUE(game.CurrentDialog());
+        EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
+        EXPECT_FALSE(game.controller().isAllDialogsClosed);
     }
     std::filesystem::remove_all(folder);
 }

@@ -24,7 +24,7 @@ def main():
     data_dir = tempfile.mkdtemp(prefix="lexigrid-game-window-")
     # A headless run makes the first board and saves it; the window resumes that same board.
     layout = json.loads(subprocess.check_output(
-        [exe, "--data-dir", data_dir, "play", "--headless", "--frames", "30", "--print-layout"],
+        [exe, "--data-dir", data_dir, "play", "--headless", "--frames", "120", "--print-layout"],
         stderr=subprocess.DEVNULL, timeout=60))
     cells, columns, words = layout["cells"], layout["columns"], layout["words"]
     if len(words) < 2:

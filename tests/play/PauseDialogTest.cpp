@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/EventSystem.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/prefs/ProtectedPrefs.h"
+#include "engine/testing/HeadlessHost.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/AudioManager.h"
+#include "foundation/MoskToggle.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "play/DialogController.h"
+#include "play/DialogLayout.h"
+#include "play/DialogTemplates.h"
+#include "play/LexigridController.h"
+#include "play/PauseDialog.h"
+#include "play/Prefs.h"
+
+using namespace engine;
+using namespace lexigrid;
+
+namespace {
+
+// The settings over a controller that holds a level without playing one; the experiments that switch
+// on the timed game and dark mode are on unless a test says otherwise.
+struct PauseFixture : ::testing::Test {
+    platform::HeadlessPlatform platform;
+    HeadlessHost host;
+    DialogController* manager = nullptr;
+    LexigridController* controller = nullptr;
+    PauseDialog* pause = nullptr;
+    int timedEnabled = 1, darkEnabled = 1;
+
+    void SetUp() override {
+        LexigridController::experimentIntSource = [this](const std::string& name, int) {
+            return name == "IsTimedModeEnabled" ? timedEnabled : name == "IsDarkModeEnabled" ? darkEnabled : 0;
+        };
+    }
+    void TearDown() override {
+        LexigridController::experimentIntSource = nullptr;
+        host.SetPlatform(nullptr);
+    }
+    void Boot(GameType type = GameType::Normal) {
+        EventSystem::current().Reset();
+        host.SetPlatform(&platform);
+        host.Boot("Dialogs", [this, type](Scene&) {
+            GameObject::Create("audio")->AddComponent<StandardModule::AudioManager>();
+            Canvas* canvas = Canvas::Create("canvas");
+            RectTransform* root = RectTransform::Create("dialogs", canvas->GetComponent<RectTransform>());
+            root->Stretch();
+            manager = root->gameObject()->AddComponent<DialogController>();
+            manager->baseDialogs = DialogTemplates::Load();
+            GameObject* game = GameObject::Create("game");
+            game->SetActive(false);
+            controller = game->AddComponent<LexigridController>();
+            controller->contentReady = [] { return false; };
+            game->SetActive(true);
+            controller->ActiveMode = std::make_shared<ModeInfo>();
+            controller->ActiveMode->gameType = type;
+        });
+        host.Step(2);
+        pause = dynamic_cast<PauseDialog*>(manager->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT));
+        ASSERT_TRUE(pause);
+        host.Step(40);
+    }
+    void Click(GameObject* o) {
+        ASSERT_TRUE(o);
+        ASSERT_TRUE(o->activeInHierarchy()) << o->name();
+        auto* rt = o->GetComponent<RectTransform>();
+        Vector2 c = rt->LocalToCanvas().TransformPoint(rt->rect().center());
+        platform.PointerDown(c);
+        platform.NextFrame();
+        platform.PointerUp(c);
+        host.StepUntil([&] { return platform.pendingFrames() == 0; }, 10);
+        host.Step();
+    }
+    GameObject* Named(const std::string& name) {
+        for (auto* rt : pause->gameObject()->GetComponentsInChildren<RectTransform>(true))
+            if (rt->gameObject()->name() == name) return rt->gameObject();
+        return nullptr;
+    }
+    static bool On(const ObjectRef<GameObject>& marker) { return marker && marker->activeSelf(); }
+};
+
+TEST_F(PauseFixture, TogglesStartFromTheStoredSettings) {
+    PlayerPrefs::SetInt("WordPreview", 0);
+    PlayerPrefs::SetInt("DarkMode", 1);
+    PlayerPrefs::SetInt("TimedMode", 1);
+    PlayerPrefs::SetFloat("SfxVolume", 0);
+    Prefs::SetUnlockedLevel(2);
+    Boot();
+    EXPECT_FALSE(pause->soundEffectsToggle->isOn());
+    EXPECT_FALSE(On(pause->soundEffectsOn));
+    EXPECT_FALSE(pause->wordPreviewToggle->isOn());
+    EXPECT_FALSE(On(pause->wordPreviewOn));
+    EXPECT_TRUE(pause->darkMode->isOn());
+    EXPECT_TRUE(On(pause->darkModeOn));
+    EXPECT_TRUE(pause->timedMode->isOn());
+    EXPECT_TRUE(On(pause->timedModeOnGO));
+    EXPECT_TRUE(pause->GetComponent<DialogTheme>()->dark());
+}
+
+TEST_F(PauseFixture, RowsShowOnlyWhereTheFeatureIsOffered) {
+    struct Row {
+        int timed, dark, unlocked;
+        bool timedRow, darkRow;
+    };
+    for (Row row :
+         {Row{1, 1, 1, true, true}, Row{1, 1, 0, false, true}, Row{0, 1, 5, false, true}, Row{1, 0, 5, true, false}}) {
+        SCOPED_TRACE(std::to_string(row.timed) + std::to_string(row.dark) + std::to_string(row.unlocked));
+        timedEnabled = row.timed;
+        darkEnabled = row.dark;
+        Prefs::SetUnlockedLevel(row.unlocked);
+        Boot();
+        EXPECT_EQ(pause->timedModeGO->activeSelf(), row.timedRow);
+        EXPECT_EQ(pause->darkModeGO->activeSelf(), row.darkRow);
+        manager->CloseCurrentDialog();
+        host.Step(20);
+    }
+}
+
+TEST_F(PauseFixture, ClickedTogglesStoreTheirSettings) {
+    Boot();
+    Click(pause->wordPreviewToggle->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt("WordPreview", 1), 0);
+    EXPECT_FALSE(controller->ShowWordPreview);
+    EXPECT_FALSE(On(pause->wordPreviewOn));
+    EXPECT_TRUE(host.HasLog("WordPreviewToggled : False"));
+
+    Click(pause->soundEffectsToggle->gameObject());
+    EXPECT_TRUE(StandardModule::AudioManager::MuteSFX());
+    EXPECT_EQ(PlayerPrefs::GetFloat("SfxVolume", 1), 0);
+    EXPECT_FALSE(On(pause->soundEffectsOn));
+
+    ASSERT_FALSE(ProtectedPrefs::GetBool("dark_mode_intro_shown"));
+    Click(pause->darkMode->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt("DarkMode", 0), 1);
+    EXPECT_TRUE(controller->DarkMode);
+    EXPECT_TRUE(On(pause->darkModeOn));
+    EXPECT_TRUE(ProtectedPrefs::GetBool("dark_mode_intro_shown"));  // the introduction is no longer needed
+    EXPECT_TRUE(pause->GetComponent<DialogTheme>()->dark());
+    EXPECT_TRUE(manager->IsDialogShowing(DialogType::Pause));
+}
+
+TEST_F(PauseFixture, TimedGameSwitchAsksFirstAndGoingBackRestoresTheMarker) {
+    Prefs::SetUnlockedLevel(3);
+    Boot();
+    Click(pause->timedMode->gameObject());
+    EXPECT_TRUE(pause->timedMode->isOn());
+    EXPECT_TRUE(On(pause->timedModeOnGO));
+    ASSERT_TRUE(pause->confirmDialogGO->activeSelf());
+    Click(Named("button_OnTimedModeConfirmPopUpGoBackClick"));
+    EXPECT_FALSE(pause->confirmDialogGO->activeSelf());
+    EXPECT_TRUE(pause->timedMode->isOn());   // as the player set it
+    EXPECT_FALSE(On(pause->timedModeOnGO));  // as stored
+    EXPECT_EQ(PlayerPrefs::GetInt("TimedMode", 0), 0);
+    EXPECT_TRUE(manager->IsDialogShowing(DialogType::Pause));
+
+    Click(pause->timedMode->gameObject());  // off again: asks again
+    ASSERT_TRUE(pause->confirmDialogGO->activeSelf());
+    Click(Named("button_OnTimedModeConfirmPopUpGoBackClick"));
+    Click(pause->timedMode->gameObject());  // and on
+    ASSERT_TRUE(pause->confirmDialogGO->activeSelf());
+    Click(Named("button_OnTimedModeConfirmPopUpOkClick"));
+    EXPECT_EQ(PlayerPrefs::GetInt("TimedMode", 0), 1);
+    EXPECT_TRUE(ProtectedPrefs::GetBool("timed_mode_intro_shown"));
+    EXPECT_FALSE(manager->IsDialogShowing());
+}
+
+TEST_F(PauseFixture, TimedGameCannotBeSwitchedDuringADailyChallenge) {
+    Prefs::SetUnlockedLevel(3);
+    Boot(GameType::DailyChallenge);
+    Click(pause->timedMode->gameObject());
+    EXPECT_TRUE(pause->timedModeOkDialogGO->activeSelf());
+    EXPECT_FALSE(pause->confirmDialogGO->activeSelf());
+    EXPECT_FALSE(On(pause->timedModeOnGO));
+    Click(Named("button_OnTimedModeOkClick"));
+    EXPECT_FALSE(pause->timedModeOkDialogGO->activeSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt("TimedMode", 0), 0);
+}
+
+TEST_F(PauseFixture, HowToPlayReplacesTheSettingsAndContinueCloses) {
+    Boot();
+    int allClosed = 0;
+    manager->onDialogsClosed.AddListener([&](Dialog*) { ++allClosed; });
+    Click(Named("button_OnHowToPlayClick"));
+    EXPECT_TRUE(manager->IsDialogShowing(DialogType::HowtoPlay));
+    EXPECT_EQ(allClosed, 1);
+    manager->CloseCurrentDialog();
+    host.Step(20);
+    pause = dynamic_cast<PauseDialog*>(manager->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT));
+    host.Step(40);
+    Click(Named("button_OnContinueClick"));
+    EXPECT_FALSE(manager->IsDialogShowing());
+}
+
+TEST(PauseDialogUrl, EscapesAsAMailLinkNeeds) {
+    EXPECT_EQ(PauseDialog::MyEscapeURL("Lexigrid Feedback/Suggestion"), "Lexigrid%20Feedback%2FSuggestion");
+    EXPECT_EQ(PauseDialog::MyEscapeURL("a+b&c=d\n"), "a%2Bb%26c%3Dd%0A");
+    EXPECT_EQ(PauseDialog::MyEscapeURL("\xC3\xA9"), "%C3%A9");
+}
+
+}  // namespace
+
+#include "DialogChecks.h"
+
+namespace {
+
+struct ThemedPause : PauseFixture, ::testing::WithParamInterface<bool> {};
+
+TEST_P(ThemedPause, EveryRowAndTheConfirmationAreReadable) {
+    PlayerPrefs::SetInt("DarkMode", GetParam() ? 1 : 0);
+    Prefs::SetUnlockedLevel(3);
+    std::string theme = GetParam() ? "_dark" : "_light";
+    Boot();
+    ExpectReadable(pause);
+    MaybeShoot(platform, "settings" + theme);
+    Click(pause->timedMode->gameObject());
+    ASSERT_TRUE(pause->confirmDialogGO->activeSelf());
+    ExpectReadable(pause);
+    MaybeShoot(platform, "settings_confirm" + theme);
+    for (const std::string& p : host.problems())
+        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;  // the bare controller complains too
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ThemedPause, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+}  // namespace
