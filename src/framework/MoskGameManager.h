@@ -388,7 +388,9 @@ public:
     RateScheduler RateChecker;
     StoreReview storeReview{RateChecker};
     PushMessages push;
-    NotificationsManager* notificationsManager = nullptr;  // set by the local notifications when present
+    // The platform's local notifications (none: no notification or push set-up).
+    services::DesktopNotificationsManager desktopNotifications;
+    NotificationsManager* notificationsManager = &desktopNotifications;
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
