@@ -39,6 +39,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
+#include "framework/MoskNetworkUtils.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PushMessages.h"
 #include "framework/RateScheduler.h"
@@ -387,7 +388,9 @@ public:
     RateScheduler RateChecker;
     StoreReview storeReview{RateChecker};
     PushMessages push;
-    NotificationsManager* notificationsManager = nullptr;  // set by the local notifications when present
+    // The platform's local notifications (none: no notification or push set-up).
+    services::DesktopNotificationsManager desktopNotifications;
+    NotificationsManager* notificationsManager = &desktopNotifications;
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -601,10 +604,6 @@ protected:
         engine::Debug::Log("Destroying " + TypeName<T>());
     }
 
-    // The remote-service layer's dependency check.
-    virtual services::ServiceTask<MoskRemoteServices::DependencyStatus> CheckDependencies() {
-        return MoskRemoteServices::CheckAndFixDependenciesAsync();
-    }
     // What the app services read (ManagerAccess).
     bool RemoteConfigSucceeded() const override { return remoteConfigInitialized == RemoteConfigStatus::Success; }
     bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
@@ -615,6 +614,10 @@ protected:
         return found == EventSendProbability.end() ? 1.0 : found->second;
     }
 
+    // The remote-service layer's dependency check.
+    virtual services::ServiceTask<MoskRemoteServices::DependencyStatus> CheckDependencies() {
+        return MoskRemoteServices::CheckAndFixDependenciesAsync();
+    }
     virtual void SubscribeAssetBundlesLoaded(std::function<void()> handler) {
         ContentReadiness::SubscribePackagesLoaded(std::move(handler));
     }
@@ -830,8 +833,10 @@ private:
                 table[key] = std::clamp(value.template get<float>(), 0.0f, 1.0f);
             }
         if (!ok) {
-            engine::Debug::LogError("[Alert] Error parsing EventSendProbabilityJson " + EventSendProbabilityJson +
-                                    ": not an object of numbers");
+            const std::string alert =
+                "Error parsing EventSendProbabilityJson " + EventSendProbabilityJson + ": not an object of numbers";
+            engine::Debug::LogError("[Alert] " + alert);
+            MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
             return;
         }
         EventSendProbability = std::move(table);

@@ -240,9 +240,9 @@ MoskTime::TimePoint MoskTime::GetTimeFromHttp(const std::string& url) {
     request->SetTimeout(seconds);
     request->SetMaxResponseBytes(256 * 1024);
     request->SetRequestHeader("Content-Type", "text/html; charset=UTF-8");
-    request->SetRequestHeader("User-Agent", engine::AppConfig::GetString("/services/timeServers/userAgent",
-                                                                         engine::Application::productName() + "/" +
-                                                                             engine::Application::version()));
+    std::string userAgent = engine::AppConfig::GetString("/services/timeServers/userAgent");
+    if (userAgent.empty()) userAgent = engine::Application::productName() + "/" + engine::Application::version();
+    request->SetRequestHeader("User-Agent", userAgent);
     request->Send();
     // This runs on a worker of its own; the request's time-out bounds the wait.
     while (!request->isDone()) std::this_thread::sleep_for(milliseconds(2));

@@ -7,8 +7,6 @@
 #include <string_view>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/base/Debug.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
@@ -83,10 +81,21 @@ PlayerStat::PlayerStat(bool useDefaultValues) {
 }
 
 std::string PlayerStat::ToJson() const {
-    nlohmann::ordered_json json;
+    std::string json;
+    json.reserve(512);
+    auto member = [&](const char* name) {
+        json += json.empty() ? '{' : ',';
+        services::AppendJsonString(json, name);
+        json += ':';
+    };
     auto text = [&](const char* name, const Text& value) {
-        if (value) json[name] = *value;
-        else json[name] = nullptr;
+        member(name);
+        if (value) services::AppendJsonString(json, *value);
+        else json += "null";
+    };
+    auto number = [&](const char* name, auto value) {
+        member(name);
+        services::AppendJsonNumber(json, value);
     };
     text("counter", counter);
     text("type", type);
@@ -95,12 +104,12 @@ std::string PlayerStat::ToJson() const {
     text("game_mode_2", game_mode_2);
     text("end_state", end_state);
     text("boss_info", boss_info);
-    json["currentLevel"] = currentLevel;
-    json["price"] = price;
-    json["moves"] = moves;
-    json["score"] = score;
-    json["currentBalance"] = currentBalance;
-    json["grantBalance"] = grantBalance;
+    number("currentLevel", int64_t{currentLevel});
+    number("price", static_cast<double>(price));
+    number("moves", int64_t{moves});
+    number("score", int64_t{score});
+    number("currentBalance", int64_t{currentBalance});
+    number("grantBalance", int64_t{grantBalance});
     text("ad_type", ad_type);
     text("ad_error", ad_error);
     text("ad_unit_id", ad_unit_id);
@@ -111,7 +120,8 @@ std::string PlayerStat::ToJson() const {
     text("levels_version", levels_version);
     text("kingdom", kingdom);
     text("rconfig3", rconfig3);
-    return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    json += '}';
+    return json;
 }
 
 services::AnalyticsParameters PlayerStat::getAnalyticsParams(const std::string& attributionDeviceId) const {

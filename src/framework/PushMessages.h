@@ -2,18 +2,12 @@
 #include <string>
 
 #include "engine/core/Routine.h"
+#include "services/NotificationsManager.h"
 #include "services/PushService.h"
 
 namespace StandardModule {
 
-// What the app's local notifications offer the push set-up (the notifications subsystem supplies it).
-class NotificationsManager {
-public:
-    virtual ~NotificationsManager() = default;
-    virtual void Initialize() = 0;
-    virtual void RegisterChannel(const std::string& id, const std::string& name, const std::string& description) = 0;
-    virtual bool AreNotificationsEnabled() const = 0;
-};
+using services::NotificationsManager;
 
 // Push messages and the notification set-up. Messages may arrive on any thread; everything that
 // touches state runs on the main thread.

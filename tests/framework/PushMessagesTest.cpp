@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeNotifications : NotificationsManager {
+struct FakeNotifications : services::NotificationsManager {
     std::vector<std::string> channels;
     bool enabled = true;
     bool initialized = false;

@@ -87,3 +87,25 @@ TEST(UtcTicksTest, ConversionsAndRange) {
 
 }  // namespace
 }  // namespace services
+
+#include <nlohmann/json.hpp>
+
+#include "services/AnalyticsParameter.h"
+
+namespace services {
+namespace {
+
+TEST(AnalyticsParameterTest, JsonIsValidForAnyText) {
+    const std::string hostile = std::string("quote\" back\\ tab\t nul") + '\0' + "\x01 bad\xff\xc3 ok é 😀";
+    const AnalyticsParameters parameters = {{"text", hostile}, {"n", int64_t{-5}}, {"x", 0.25}, {"inf", 1e308 * 10}};
+    const auto parsed = nlohmann::json::parse(ToJson(parameters));
+    EXPECT_EQ(parsed["text"],
+              "quote\" back\\ tab\t nul" + std::string(1, '\0') + "\x01 bad\xef\xbf\xbd\xef\xbf\xbd ok é 😀");
+    EXPECT_EQ(parsed["n"], -5);
+    EXPECT_EQ(parsed["x"], 0.25);
+    EXPECT_TRUE(parsed["inf"].is_null());
+    EXPECT_EQ(ToJson({}), "{}");
+}
+
+}  // namespace
+}  // namespace services
