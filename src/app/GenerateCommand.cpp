@@ -243,12 +243,14 @@ int Generate(const GenerateOptions& options) {
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
                 missing.push_back(w);
         if (!missing.empty()) {
-            out.warning = "lexigrid generate: " + (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
-                          "could not place " + Joined(missing) + "\n";
+            out.warning = "lexigrid generate: ";
+            if (options.count > 1) out.warning += "board " + std::to_string(i + 1) + ": ";
+            out.warning += "could not place " + Joined(missing) + "\n";
         }
-        if (options.output.format == BoardFormat::Text && options.count > 1)
-            out.page = (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
-                       std::to_string(options.count) + "\n\n";
+        if (options.output.format == BoardFormat::Text && options.count > 1) {
+            if (i) out.page += '\n';
+            out.page += "Puzzle " + std::to_string(i + 1) + " of " + std::to_string(options.count) + "\n\n";
+        }
         BoardWriter::Write(*board, options.output, out.page);
         return out;
     };
