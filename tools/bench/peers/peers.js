@@ -37,6 +37,8 @@ function median(values) {
 
 for (const config of data.configs) {
   for (const [name, generate] of Object.entries(generators)) {
+    // Untimed first, so that the timed boards run compiled code.
+    for (let i = 0; i < Math.min(boards, 200); i++) generate(config, config.boards[i % config.boards.length]);
     const micros = [];
     let placed = 0;
     let requested = 0;
