@@ -1,6 +1,7 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -16,6 +17,17 @@ std::vector<std::u16string> WithReversals(const std::vector<std::u16string>& wor
         dictionary.emplace_back(word.rbegin(), word.rend());
     }
     return dictionary;
+}
+
+// The lists compared as raw code units: a board asks for its list's index once, and the word by
+// word comparison of the standard strings goes a code unit at a time.
+bool SameWords(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size() || std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(char16_t)) != 0)
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,7 +123,7 @@ std::shared_ptr<const FilterWordIndex> FilterWordIndex::For(const std::vector<st
 
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->words == filterWords) {
+        if (SameWords(it->words, filterWords)) {
             if (it != cache.begin()) {
                 Entry hit = std::move(*it);
                 cache.erase(it);
