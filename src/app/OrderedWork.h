@@ -87,6 +87,8 @@ private:
             done.ready = true;
             {
                 std::lock_guard<std::mutex> guard(lock);
+                // Later items will not be used: hand out no more.
+                if (done.failure) next = chunks;
                 slots[static_cast<size_t>(c) % window] = std::move(done);
             }
             resultReady.notify_one();
