@@ -336,9 +336,10 @@ int Generate(const GenerateOptions& options) {
                 throw CommandError{kFailure, which + " (--allow-missing prints the board without them)"};
             out.warning = "lexigrid generate: " + which + "\n";
         }
-        if (options.output.format == BoardFormat::Text && options.count > 1)
-            out.page = (i ? "\n" : "") + std::string("Puzzle ") + std::to_string(i + 1) + " of " +
-                       std::to_string(options.count) + "\n\n";
+        if (options.output.format == BoardFormat::Text && options.count > 1) {
+            if (i) out.page += '\n';
+            out.page += "Puzzle " + std::to_string(i + 1) + " of " + std::to_string(options.count) + "\n\n";
+        }
         BoardWriter::Write(*board, options.output, out.page);
         return out;
     };

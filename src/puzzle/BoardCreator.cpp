@@ -126,7 +126,7 @@ struct BoardCreator::Job {
         Position cell;
         uint32_t directions;
     };
-    std::vector<int32_t> starts;  // row * columns + column
+    std::vector<int32_t> starts;  // row << 16 | column
     std::vector<uint32_t> rowMasks, columnMasks;
     std::vector<Position> written;
     OccupiedLines lines;
@@ -196,7 +196,7 @@ struct BoardCreator::Job {
         while (!starts.empty()) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
             const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.size())));
-            const Start start = StartAt(starts[pick], board.columnSize);
+            const Start start = StartAt(starts[pick]);
             starts[pick] = starts.back();
             starts.pop_back();
 
@@ -256,19 +256,19 @@ struct BoardCreator::Job {
             const uint32_t rowMask = rowMasks[static_cast<size_t>(r)];
             if (!rowMask) continue;
             const char16_t* row = board.boardCharacters[static_cast<size_t>(r)].data();
-            const int32_t base = r * board.columnSize;
             for (int32_t c = 0; c < board.columnSize; ++c) {
                 const char16_t cell = row[c];
                 // Written always, kept only when the cell qualifies: no branch to mispredict.
-                starts[count] = base + c;
+                starts[count] = (r << 16) | c;
                 count += (rowMask & columnMasks[static_cast<size_t>(c)]) != 0 && (cell == BlankChar || cell == first);
             }
         }
         starts.resize(count);
     }
 
-    Start StartAt(int32_t cell, int32_t columns) const {
-        const int32_t r = cell / columns, c = cell % columns;
+    // Cells are kept as row << 16 | column (grids are far smaller than 65536 a side).
+    Start StartAt(int32_t cell) const {
+        const int32_t r = cell >> 16, c = cell & 0xffff;
         return {Position(r, c), rowMasks[static_cast<size_t>(r)] & columnMasks[static_cast<size_t>(c)]};
     }
 

@@ -1,6 +1,7 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -18,12 +19,38 @@ std::vector<std::u16string> WithReversals(const std::vector<std::u16string>& wor
     return dictionary;
 }
 
+// The lists compared as raw code units: a board asks for its list's index once, and the word by
+// word comparison of the standard strings goes a code unit at a time.
+bool SameWords(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size() || std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(char16_t)) != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
     : automaton(WithReversals(filterWords)), words(filterWords.begin(), filterWords.end()) {
-    for (const auto& word : filterWords) longest = std::max(longest, static_cast<int32_t>(word.size()));
+    bool shortWord = false;
+    for (const auto& word : filterWords) {
+        longest = std::max(longest, static_cast<int32_t>(word.size()));
+        shortWord = shortWord || (!word.empty() && word.size() < 3);
+    }
     blankBreaks = automaton.Symbol(BlankChar) == 0;
+    symbols = static_cast<size_t>(automaton.SymbolCount());
+    if (shortWord || longest == 0 || symbols > 256) return;
+    trigrams.assign(symbols * symbols * symbols, 0);
+    for (const auto& word : WithReversals(filterWords)) {
+        for (size_t k = 0; k + 2 < word.size(); ++k) {
+            const auto a = static_cast<size_t>(automaton.Symbol(word[k]));
+            const auto b = static_cast<size_t>(automaton.Symbol(word[k + 1]));
+            const auto c = static_cast<size_t>(automaton.Symbol(word[k + 2]));
+            trigrams[(a * symbols + b) * symbols + c] = 1;
+        }
+    }
 }
 
 FilterWordIndex::Grid::Grid(const FilterWordIndex& index, const Board& board)
@@ -51,7 +78,21 @@ bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) 
     if (longest == 0 || cells[at] == kStop || (!blankBreaks && cells[at] == CellSymbol(BlankChar))) return false;
     // Each line through the cell once; the reversed words cover the opposite reading.
     const int32_t steps[4] = {1, grid.width, grid.width + 1, grid.width - 1};
+    const uint16_t self = cells[at];
     for (int32_t step : steps) {
+        if (!trigrams.empty()) {
+            // Cells next to a stop cell are inside the grid or on its border, so two steps stay
+            // within the cells.
+            const uint16_t before = cells[at - step], after = cells[at + step];
+            bool possible = false;
+            if (before != kStop) {
+                possible = (after != kStop && MayHoldWord(before, self, after)) ||
+                           (cells[at - 2 * step] != kStop && MayHoldWord(cells[at - 2 * step], before, self));
+            }
+            if (!possible && after != kStop)
+                possible = cells[at + 2 * step] != kStop && MayHoldWord(self, after, cells[at + 2 * step]);
+            if (!possible) continue;
+        }
         // No filter word spans a stop cell, so the window starts after one.
         int32_t back = 0, p = at;
         while (back < longest - 1 && cells[p - step] != kStop) {
@@ -82,7 +123,7 @@ std::shared_ptr<const FilterWordIndex> FilterWordIndex::For(const std::vector<st
 
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
-        if (it->words == filterWords) {
+        if (SameWords(it->words, filterWords)) {
             if (it != cache.begin()) {
                 Entry hit = std::move(*it);
                 cache.erase(it);

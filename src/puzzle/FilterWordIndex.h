@@ -54,7 +54,16 @@ private:
         return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(automaton.Symbol(c));
     }
 
+    bool MayHoldWord(uint16_t a, uint16_t b, uint16_t c) const {
+        return trigrams[(static_cast<size_t>(a) * symbols + b) * symbols + c] != 0;
+    }
+
     FilterAutomaton automaton;  // over the words and their reversals
+    // Every three letters in a row of a word or a reversal, by symbol: a word of three letters or
+    // more through a cell has three of them around it, so a line without any needs no scan. Only
+    // kept when no word is shorter than three.
+    std::vector<uint8_t> trigrams;
+    size_t symbols = 0;
     int32_t longest = 0;
     bool blankBreaks = true;  // no filter word holds the blank character
     std::unordered_set<std::u16string> words;

@@ -165,6 +165,19 @@ TEST_F(GenerateCommand, AnyNumberOfJobsWritesTheSameBoardsInOrder) {
         EXPECT_EQ(Slurp(file), one.out) << run;
         EXPECT_FALSE(fs::exists(file.string() + ".partial"));
     }
+    // A board that cannot be made fails the command the same way with any number of jobs, and a
+    // file given with --out is not written.
+    std::ofstream(dir / "a.txt") << "a\n";
+    for (const char* jobs : {"1", "4"}) {
+        const fs::path file = dir / "never.out";
+        const Outcome failed =
+            Generate("--words sun,moon --fill a --count 20 --filter-file '" + (dir / "a.txt").string() + "' --jobs " +
+                     jobs + " --out '" + file.string() + "'");
+        EXPECT_EQ(failed.status, 1) << jobs;
+        EXPECT_NE(failed.err.find("no board"), std::string::npos) << failed.err;
+        EXPECT_FALSE(fs::exists(file)) << jobs;
+        EXPECT_FALSE(fs::exists(file.string() + ".partial")) << jobs;
+    }
 }
 
 TEST_F(GenerateCommand, WordsThatCannotBePlacedAreReported) {

@@ -34,6 +34,8 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
     if (filters) {
         config.filterWords = testing::Words({"ant", "tan", "son", "not", "ten", "net", "tar", "rat", "sat", "mars"});
         config.randomCharacters = pick.Next(0, 2) ? u"abcdefghijklmnopqrstuvwxyz" : u"aenorst";
+        // A two-letter filter word turns off the filter check's letter-triple shortcut.
+        if (pick.Next(0, 3) == 0) config.filterWords.push_back(u"ea");
     }
     return config;
 }

@@ -195,7 +195,9 @@ void SdlWindowPlatform::Render() {
 
 void SdlWindowPlatform::Present() {
     if (!sdlRenderer_ || renderer_.pixels().empty()) return;
+    bool fresh = false;
     if (!texture_ || textureWidth_ != renderer_.width() || textureHeight_ != renderer_.height()) {
+        fresh = true;
         if (texture_) SDL_DestroyTexture(texture_);
         textureWidth_ = renderer_.width();
         textureHeight_ = renderer_.height();
@@ -206,7 +208,17 @@ void SdlWindowPlatform::Present() {
             return;
         }
     }
-    SDL_UpdateTexture(texture_, nullptr, renderer_.pixels().data(), textureWidth_ * 4);
+    // Only what the renderer repainted is uploaded; a frame without changes uploads nothing.
+    if (fresh) {
+        SDL_UpdateTexture(texture_, nullptr, renderer_.pixels().data(), textureWidth_ * 4);
+    } else {
+        for (const PixelBox& b : renderer_.repaintedBoxes()) {
+            const SDL_Rect area{b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+            SDL_UpdateTexture(texture_, &area,
+                              renderer_.pixels().data() + static_cast<size_t>(b.y0) * textureWidth_ + b.x0,
+                              textureWidth_ * 4);
+        }
+    }
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);

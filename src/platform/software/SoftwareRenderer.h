@@ -35,6 +35,8 @@ public:
     void SetIncremental(bool on) { incremental_ = on; }
     // Pixels the last RenderFrame repainted.
     int64_t repaintedPixels() const { return repaintedPixels_; }
+    // The rectangles it repainted (none when nothing changed), for uploading only those.
+    const std::vector<PixelBox>& repaintedBoxes() const { return dirty_; }
 
     void DrawImage(const engine::ImageDrawCommand& command) override;
     void DrawText(const engine::Affine2D& transform, const engine::TextLayoutResult& layout,
