@@ -40,7 +40,6 @@
 #include "play/WordListLayoutGroup.h"
 #include "play/WordPreview.h"
 #include "words/LexigridData.h"
-#include "words/WordCollectionBigGroups.h"
 #include "words/WordContentHooks.h"
 
 namespace lexigrid {
@@ -199,20 +198,16 @@ void Build(engine::Scene&) {
             auto* manager = engine::FindObjectOfType<MoskGameManager>();
             return manager && name == "cameraTest" ? manager->cameraTest : fallback;
         };
+    // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
+    auto pending = std::make_shared<std::vector<engine::JobHandle>>();
+    if (!engine::SceneManager::HasScene("_preload"))
+        WordContentHooks::SetJobWaiter([pending](const engine::JobHandle& job) { pending->push_back(job); });
     // Word content first: its Awake starts the parsing jobs the first level waits for.
     engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>();
     if (!engine::FindObjectOfType<StandardModule::AudioManager>()) {
         auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<StandardModule::AudioManager>();
         audio->LoadDefaultAudioFiles();
     }
-    // The content packages are loaded during start-up, before this scene subscribes to their loading:
-    // the word groups are read now rather than at a next load that may never come.
-    if (auto groups = WordCollectionBigGroups::BigGroups(); !groups || groups->empty())
-        WordCollectionBigGroups::InitGroupedLevels();
-    // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
-    auto pending = std::make_shared<std::vector<engine::JobHandle>>();
-    if (!engine::SceneManager::HasScene("_preload"))
-        WordContentHooks::SetJobWaiter([pending](const engine::JobHandle& job) { pending->push_back(job); });
 
     engine::Canvas* canvas = engine::Canvas::Create("game_canvas");
     RectTransform* root = canvas->GetComponent<RectTransform>();

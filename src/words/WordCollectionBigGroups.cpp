@@ -78,9 +78,13 @@ engine::JobHandle WordCollectionBigGroups::InitGroupedLevels() {
         if (!text) return;
         Groups groups = *current;
         Parse(*text, groups);
+        const size_t themes = groups.size();
         auto parsed = std::make_shared<const Groups>(std::move(groups));
-        std::lock_guard lock(groupsMutex);
-        bigGroups = std::move(parsed);
+        {
+            std::lock_guard lock(groupsMutex);
+            bigGroups = std::move(parsed);
+        }
+        engine::Debug::Log("[WordCollectionBigGroups] " + std::to_string(themes) + " word groups loaded.");
     });
     WordContentHooks::WaitFor(job);
     return job;
