@@ -242,6 +242,7 @@ void Build(engine::Scene&) {
         Fill(progressFillRt, light.progressFill, engine::Sprite::RoundedBar({1000, 22}), engine::ImageType::Filled);
     progressFill->SetFillAmount(0);
     topBar->progressBarFill = progressFill;
+    topBar->progressFillSpeed = Num(At(data, "topBar"), "progressFillSpeed", topBar->progressFillSpeed);
 
     // Settings button: opens the settings dialog.
     RectTransform* settingsRt = Box("settings_button", bar, layout, "settings", {820, 0, 180, 70});
@@ -263,7 +264,8 @@ void Build(engine::Scene&) {
     previewContainer->Stretch();
     previewContainer->gameObject()->AddComponent<engine::CanvasGroup>();
     const json& previewData = At(data, "preview");
-    Fill(previewContainer, light.accent, engine::Sprite::RoundedRect({100, 96}, 40), engine::ImageType::Sliced);
+    auto* previewBack =
+        Fill(previewContainer, light.accent, engine::Sprite::RoundedRect({100, 96}, 40), engine::ImageType::Sliced);
     RectTransform* previewTextRt = RectTransform::Create("preview_text", previewContainer);
     previewTextRt->Stretch();
     preview->previewText =
@@ -283,7 +285,9 @@ void Build(engine::Scene&) {
     auto* panelImage = Fill(panel, light.panel, engine::Sprite::RoundedRect({100, 100}, 30), engine::ImageType::Sliced);
     RectTransform* boundaryRt = RectTransform::Create("timed_mode_grid_boundary", panel);
     boundaryRt->Stretch({-8, -8}, {8, 8});
-    auto* boundary = Fill(boundaryRt, light.clock.WithAlpha(0.55f), engine::Sprite::RoundedRect({100, 100}, 36),
+    // A filled image is stretched, not sliced: its sprite has the frame's own size, so the corners keep their radius.
+    const Vector2 boundarySize = panel->sizeDelta() + Vector2{16, 16};
+    auto* boundary = Fill(boundaryRt, light.clock.WithAlpha(0.55f), engine::Sprite::RoundedRect(boundarySize, 36),
                           engine::ImageType::Filled);
     boundary->SetFillMethod(engine::FillMethod::Radial360);
     boundaryRt->gameObject()->SetSiblingIndex(0);
@@ -374,6 +378,7 @@ void Build(engine::Scene&) {
     themed(theme, light.text, dark.text);
     themed(loading, light.textMuted, dark.textMuted);
     themed(preview->previewText.get(), light.text, dark.text);
+    themeController->themedImages.push_back({previewBack, light.accent, dark.accent});
     themeController->themedImages.push_back({panelImage, light.panel, dark.panel});
     themeController->themedImages.push_back({panelFaceImage, light.panel, dark.panel});
     themeController->themedImages.push_back({progressBack, light.progressBack, dark.progressBack});
