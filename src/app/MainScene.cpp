@@ -40,6 +40,7 @@
 #include "play/WordListLayoutGroup.h"
 #include "play/WordPreview.h"
 #include "words/LexigridData.h"
+#include "words/WordCollectionBigGroups.h"
 #include "words/WordContentHooks.h"
 
 namespace lexigrid {
@@ -405,6 +406,7 @@ void Build(engine::Scene&) {
     controller->contentReady = [pending] {
         for (const auto& job : *pending)
             if (!job.IsCompleted()) return false;
+        if (WordCollectionBigGroups::Loading()) return false;
         return !LexigridData::Exists() || LexigridData::Instance()->IsLoaded();
     };
 

@@ -257,7 +257,7 @@ TEST(Startup, SecondPackagesLoadedNotificationChangesNothing) {
 }
 
 // The main scene's word content subscribes to "packages loaded" after start-up has loaded the
-// packages: it still hears that load, so the big word groups are read, once, before the scene enters.
+// packages: it still hears that load, so the big word groups are read, once.
 TEST(Startup, MainSceneHearsThePackagesLoadedBeforeIt) {
     engine::JobSystem::CompleteAll();
     lexigrid::WordCollectionBigGroups::SetBigGroups({});
@@ -265,6 +265,8 @@ TEST(Startup, MainSceneHearsThePackagesLoadedBeforeIt) {
         engine::GameObject::Create("LexigridData")->AddComponent<lexigrid::LexigridData>();
     });
     ASSERT_TRUE(run.RunToMain(10));
+    // The scene's objects wake as it enters, so the groups' parsing may still be running.
+    ASSERT_TRUE(run.RunUntil([] { return !lexigrid::WordCollectionBigGroups::Loading(); }));
     EXPECT_GE(lexigrid::WordCollectionBigGroups::BigGroups()->size(), 150u);
     EXPECT_EQ(run.host.CountLogs("word groups loaded"), 1);
     // A later subscriber hears that load too, at once.
