@@ -199,20 +199,16 @@ void Build(engine::Scene&) {
             auto* manager = engine::FindObjectOfType<MoskGameManager>();
             return manager && name == "cameraTest" ? manager->cameraTest : fallback;
         };
+    // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
+    auto pending = std::make_shared<std::vector<engine::JobHandle>>();
+    if (!engine::SceneManager::HasScene("_preload"))
+        WordContentHooks::SetJobWaiter([pending](const engine::JobHandle& job) { pending->push_back(job); });
     // Word content first: its Awake starts the parsing jobs the first level waits for.
     engine::GameObject::Create("LexigridData")->AddComponent<LexigridData>();
     if (!engine::FindObjectOfType<StandardModule::AudioManager>()) {
         auto* audio = engine::GameObject::Create("AudioManager")->AddComponent<StandardModule::AudioManager>();
         audio->LoadDefaultAudioFiles();
     }
-    // The content packages are loaded during start-up, before this scene subscribes to their loading:
-    // the word groups are read now rather than at a next load that may never come.
-    if (auto groups = WordCollectionBigGroups::BigGroups(); !groups || groups->empty())
-        WordCollectionBigGroups::InitGroupedLevels();
-    // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
-    auto pending = std::make_shared<std::vector<engine::JobHandle>>();
-    if (!engine::SceneManager::HasScene("_preload"))
-        WordContentHooks::SetJobWaiter([pending](const engine::JobHandle& job) { pending->push_back(job); });
 
     engine::Canvas* canvas = engine::Canvas::Create("game_canvas");
     RectTransform* root = canvas->GetComponent<RectTransform>();
@@ -247,6 +243,7 @@ void Build(engine::Scene&) {
         Fill(progressFillRt, light.progressFill, engine::Sprite::RoundedBar({1000, 22}), engine::ImageType::Filled);
     progressFill->SetFillAmount(0);
     topBar->progressBarFill = progressFill;
+    topBar->progressFillSpeed = Num(At(data, "topBar"), "progressFillSpeed", topBar->progressFillSpeed);
 
     // Settings button: opens the settings dialog.
     RectTransform* settingsRt = Box("settings_button", bar, layout, "settings", {820, 0, 180, 70});
@@ -268,7 +265,8 @@ void Build(engine::Scene&) {
     previewContainer->Stretch();
     previewContainer->gameObject()->AddComponent<engine::CanvasGroup>();
     const json& previewData = At(data, "preview");
-    Fill(previewContainer, light.accent, engine::Sprite::RoundedRect({100, 96}, 40), engine::ImageType::Sliced);
+    auto* previewBack =
+        Fill(previewContainer, light.accent, engine::Sprite::RoundedRect({100, 96}, 40), engine::ImageType::Sliced);
     RectTransform* previewTextRt = RectTransform::Create("preview_text", previewContainer);
     previewTextRt->Stretch();
     preview->previewText =
@@ -288,7 +286,9 @@ void Build(engine::Scene&) {
     auto* panelImage = Fill(panel, light.panel, engine::Sprite::RoundedRect({100, 100}, 30), engine::ImageType::Sliced);
     RectTransform* boundaryRt = RectTransform::Create("timed_mode_grid_boundary", panel);
     boundaryRt->Stretch({-8, -8}, {8, 8});
-    auto* boundary = Fill(boundaryRt, light.clock.WithAlpha(0.55f), engine::Sprite::RoundedRect({100, 100}, 36),
+    // A filled image is stretched, not sliced: its sprite has the frame's own size, so the corners keep their radius.
+    const Vector2 boundarySize = panel->sizeDelta() + Vector2{16, 16};
+    auto* boundary = Fill(boundaryRt, light.clock.WithAlpha(0.55f), engine::Sprite::RoundedRect(boundarySize, 36),
                           engine::ImageType::Filled);
     boundary->SetFillMethod(engine::FillMethod::Radial360);
     boundaryRt->gameObject()->SetSiblingIndex(0);
@@ -379,6 +379,7 @@ void Build(engine::Scene&) {
     themed(theme, light.text, dark.text);
     themed(loading, light.textMuted, dark.textMuted);
     themed(preview->previewText.get(), light.text, dark.text);
+    themeController->themedImages.push_back({previewBack, light.accent, dark.accent});
     themeController->themedImages.push_back({panelImage, light.panel, dark.panel});
     themeController->themedImages.push_back({panelFaceImage, light.panel, dark.panel});
     themeController->themedImages.push_back({progressBack, light.progressBack, dark.progressBack});
@@ -405,6 +406,7 @@ void Build(engine::Scene&) {
     controller->contentReady = [pending] {
         for (const auto& job : *pending)
             if (!job.IsCompleted()) return false;
+        if (WordCollectionBigGroups::Loading()) return false;
         return !LexigridData::Exists() || LexigridData::Instance()->IsLoaded();
     };
 

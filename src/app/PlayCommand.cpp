@@ -1,15 +1,19 @@
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <iostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "app/Autoplay.h"
 
+#include "app/Arguments.h"
+#include "app/Autoplay.h"
 #include "app/CommandRegistry.h"
+#include "app/DataFolderClaim.h"
 #include "app/MainScene.h"
+#include "app/ScreenSettle.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -23,18 +27,26 @@
 namespace {
 
 const char* kUsage =
-    "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH] [--dark] [--timed] [--autoplay] "
-    "[--print-layout]\n"
-    "Plays the game in a resizable window (drag across letters, or use the arrow keys with Enter or Space;\n"
-    "Escape cancels a selection or quits, saving the level in progress).\n"
-    "  --headless        no window: run N frames in software, then quit as a player would (saving)\n"
+    "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
+    "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "Plays the game in a resizable window: drag across letters, or use the arrow\n"
+    "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
+    "in progress.\n"
+    "  --headless        no window: run N frames in software, then quit as a player\n"
+    "                    would (saving)\n"
     "  --frames N        headless frames to run (default 120)\n"
-    "  --screenshot FILE save the last headless frame as PNG\n"
-    "  --size WxH        window or picture size in pixels (default 540x960 window, 1080x1920 headless)\n"
+    "  --screenshot FILE save the last headless frame as PNG, once the screen has\n"
+    "                    settled\n"
+    "  --size WxH        window or picture size in pixels (default: a 540x960\n"
+    "                    window, a 1080x1920 picture)\n"
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
-    "  --autoplay        headless: find every word by dragging over it, level after level\n"
-    "  --print-layout    headless: print the board, its cell centres (canvas units) and its words as JSON\n";
+    "  --autoplay        headless: find every word by dragging over it, level after\n"
+    "                    level\n"
+    "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
+    "                    and its words as JSON\n";
+
+constexpr int64_t kMostFrames = 10000000;
 
 int Usage(const std::string& message) {
     std::cerr << "lexigrid play: " << message << " (try --help)\n";
@@ -82,6 +94,18 @@ bool WaitingForWorkers() {
     return !c || c->ActiveBoardState == lexigrid::BoardState::Generating;
 }
 
+// The frames after the last counted one, before a screenshot: the player stops, and frames run until the
+// screen has been at rest for half a second (delayed animations start within that), for a few seconds at most.
+void Settle() {
+    constexpr int kQuietFrames = 30, kMostFrames = 360;
+    for (int f = 0, quiet = 0; f < kMostFrames && quiet < kQuietFrames && !engine::Application::IsQuitRequested();
+         ++f) {
+        engine::FrameLoop::AdvanceClock(1.0 / 60);
+        engine::FrameLoop::Step();
+        quiet = lexigrid::ScreenSettle::AtRest() && !WaitingForWorkers() ? quiet + 1 : 0;
+    }
+}
+
 int Run(const std::vector<std::string>& args) {
     bool headless = false, dark = false, timed = false, autoplay = false, printLayout = false;
     std::string screenshot;
@@ -103,20 +127,23 @@ int Run(const std::vector<std::string>& args) {
         else if (a == "--autoplay") autoplay = true;
         else if (a == "--print-layout") printLayout = true;
         else if (a == "--screenshot") {
-            if (!value(screenshot)) return Usage("--screenshot needs a file");
+            if (!value(screenshot) || screenshot.empty()) return Usage("--screenshot needs a file name");
         } else if (a == "--size") {
-            if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &width, &height) != 2 || width < 16 || height < 16 ||
-                width > 8192 || height > 8192)
-                return Usage("--size needs WxH, e.g. 540x960");
+            const auto size = value(v) ? lexigrid::Arguments::Size(v, 16, 8192) : std::nullopt;
+            if (!size) return Usage("--size needs WxH from 16x16 to 8192x8192, e.g. 540x960");
+            std::tie(width, height) = *size;
         } else if (a == "--frames") {
-            if (!value(v) || std::sscanf(v.c_str(), "%d", &frames) != 1 || frames < 1 || frames > 10000000)
-                return Usage("--frames needs a count from 1");
+            const auto count = value(v) ? lexigrid::Arguments::WholeNumber(v, 1, kMostFrames) : std::nullopt;
+            if (!count) return Usage(lexigrid::Arguments::WholeNumberError("--frames", v, 1, kMostFrames));
+            frames = static_cast<int>(*count);
         } else {
             return Usage("unknown option '" + a + "'");
         }
     }
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
+    // Before anything is written there (the settings below, the log, the save).
+    if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
@@ -151,6 +178,7 @@ int Run(const std::vector<std::string>& args) {
             engine::FrameLoop::Step();
             if (!waiting) ++f;
         }
+        if (!screenshot.empty()) Settle();
         int status = 0;
         if (printLayout) std::cout << LayoutJson() << "\n";
         if (!screenshot.empty()) {
@@ -170,10 +198,8 @@ int Run(const std::vector<std::string>& args) {
         o.width = width;
         o.height = height;
     }
-    if (!window.Open(o)) {
-        std::cerr << "lexigrid play: no window could be opened (no display?); try --headless --screenshot out.png\n";
-        return 1;
-    }
+    o.noDisplayHint = "without one, try: lexigrid play --headless --screenshot out.png";
+    if (!window.Open(o)) return 1;
     engine::FrameLoop::SetPlatform(&window);
     engine::FrameLoop::SetTargetFrameRate(60);
     LoadStartScene();

@@ -78,6 +78,8 @@ int FinishOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The terminal gets what matters, warnings and errors; the log file in the data folder keeps every line.
+    engine::Debug::SetEchoLevel(engine::LogType::Warning);
     std::vector<std::string> args(argv + 1, argv + argc);
     bool configGiven = false;
     std::string assets;

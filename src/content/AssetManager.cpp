@@ -43,8 +43,13 @@ void AssetManager::Awake() {
     instance = this;
     ContentReadiness::ready = [] { return AssetManager::AssetBundlesReady(); };
     ContentReadiness::subscribe = [](std::function<void()> listener) {
-        if (auto* manager = AssetManager::Instance()) manager->onAssetBundlesLoaded.AddListener(std::move(listener));
+        if (auto* manager = AssetManager::Instance()) manager->SubscribePackagesLoaded(std::move(listener));
     };
+}
+
+void AssetManager::SubscribePackagesLoaded(std::function<void()> listener) {
+    if (packagesLoaded) listener();
+    onAssetBundlesLoaded.AddListener(std::move(listener));
 }
 
 void AssetManager::OnDestroy() {
@@ -85,6 +90,7 @@ void AssetManager::Init() {
 void AssetManager::Finish() {
     initialized = true;
     initializing = false;
+    packagesLoaded = true;
     onAssetBundlesLoaded.Invoke();
 }
 

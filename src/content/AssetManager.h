@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/base/Event.h"
 #include "engine/core/Component.h"
 
@@ -16,11 +18,16 @@ public:
     bool initializing = false;
     int bundlesToLoad = 0;
     int bundlesLoaded = 0;
+    // onAssetBundlesLoaded was notified at least once.
+    bool packagesLoaded = false;
 
     static AssetManager* Instance();
     // True when there is no AssetManager, or when it is done; otherwise the manager's offline mode.
     static bool AssetBundlesReady();
     bool BundlesLoading() const { return bundlesToLoad != bundlesLoaded; }
+    // Adds a listener to onAssetBundlesLoaded. A listener that comes after a load (the main scene
+    // subscribes once start-up has loaded the packages) hears that load at once, and later ones too.
+    void SubscribePackagesLoaded(std::function<void()> listener);
 
 protected:
     void Awake() override;

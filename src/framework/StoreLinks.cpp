@@ -5,6 +5,7 @@
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
+#include "services/UrlOpener.h"
 
 namespace StandardModule {
 namespace {
@@ -38,6 +39,13 @@ std::string Fill(std::string address) {
     return address;
 }
 
+// The store apps' own link schemes open nothing on a desktop, where the URL opener takes web and mail
+// addresses only: there the store is a web page, the deployment's /app/storePageUrl (none by default).
+std::string OpenableHere(const std::string& computed) {
+    if (computed.empty() || services::UrlOpener::IsAllowed(computed)) return computed;
+    return Fill(engine::AppConfig::GetString("/app/storePageUrl"));
+}
+
 std::string Preferred(const std::string& computed, const std::string& configured, const char* what) {
     if (configured.empty() || configured == computed) return computed;
     engine::Debug::LogError(std::string("New ") + what + " got " + computed + " which is different than hardcoded " +
@@ -65,11 +73,11 @@ std::string StoreLinks::ComputedLink(const std::string& storeName, bool forRatin
 }
 
 std::string StoreLinks::GetGameRatingLink(const std::string& gameRatingLink) {
-    return Preferred(ComputedLink(GetStoreName(), true), gameRatingLink, "GetGameRatingLink()");
+    return Preferred(OpenableHere(ComputedLink(GetStoreName(), true)), gameRatingLink, "GetGameRatingLink()");
 }
 
 std::string StoreLinks::GetUpdateGameLink(const std::string& updateGameLink) {
-    return Preferred(ComputedLink(GetStoreName(), false), updateGameLink, "GetUpdateGameLink()");
+    return Preferred(OpenableHere(ComputedLink(GetStoreName(), false)), updateGameLink, "GetUpdateGameLink()");
 }
 
 std::string StoreLinks::Configured() { return engine::AppConfig::GetString("/app/updateGameLink"); }

@@ -31,11 +31,15 @@ void RateDialog::Report(const char* endState) {
     stat.SendEvent("rate_me");
 }
 
+std::string RateDialog::RatingLink() {
+    auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
+    std::string link = StandardModule::StoreLinks::GetGameRatingLink(manager ? manager->gameRatingLink : "");
+    return services::UrlOpener::IsAllowed(link) ? link : std::string();
+}
+
 void RateDialog::OnYesClick() {
     YesNoDialog::OnYesClick();
-    auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
-    services::UrlOpener::Instance()->Open(
-        StandardModule::StoreLinks::GetGameRatingLink(manager ? manager->gameRatingLink : ""));
+    if (const std::string link = RatingLink(); !link.empty()) services::UrlOpener::Instance()->Open(link);
     engine::ProtectedPrefs::SetBool(KEY_RATE_GAME, true);
     engine::Debug::Log("Rate Button pressed");
     Report("rated");

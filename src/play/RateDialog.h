@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+
 #include "framework/RateScheduler.h"
 #include "play/YesNoDialog.h"
 
@@ -17,6 +19,8 @@ public:
 
     // The rating scheduler with the remote values of the framework manager; none without a manager.
     static std::optional<StandardModule::RateScheduler> Scheduler();
+    // The page "Rate Now" opens; empty when there is none this platform can open (no store page set).
+    static std::string RatingLink();
 
 private:
     static void Report(const char* endState);

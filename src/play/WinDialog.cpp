@@ -88,7 +88,9 @@ void WinDialog::NextClick() {
     if (!isShowing) return;  // one level per win, however often the button is hit
     Close();
     StandardModule::AudioManager::PlayPresetSFX(StandardModule::Click);
-    if (auto scheduler = RateDialog::Scheduler(); scheduler && scheduler->Check()) {
+    // A player is asked for a rating only where "Rate Now" can open the store's page.
+    if (auto scheduler = RateDialog::Scheduler();
+        scheduler && !RateDialog::RatingLink().empty() && scheduler->Check()) {
         OnAppPause::ShowingRating = true;
         if (DialogController* manager = DialogController::instance())
             manager->ShowDialog(DialogType::RateGame, DialogShow::REPLACE_CURRENT);

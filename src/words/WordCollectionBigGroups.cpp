@@ -1,6 +1,7 @@
 #include "words/WordCollectionBigGroups.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,8 @@ std::shared_ptr<const WordCollectionBigGroups::Groups> bigGroups =
 std::deque<std::u16string> playedTheme;
 // The raw text between loading and parsing; one load at a time owns it.
 std::optional<std::string> dataToProcess;
+// Parsing jobs scheduled and not yet done.
+std::atomic<int> loadsInFlight{0};
 
 // Theme names lose the white space around them, a no-break space and a byte order mark included.
 constexpr std::u16string_view kWhiteSpace = u" \t\r\n\v\f\u00A0\uFEFF";
@@ -60,13 +63,19 @@ std::optional<std::string> WordCollectionBigGroups::LoadLevels() {
     return text;
 }
 
+bool WordCollectionBigGroups::Loading() { return loadsInFlight.load() > 0; }
+
 engine::JobHandle WordCollectionBigGroups::InitGroupedLevels() {
     {
         std::lock_guard lock(groupsMutex);
         dataToProcess = LoadLevels();
     }
+    ++loadsInFlight;
     // LoadBigGroupData
     engine::JobHandle job = engine::JobSystem::Schedule([] {
+        struct Done {
+            ~Done() { --loadsInFlight; }
+        } done;
         std::optional<std::string> text;
         std::shared_ptr<const Groups> current;
         {
@@ -78,9 +87,13 @@ engine::JobHandle WordCollectionBigGroups::InitGroupedLevels() {
         if (!text) return;
         Groups groups = *current;
         Parse(*text, groups);
+        const size_t themes = groups.size();
         auto parsed = std::make_shared<const Groups>(std::move(groups));
-        std::lock_guard lock(groupsMutex);
-        bigGroups = std::move(parsed);
+        {
+            std::lock_guard lock(groupsMutex);
+            bigGroups = std::move(parsed);
+        }
+        engine::Debug::Log("[WordCollectionBigGroups] " + std::to_string(themes) + " word groups loaded.");
     });
     WordContentHooks::WaitFor(job);
     return job;

@@ -26,6 +26,9 @@ public:
     // Reads the groups (data package first, built-in resource second) and parses them on a job,
     // which is handed to the start-up wait list. Returns the job.
     static engine::JobHandle InitGroupedLevels();
+    // A load's parsing job is still running. A load heard after start-up stopped waiting (the main scene
+    // subscribes late) is not on its wait list: the first level waits for this instead.
+    static bool Loading();
     // The text of "BigGroups" from the data package, else of the resource "Level/BigGroups".
     static std::optional<std::string> LoadLevels();
 

@@ -11,7 +11,7 @@ namespace {
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 TEST(FirstRun, HelpFitsEightyColumns) {
-    for (const char* args : {"--help", "generate --help", "ui-gallery --help", "words --help"}) {
+    for (const char* args : {"--help", "generate --help", "play --help", "ui-gallery --help", "words --help"}) {
         const ProgramRun r = ProgramRun::Of(args);
         ASSERT_EQ(r.status, 0) << args;
         std::istringstream lines(r.out);

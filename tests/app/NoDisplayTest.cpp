@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -19,6 +20,7 @@ TEST(NoDisplay, PlaySaysSoAndExits) {
         EXPECT_NE(r.status, 0) << environment;
         EXPECT_NE(r.err.find("No display could be opened"), std::string::npos) << environment << "\n" << r.err;
         EXPECT_NE(r.err.find("headless"), std::string::npos) << environment << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << environment << "\n" << r.err;
         EXPECT_EQ(r.out, "") << environment;
     }
 }

@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,11 +17,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int Play(const fs::path& data, const std::string& args) {
-    const std::string command =
-        "'" LEXIGRID_EXECUTABLE "' --data-dir '" + data.string() + "' play " + args + " >/dev/null 2>&1 </dev/null";
+// The exit status; what the run wrote to standard error goes to `err` when asked for.
+int Play(const fs::path& data, const std::string& args, std::string* err = nullptr) {
+    const fs::path errFile = data.string() + ".err";
+    const std::string command = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + data.string() + "' play " + args +
+                                " >/dev/null 2>'" + errFile.string() + "' </dev/null";
     int raw = std::system(command.c_str());
+    if (err) {
+        std::ifstream in(errFile);
+        std::stringstream text;
+        text << in.rdbuf();
+        *err = text.str();
+    }
+    fs::remove(errFile);
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 nlohmann::json Save(const fs::path& data) {
@@ -46,9 +65,43 @@ TEST(PlayCommand, HeadlessRunsSaveAndTheNextRunResumes) {
     fs::remove_all(data);
 }
 
-TEST(PlayCommand, ScreenshotNeedsHeadless) {
+TEST(PlayCommand, BadOptionsExitWithTwo) {
     fs::path data = fs::temp_directory_path() / ("lexigrid-play-usage-" + std::to_string(::getpid()));
-    EXPECT_EQ(Play(data, "--screenshot x.png"), 2);
-    EXPECT_EQ(Play(data, "--frames 0 --headless"), 2);
+    for (const char* args : {"--screenshot x.png", "--headless --screenshot ''", "--frames 0 --headless",
+                             "--headless --frames 5abc", "--headless --frames ''", "--headless --size 10x10"}) {
+        std::string err;
+        EXPECT_EQ(Play(data, args, &err), 2) << args;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
+    }
+    std::string err;
+    Play(data, "--headless --frames 5abc", &err);
+    EXPECT_NE(err.find("--frames must be a whole number from 1 to"), std::string::npos) << err;
+    fs::remove_all(data);
+}
+
+// A second game on the folder another one holds is refused before it writes anything there.
+TEST(PlayCommand, SecondGameOnOneDataFolderIsRefused) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-lock-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    const int held = ::open((data / "lexigrid.lock").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    std::string err;
+    EXPECT_EQ(Play(data, "--headless --frames 5", &err), 1);
+    EXPECT_NE(err.find("another Lexigrid is running"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(data / "save_data.json"));
+    ::close(held);
+    EXPECT_EQ(Play(data, "--headless --frames 5"), 0);
+    EXPECT_TRUE(fs::exists(data / "save_data.json"));
+    fs::remove_all(data);
+}
+
+// A headless run tells the terminal only what matters; its log file keeps every line.
+TEST(PlayCommand, HeadlessRunEchoesOnlyWarningsAndErrors) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-quiet-" + std::to_string(::getpid()));
+    std::string err;
+    ASSERT_EQ(Play(data, "--headless --frames 5", &err), 0);
+    EXPECT_EQ(err.find("info: "), std::string::npos) << err;
+    EXPECT_NE(Slurp(data / "lexigrid.log").find("info: "), std::string::npos);
     fs::remove_all(data);
 }

@@ -55,6 +55,7 @@ TEST(VersionCheckTest, TheAppVersionIsOneDecimalNumber) {
 }
 
 TEST(VersionCheckTest, UpdateDialogShowsOnceAndItsButtonOpensTheStore) {
+    engine::AppConfig::Override({{"app", {{"storePageUrl", "https://lexigrid.example/store/{app}"}}}});
     engine::HeadlessHost host;
     host.Boot("_preload", [](engine::Scene&) {});
     auto opener = std::make_shared<RecordingOpener>();
@@ -76,8 +77,9 @@ TEST(VersionCheckTest, UpdateDialogShowsOnceAndItsButtonOpensTheStore) {
     EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_FALSE(check.askedToUpdate);
     ASSERT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(opener->opened[0], "market://details?id=" + engine::Application::identifier());
+    EXPECT_EQ(opener->opened[0], "https://lexigrid.example/store/" + engine::Application::identifier());
     services::UrlOpener::SetInstance(nullptr);
+    engine::AppConfig::SetPath(engine::AppConfig::path());  // back to the settings file
 }
 
 TEST(StoreLinksTest, StoreByInstallerPackage) {
@@ -86,8 +88,15 @@ TEST(StoreLinksTest, StoreByInstallerPackage) {
     EXPECT_EQ(StoreLinks::GetStoreName(""), "Google Play");
     const std::string id = engine::Application::identifier();
     EXPECT_EQ(StoreLinks::ComputedLink("Huawei", true), "appmarket://details?id=" + id);
+    EXPECT_EQ(StoreLinks::ComputedLink("Google Play", true), "market://details?id=" + id);
     engine::HeadlessHost host;
-    EXPECT_EQ(StoreLinks::GetGameRatingLink(), "market://details?id=" + id);
+    // A store app's own link opens nothing here: the store is the deployment's web page, if it has one.
+    EXPECT_EQ(StoreLinks::GetGameRatingLink(), "");
+    engine::AppConfig::Override({{"app", {{"storePageUrl", "https://lexigrid.example/rate?id={app}"}}}});
+    const std::string page = "https://lexigrid.example/rate?id=" + engine::Application::identifier();
+    EXPECT_EQ(StoreLinks::GetGameRatingLink(), page);
+    EXPECT_EQ(StoreLinks::GetUpdateGameLink(""), page);
+    engine::AppConfig::SetPath(engine::AppConfig::path());  // back to the settings file
     EXPECT_EQ(StoreLinks::GetGameRatingLink("https://example.org/rate"), "https://example.org/rate");
     EXPECT_TRUE(host.HasLog("Returning hardcoded https://example.org/rate instead."));
     EXPECT_EQ(StoreLinks::ComputedLink("Nowhere", true), "");

@@ -28,12 +28,18 @@ struct StartupRun {
     engine::HeadlessHost host;
     Manager* manager = nullptr;
 
-    // `remoteConfigUrl` empty: the shipped offline configuration.
+    using SceneBuilder = std::function<void(engine::Scene&)>;
+
+    // `remoteConfigUrl` empty: the shipped offline configuration. `mainScene` builds more of "Main"
+    // than its marker.
     explicit StartupRun(const std::string& remoteConfigUrl, const std::function<void(Manager&)>& setUp = {},
-                        engine::HeadlessHost::Options options = {})
+                        engine::HeadlessHost::Options options = {}, SceneBuilder mainScene = {})
         : host(options) {
         engine::AppConfig::Override({{"services", {{"remoteConfigUrl", remoteConfigUrl}}}});
-        engine::SceneManager::AddScene("Main", [](engine::Scene&) { engine::GameObject::Create("MainMarker"); });
+        engine::SceneManager::AddScene("Main", [mainScene](engine::Scene& scene) {
+            engine::GameObject::Create("MainMarker");
+            if (mainScene) mainScene(scene);
+        });
         host.Boot("_preload", [&](engine::Scene&) {
             auto* object = engine::GameObject::Create("MoskGameManager");
             object->AddComponent<StandardModule::DDOL>()->uniqueTagForThisDDOL = "MoskGameManager";

@@ -8,8 +8,11 @@
 #include "engine/base/JobSystem.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/ContentReadiness.h"
 #include "puzzle/BoardCreator.h"
 #include "support/BackendProcess.h"
+#include "words/LexigridData.h"
+#include "words/WordCollectionBigGroups.h"
 #include "words/WordContentHooks.h"
 
 using namespace startuptest;
@@ -251,6 +254,29 @@ TEST(Startup, SecondPackagesLoadedNotificationChangesNothing) {
     StandardModule::AssetManager::Instance()->onAssetBundlesLoaded.Invoke();
     EXPECT_TRUE(run.host.HasLog("Tried to reset LoadingStage to an already-complete value: LoadMainScene!"));
     EXPECT_EQ(run.manager->GetLoadingStage(), stage);
+}
+
+// The main scene's word content subscribes to "packages loaded" after start-up has loaded the
+// packages: it still hears that load, so the big word groups are read, once.
+TEST(Startup, MainSceneHearsThePackagesLoadedBeforeIt) {
+    engine::JobSystem::CompleteAll();
+    lexigrid::WordCollectionBigGroups::SetBigGroups({});
+    StartupRun run("", {}, {}, [](engine::Scene&) {
+        engine::GameObject::Create("LexigridData")->AddComponent<lexigrid::LexigridData>();
+    });
+    ASSERT_TRUE(run.RunToMain(10));
+    // The scene's objects wake as it enters, so the groups' parsing may still be running.
+    ASSERT_TRUE(run.RunUntil([] { return !lexigrid::WordCollectionBigGroups::Loading(); }));
+    EXPECT_GE(lexigrid::WordCollectionBigGroups::BigGroups()->size(), 150u);
+    EXPECT_EQ(run.host.CountLogs("word groups loaded"), 1);
+    // A later subscriber hears that load too, at once.
+    int heard = 0;
+    StandardModule::ContentReadiness::SubscribePackagesLoaded([&heard] { ++heard; });
+    EXPECT_EQ(heard, 1);
+    StandardModule::AssetManager::Instance()->onAssetBundlesLoaded.Invoke();
+    EXPECT_EQ(heard, 2);
+    engine::JobSystem::CompleteAll();
+    lexigrid::WordCollectionBigGroups::SetBigGroups({});
 }
 
 TEST(Startup, CatalogueThatCannotBeFetchedStartsOnBuiltInContent) {

@@ -158,12 +158,13 @@ TEST_F(LayoutFixture, IntroductionsRememberTheyWereSeen) {
 
 #include "RecordingOpener.h"
 #include "SentEvents.h"
-#include "framework/StoreLinks.h"
+#include "engine/base/AppConfig.h"
 #include "play/RateDialog.h"
 
 namespace {
 
 TEST_F(LayoutFixture, RatingAnswersAreReportedAndRemembered) {
+    engine::AppConfig::Override({{"app", {{"storePageUrl", "https://lexigrid.example/rate"}}}});
     Boot(false);
     SentEvents sent;
     auto opener = RecordingOpener::Install();
@@ -190,8 +191,9 @@ TEST_F(LayoutFixture, RatingAnswersAreReportedAndRemembered) {
     EXPECT_EQ(sent.Names(), (std::vector<std::string>{"rate_me", "rate_me", "rate_me"}));
     // Only rating opens the store page.
     ASSERT_EQ(opener->opened.size(), 1u);
-    EXPECT_EQ(opener->opened[0], StandardModule::StoreLinks::GetGameRatingLink());
+    EXPECT_EQ(opener->opened[0], "https://lexigrid.example/rate");
     services::UrlOpener::SetInstance(nullptr);
+    engine::AppConfig::SetPath(engine::AppConfig::path());  // back to the settings file
 }
 
 }  // namespace

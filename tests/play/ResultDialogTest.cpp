@@ -248,6 +248,7 @@ INSTANTIATE_TEST_SUITE_P(Themes, ThemedResult, ::testing::Values(false, true),
 
 }  // namespace
 
+#include "engine/base/AppConfig.h"
 #include "framework/LexigridGameManager.h"
 #include "play/OnAppPause.h"
 #include "play/RateDialog.h"
@@ -266,9 +267,16 @@ TEST_F(ResultFixture, NextOffersTheRatingWhenItIsDueAndOnlyWithAManager) {
     EXPECT_FALSE(OnAppPause::ShowingRating);
     host.Step(20);
 
-    // A manager whose remote values ask from the first check on.
+    // A manager whose remote values ask from the first check on: still nothing is asked while no
+    // store page can be opened, the shipped setting.
     GameObject::Create("manager")->AddComponent<lexigrid::MoskGameManager>()->ShowRateDialog = 0;
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    EXPECT_FALSE(manager->IsDialogShowing(DialogType::RateGame));
+    host.Step(20);
 
+    engine::AppConfig::Override({{"app", {{"storePageUrl", "https://lexigrid.example/rate"}}}});
     manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
     host.Step(40);
     static_cast<WinDialog*>(manager->current.get())->NextClick();
@@ -282,6 +290,7 @@ TEST_F(ResultFixture, NextOffersTheRatingWhenItIsDueAndOnlyWithAManager) {
     static_cast<WinDialog*>(manager->current.get())->NextClick();
     EXPECT_FALSE(manager->IsDialogShowing(DialogType::RateGame));
     OnAppPause::ShowingRating = false;
+    engine::AppConfig::SetPath(engine::AppConfig::path());  // back to the settings file
 }
 
 }  // namespace

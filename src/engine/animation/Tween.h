@@ -54,6 +54,7 @@ public:
     // Ends the tween now; with `complete` it first jumps to the end value and calls the callback.
     void Stop(bool complete = false);
     bool isPlaying() const { return playing_; }
+    TweenLoop loop() const { return loop_; }
     TweenProperty property() const { return property_; }
     Component* target() const { return target_.get(); }
 

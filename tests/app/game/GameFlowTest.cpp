@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "app/MainScene.h"
+#include "engine/base/JobSystem.h"
+#include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "engine/input/Button.h"
 #include "engine/input/EventSystem.h"
@@ -25,6 +27,7 @@
 #include "play/ThemeController.h"
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
+#include "words/WordCollectionBigGroups.h"
 
 using namespace engine;
 using namespace lexigrid;
@@ -159,6 +162,32 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         EXPECT_NE(c.ActiveBoard, first);
         EXPECT_EQ(c.FoundWords.size(), 0u);
         EXPECT_EQ(game.CurrentDialog(), nullptr);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Started without the start-up scene, a regular level still draws its theme and its words from the
+// big word groups, and the groups are read once.
+TEST(GameFlow, RegularLevelShowsItsThemeAndItsWords) {
+    auto folder = FreshFolder();
+    JobSystem::CompleteAll();
+    WordCollectionBigGroups::SetBigGroups({});
+    Application::SetPersistentDataPath(folder);
+    Prefs::SetUnlockedLevel(5);
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_EQ(game.host().CountLogs("word groups loaded"), 1);
+        LexigridController& c = game.controller();
+        ASSERT_TRUE(c.themeNameDisplay);
+        EXPECT_TRUE(c.themeNameDisplay->gameObject()->activeSelf());
+        const std::u16string theme = Utf8ToUtf16(c.themeNameDisplay->text());
+        const auto groups = WordCollectionBigGroups::BigGroups();
+        auto group = std::find_if(groups->begin(), groups->end(), [&](const auto& g) { return g.first == theme; });
+        ASSERT_NE(group, groups->end()) << c.themeNameDisplay->text();
+        ASSERT_GT(c.ActiveBoard->usedWords.size(), 0u);
+        for (const auto& word : c.ActiveBoard->usedWords)
+            EXPECT_NE(std::find(group->second.begin(), group->second.end(), word), group->second.end());
     }
     std::filesystem::remove_all(folder);
 }
