@@ -84,12 +84,14 @@ void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) 
     std::vector<double> fullMicros, partialMicros;
     double placed = 0, requested = 0;
     uint64_t seed = 0;
+    // The lists are handed over ready, as to the peers: a board costs what the generator does with
+    // them, not copying them (only the words, which the classic creator sorts in place).
+    BoardConfig config;
+    config.rowSize = bench.rows;
+    config.columnSize = bench.cols;
+    if (!std::getenv("LEXIGRID_BENCH_NO_FILTER")) config.filterWords = data.filterWords;
     for (auto _ : state) {
-        BoardConfig config;
-        config.rowSize = bench.rows;
-        config.columnSize = bench.cols;
         config.words = bench.boards[seed % bench.boards.size()];
-        if (!std::getenv("LEXIGRID_BENCH_NO_FILTER")) config.filterWords = data.filterWords;
         const auto start = std::chrono::steady_clock::now();
         auto board = Generate(generator, config, seed++);
         const double micros =

@@ -1,5 +1,6 @@
 // lexigrid generate: puzzles on paper or for other programs, made by the game's own generators.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -289,10 +290,26 @@ int Generate(const GenerateOptions& options) {
     // The game's levels are built from shared content with a shared word generator: one at a time.
     std::mutex levelLock;
 
+    // Tells this run's board settings from those a thread kept from an earlier run.
+    static std::atomic<uint64_t> runs{0};
+    const uint64_t run = ++runs;
+
     // Board i depends only on the seed and i, so any number of workers makes the same boards.
     auto produce = [&](int32_t i) {
         Random random(LevelSeed(baseSeed + static_cast<uint64_t>(i), options.level));
-        BoardConfig config;
+        // Each thread keeps its settings from board to board, so the filter list is copied once per
+        // thread and run rather than once per board.
+        struct KeptConfig {
+            uint64_t run = 0;
+            BoardConfig config;
+        };
+        thread_local KeptConfig kept;
+        if (kept.run != run) {
+            kept.run = run;
+            kept.config = BoardConfig{};
+            kept.config.filterWords = filter;
+        }
+        BoardConfig& config = kept.config;
         if (options.level.requested()) {
             std::string error;
             std::optional<BoardConfig> level;
@@ -306,7 +323,6 @@ int Generate(const GenerateOptions& options) {
             config.rowSize = options.rows;
             config.columnSize = options.cols;
             config.words = given.empty() ? SampleWords(pool, options.rows, options.cols, random) : given;
-            config.filterWords = filter;
             config.randomCharacters = options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                                                        : u"abcdefghijklmnopqrstuvwxyz");
             config.algoTimeoutInMilliseconds = options.timeoutMs;

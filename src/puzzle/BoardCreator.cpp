@@ -37,6 +37,16 @@ public:
         useMasks = rows > 0 && cols > 0 && rows <= 64 && cols <= 64;
         if (!useMasks) return;
         stride = static_cast<size_t>(rows + cols);
+        for (size_t d = 0; d < 8; ++d) {
+            const auto& way = kWays[d];
+            const auto& f = kFamilies[way.family];
+            spans[d] = {f.lineRow,
+                        f.lineCol,
+                        static_cast<int32_t>(way.family * stride) + f.lineCols * (cols - 1),
+                        kGridDirections[d].row * cols + kGridDirections[d].col,
+                        way.step,
+                        f.alongCol};
+        }
         masks.assign(4 * stride, 0);
         letters.assign(static_cast<size_t>(rows) * static_cast<size_t>(cols), BlankChar);
         for (int32_t r = 0; r < rows; ++r) {
@@ -76,18 +86,17 @@ public:
             }
             return hasBlank;
         }
-        const auto& way = kWays[static_cast<size_t>(d)];
-        const auto& f = kFamilies[way.family];
-        const int32_t line = f.lineRow * start.row + f.lineCol * start.col + f.lineCols * (cols - 1);
-        const int32_t first = f.alongCol ? start.col : start.row;
-        const int32_t low = way.step > 0 ? first : first - length + 1;
+        const Span& span = spans[static_cast<size_t>(d)];
+        const int32_t first = span.alongCol ? start.col : start.row;
+        const int32_t low = span.step > 0 ? first : first - length + 1;
         const uint64_t range = (length >= 64 ? ~0ULL : ((1ULL << length) - 1)) << low;
-        uint64_t taken = masks[way.family * stride + static_cast<size_t>(line)] & range;
+        uint64_t taken =
+            masks[static_cast<size_t>(span.base + span.lineRow * start.row + span.lineCol * start.col)] & range;
         if (!taken) return true;
-        const int32_t origin = start.row * cols + start.col, cellStep = direction.row * cols + direction.col;
+        const int32_t origin = start.row * cols + start.col;
         for (; taken; taken &= taken - 1) {
-            const int32_t k = (std::countr_zero(taken) - first) * way.step;
-            if (letters[static_cast<size_t>(origin + k * cellStep)] != word[static_cast<size_t>(k)]) return false;
+            const int32_t k = (std::countr_zero(taken) - first) * span.step;
+            if (letters[static_cast<size_t>(origin + k * span.cellStep)] != word[static_cast<size_t>(k)]) return false;
             ++overlap;
         }
         return overlap < length;
@@ -107,6 +116,14 @@ private:
         int32_t step;
     };
     static constexpr Way kWays[8] = {{2, -1}, {1, -1}, {3, -1}, {0, 1}, {2, 1}, {1, 1}, {3, 1}, {0, -1}};
+
+    // Per direction, for this grid: a span's line is base + lineRow * r + lineCol * c, its cells
+    // cellStep apart in the letters, its bits counted along columns (alongCol) or rows in `step`s.
+    struct Span {
+        int32_t lineRow, lineCol, base, cellStep, step;
+        bool alongCol;
+    };
+    std::array<Span, 8> spans{};
 
     int32_t rows = 0, cols = 0;
     bool useMasks = false;

@@ -16,6 +16,22 @@ void AppendInt(std::string& out, int64_t v) {
     out.append(buffer, end);
 }
 
+// A row of code units as a JSON array of numbers, written in place: a board holds many cells and
+// appending each number on its own costs more than making it.
+void AppendCodeRow(std::string& out, const std::vector<char16_t>& row) {
+    constexpr size_t kWidest = 6;  // five digits and a comma
+    const size_t at = out.size();
+    out.resize(at + 2 + row.size() * kWidest);
+    char* p = out.data() + at;
+    *p++ = '[';
+    for (size_t c = 0; c < row.size(); ++c) {
+        if (c) *p++ = ',';
+        p = std::to_chars(p, p + 5, static_cast<uint32_t>(row[c])).ptr;
+    }
+    *p++ = ']';
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
 // Two decimals, trailing zeros and a bare point dropped: 12.50 -> 12.5, 3.00 -> 3.
 void AppendNum(std::string& out, double v) {
     char buffer[64];
@@ -266,13 +282,7 @@ void BoardWriter::WriteJson(const Board& board, std::string& out) {
     out += "],\"boardCharacters\":[";
     for (size_t r = 0; r < board.boardCharacters.size(); ++r) {
         if (r) out.push_back(',');
-        out.push_back('[');
-        const auto& row = board.boardCharacters[r];
-        for (size_t c = 0; c < row.size(); ++c) {
-            if (c) out.push_back(',');
-            AppendInt(out, row[c]);
-        }
-        out.push_back(']');
+        AppendCodeRow(out, board.boardCharacters[r]);
     }
     out += "],\"wordPlacements\":[";
     bool first = true;

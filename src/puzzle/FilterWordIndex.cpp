@@ -30,6 +30,11 @@ bool SameWords(const std::vector<std::u16string>& a, const std::vector<std::u16s
     return true;
 }
 
+struct CachedIndex {
+    std::vector<std::u16string> words;
+    std::shared_ptr<const FilterWordIndex> index;
+};
+
 }  // namespace
 
 FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
@@ -113,19 +118,24 @@ bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) 
 }
 
 std::shared_ptr<const FilterWordIndex> FilterWordIndex::For(const std::vector<std::u16string>& filterWords) {
-    struct Entry {
-        std::vector<std::u16string> words;
-        std::shared_ptr<const FilterWordIndex> index;
-    };
+    // Each thread first tries the list it used last, without the lock: workers making boards side
+    // by side would otherwise queue on it, each holding it through a whole list comparison.
+    thread_local CachedIndex last;
+    if (last.index && SameWords(last.words, filterWords)) return last.index;
+    last = {filterWords, Shared(filterWords)};
+    return last.index;
+}
+
+std::shared_ptr<const FilterWordIndex> FilterWordIndex::Shared(const std::vector<std::u16string>& filterWords) {
     static std::mutex lock;
-    static std::deque<Entry> cache;  // most recent first
+    static std::deque<CachedIndex> cache;  // most recent first
     constexpr size_t kCacheSize = 4;
 
     std::lock_guard<std::mutex> guard(lock);
     for (auto it = cache.begin(); it != cache.end(); ++it) {
         if (SameWords(it->words, filterWords)) {
             if (it != cache.begin()) {
-                Entry hit = std::move(*it);
+                CachedIndex hit = std::move(*it);
                 cache.erase(it);
                 cache.push_front(std::move(hit));
             }

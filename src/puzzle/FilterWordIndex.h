@@ -49,6 +49,9 @@ public:
     bool PassesThrough(const Board& board, int32_t row, int32_t col) const;
 
 private:
+    // The cache behind For, shared by all threads.
+    static std::shared_ptr<const FilterWordIndex> Shared(const std::vector<std::u16string>& filterWords);
+
     static constexpr uint16_t kStop = 0xffff;  // outside the grid, or a blank no filter word holds
     uint16_t CellSymbol(char16_t c) const {
         return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(automaton.Symbol(c));
