@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -77,8 +78,10 @@ TEST_F(MonitoringTest, EventsAndAlertsArePostedWithTheirBodies) {
     MoskNetworkUtils::YeetEventToMonitoringDb("Level Complete");
     MoskNetworkUtils::YeetMessageToAlertsChannel("Error parsing EventSendProbabilityJson");
     RunUntilIdle();
-    const json requests = backend.Requests();
+    json requests = backend.Requests();
     ASSERT_EQ(requests.size(), 2u);
+    // The two posts run at once, so either may reach the backend first.
+    if (requests[0]["path"] != "/api/trackEvent") std::swap(requests[0], requests[1]);
     const auto event = json::parse(requests[0]["body"].get<std::string>());
     EXPECT_EQ(requests[0]["path"], "/api/trackEvent");
     EXPECT_EQ(event["data"]["event"], "Level Complete");
