@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "play/PlayAds.h"
 
 namespace lexigrid {
 
@@ -14,8 +16,15 @@ OnAppPause* OnAppPause::Ensure() {
 
 void OnAppPause::OnApplicationPause(bool paused) {
     if (paused) return;
-    // Back from the background: the return from a rewarded video is not an app resume.
+    // Back from the background: the return from a rewarded video is not an app resume, and a player just
+    // sent to rate the game gets no advert on the way back.
+    if (!ShowingRating && !ReturnFromAd) StartRoutine(ResumeInterstitial());
     ReturnFromAd = false;
+}
+
+engine::Routine OnAppPause::ResumeInterstitial() {
+    co_await engine::WaitForSecondsRealtime{0.5f};
+    if (GameAdManager* ads = PlayAdManager()) ads->showLoadedInterstitialsOnAppPause(0);
 }
 
 }  // namespace lexigrid

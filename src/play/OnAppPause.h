@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace lexigrid {
 
@@ -16,6 +17,9 @@ public:
 
 protected:
     void OnApplicationPause(bool paused) override;
+
+private:
+    engine::Routine ResumeInterstitial();
 };
 
 }  // namespace lexigrid

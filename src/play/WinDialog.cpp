@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "foundation/AudioManager.h"
@@ -11,6 +12,7 @@
 #include "play/DialogLayout.h"
 #include "play/LexigridController.h"
 #include "play/OnAppPause.h"
+#include "play/PlayAds.h"
 #include "play/Prefs.h"
 #include "play/RateDialog.h"
 
@@ -94,6 +96,13 @@ void WinDialog::NextClick() {
         OnAppPause::ShowingRating = true;
         if (DialogController* manager = DialogController::instance())
             manager->ShowDialog(DialogType::RateGame, DialogShow::REPLACE_CURRENT);
+    }
+    if (GameAdManager* ads = PlayAdManager()) {
+        const std::string showAdsLevel = std::to_string(ads->Settings().showAdsLevel);
+        engine::Debug::Log("Going to show ad on level " + showAdsLevel);
+        engine::Debug::Log("current level " + std::to_string(Prefs::unlockedLevel()) + "| showAdsLevel " +
+                           showAdsLevel);
+        ads->showLoadedInterstitials(0);
     }
     if (LexigridController* controller = LexigridController::Current()) controller->OnWinDialogNextButtonClick();
 }

@@ -66,7 +66,9 @@ TEST_F(AdFixture, GameRulesDecideWhetherTheFrameworkIsAsked) {
         PacingAllows();
         if (row.onAppPause) ads->showLoadedInterstitialsOnAppPause(0);
         else ads->showLoadedInterstitials(0);
-        if (row.log) EXPECT_EQ(host.CountLogs(row.log), 1);
+        if (row.log) {
+            EXPECT_EQ(host.CountLogs(row.log), 1);
+        }
         EXPECT_EQ(host.CountLogs("Not showing interstitial because"), row.log && !row.skip ? 1 : 0);
         EXPECT_EQ(ReachedFramework(), row.reached);
         EXPECT_FALSE(ads->skipInterstitial);  // a skip is used up, never carried on

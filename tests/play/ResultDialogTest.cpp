@@ -294,3 +294,72 @@ TEST_F(ResultFixture, NextOffersTheRatingWhenItIsDueAndOnlyWithAManager) {
 }
 
 }  // namespace
+
+#include "play/PlayAds.h"
+
+namespace {
+
+// An ad manager whose remote values the test sets, with the level gate above the player.
+GameAdManager* AdManagerShowingFrom(int32_t showAdsLevel, bool onAppPause) {
+    auto* ads = GameObject::Create("ads")->AddComponent<GameAdManager>();
+    ads->settingsSource = [=] {
+        StandardModule::AdSettings s;
+        s.showAdsLevel = showAdsLevel;
+        s.showAdOnAppPause = onAppPause;
+        return s;
+    };
+    return ads;
+}
+
+TEST_F(ResultFixture, NextAsksTheAdManagerOnlyWhenThereIsOne) {
+    Boot();
+    Prefs::SetUnlockedLevel(11);
+    Level(GameType::Normal, {u"emu"});
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    EXPECT_EQ(host.CountLogs("Going to show ad"), 0);
+    host.Step(20);
+
+    AdManagerShowingFrom(20, false);
+    manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
+    host.Step(40);
+    host.ClearLogs();
+    static_cast<WinDialog*>(manager->current.get())->NextClick();
+    EXPECT_EQ(host.CountLogs("Going to show ad on level 20"), 1);
+    EXPECT_EQ(host.CountLogs("current level 13| showAdsLevel 20"), 1);
+    // The manager read the player's level, counted by the win.
+    EXPECT_EQ(host.CountLogs("Not showing interstitial because unlocked level 13 is less than showAdsLevel 20"), 1);
+}
+
+TEST_F(ResultFixture, AppResumeAsksForAnInterstitialUnlessRatingOrBackFromAVideo) {
+    Boot();
+    Prefs::SetUnlockedLevel(5);
+    OnAppPause::Ensure();
+    host.Pause(true);
+    host.Pause(false);  // no ad manager: nothing to ask
+    host.Step(40);
+    AdManagerShowingFrom(10, true);
+    struct Row {
+        const char* name;
+        bool rating, fromAd;
+        int asked;
+    };
+    for (Row row : {Row{"plain resume", false, false, 1}, Row{"rating just opened", true, false, 0},
+                    Row{"back from a rewarded video", false, true, 0}}) {
+        SCOPED_TRACE(row.name);
+        OnAppPause::ShowingRating = row.rating;
+        OnAppPause::ReturnFromAd = row.fromAd;
+        host.ClearLogs();
+        host.Pause(true);
+        host.Pause(false);
+        EXPECT_FALSE(OnAppPause::ReturnFromAd);
+        EXPECT_EQ(host.CountLogs("Not showing interstitial because"), 0);  // not before half a second
+        host.Step(40);
+        EXPECT_EQ(host.CountLogs("Not showing interstitial because unlocked level 5 is less than showAdsLevel 10"),
+                  row.asked);
+    }
+    OnAppPause::ShowingRating = false;
+}
+
+}  // namespace
