@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/GameAdManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/AnimationCurve.h"
 #include "engine/base/Debug.h"
@@ -187,6 +188,7 @@ void Build(engine::Scene&) {
     Palette light = ReadPalette(At(palettes, "light"), false), dark = ReadPalette(At(palettes, "dark"), true);
 
     OnAppPause::Ensure();
+    GameAdManager::Instance();  // kept across scenes; the level and resume interstitials ask it
     // Experiment and remote values come from the start-up manager when it runs (never made here),
     // unless the command line or a test has set its own.
     if (!LexigridController::experimentIntSource)
