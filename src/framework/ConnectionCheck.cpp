@@ -26,13 +26,18 @@ bool ConnectionCheck::CheckForConnectionIssues(const Status& status) {
 }
 
 void ConnectionCheck::DisplayWifiErrorMessage(int errorCode) {
-    if (connectionPopupShowing) return;
-    connectionPopupShowing = true;
-    services::NativeAlert::Instance()->Show(
-        "Connection Error", "Please try again! \nError Code: " + std::to_string(errorCode), "OK", [this] {
-            connectionPopupShowing = false;
-            QuitGame();
-        });
+    ShowErrorDialog(errorCode, connectionPopupShowing, [this] { QuitGame(); });
+}
+
+void ConnectionCheck::ShowErrorDialog(int errorCode, bool& showing, std::function<void()> retry) {
+    if (showing) return;
+    showing = true;
+    services::NativeAlert::Instance()->Show("Connection Error",
+                                            "Please try again! \nError Code: " + std::to_string(errorCode), "OK",
+                                            [&showing, retry = std::move(retry)] {
+                                                showing = false;
+                                                retry();
+                                            });
 }
 
 void ConnectionCheck::QuitGame() {

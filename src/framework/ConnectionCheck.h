@@ -32,6 +32,9 @@ public:
     bool CheckForConnectionIssues(const Status& status);
     // One dialog at a time; its button closes it and calls QuitGame.
     void DisplayWifiErrorMessage(int errorCode);
+    // The connection-error dialog itself, shared with the manager: shown unless `showing`, which stays set
+    // until its button clears it and calls `retry`. `showing` must outlive the dialog.
+    static void ShowErrorDialog(int errorCode, bool& showing, std::function<void()> retry);
     // The clock and remote configuration back to not known, then a clock refresh a second later.
     void QuitGame();
     engine::Routine RefreshInternet();

@@ -345,13 +345,7 @@ public:
     }
     // The native alert (an in-game panel here); its button tries again.
     virtual void DisplayWifiErrorMessage(int errorCode) {
-        if (connectionPopupShowing) return;
-        connectionPopupShowing = true;
-        services::NativeAlert::Instance()->Show(
-            "Connection Error", "Please try again! \nError Code: " + std::to_string(errorCode), "OK", [this] {
-                connectionPopupShowing = false;
-                QuitGame();
-            });
+        ConnectionCheck::ShowErrorDialog(errorCode, connectionPopupShowing, [this] { QuitGame(); });
     }
     // The connection-error dialog's button: fetch remote configuration again, refresh the clock, then
     // run the connection check again, so start-up resumes once the connection is back.
