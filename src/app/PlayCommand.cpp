@@ -13,6 +13,7 @@
 #include "app/CommandRegistry.h"
 #include "app/DataFolderClaim.h"
 #include "app/MainScene.h"
+#include "app/ScreenOptions.h"
 #include "app/ScreenSettle.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -107,39 +108,23 @@ void Settle() {
 }
 
 int Run(const std::vector<std::string>& args) {
-    bool headless = false, dark = false, timed = false, autoplay = false, printLayout = false;
-    std::string screenshot;
-    int width = 0, height = 0, frames = 120;
+    lexigrid::ScreenOptions screen(120, kMostFrames);
+    bool timed = false, autoplay = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--headless") headless = true;
-        else if (a == "--dark") dark = true;
-        else if (a == "--timed") timed = true;
-        else if (a == "--autoplay") autoplay = true;
-        else if (a == "--print-layout") printLayout = true;
-        else if (a == "--screenshot") {
-            if (!value(screenshot) || screenshot.empty()) return Usage("--screenshot needs a file name");
-        } else if (a == "--size") {
-            const auto size = value(v) ? lexigrid::Arguments::Size(v, 16, 8192) : std::nullopt;
-            if (!size) return Usage("--size needs WxH from 16x16 to 8192x8192, e.g. 540x960");
-            std::tie(width, height) = *size;
-        } else if (a == "--frames") {
-            const auto count = value(v) ? lexigrid::Arguments::WholeNumber(v, 1, kMostFrames) : std::nullopt;
-            if (!count) return Usage(lexigrid::Arguments::WholeNumberError("--frames", v, 1, kMostFrames));
-            frames = static_cast<int>(*count);
-        } else {
-            return Usage("unknown option '" + a + "'");
         }
+        if (auto taken = screen.Take(args, i)) {
+            if (!taken->empty()) return Usage(*taken);
+        } else if (a == "--timed") timed = true;
+        else if (a == "--autoplay") autoplay = true;
+        else return Usage("unknown option '" + a + "'");
     }
+    const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
+    const std::string& screenshot = screen.screenshot;
+    const int width = screen.width, height = screen.height, frames = screen.frames;
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
     // Before anything is written there (the settings below, the log, the save).

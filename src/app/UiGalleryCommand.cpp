@@ -8,6 +8,7 @@
 #include "app/Arguments.h"
 #include "app/CommandRegistry.h"
 #include "app/DataFolderClaim.h"
+#include "app/ScreenOptions.h"
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -46,37 +47,21 @@ std::string Hex(engine::Color c) {
 
 int Run(const std::vector<std::string>& args) {
     engine::UiGalleryOptions options;
-    bool headless = false, printLayout = false;
-    std::string screenshot;
-    int width = 0, height = 0, frames = 2;
+    lexigrid::ScreenOptions screen(2, 100000);
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        std::string v;
         if (a == "--help" || a == "-h") {
             std::cout << kUsage;
             return 0;
-        } else if (a == "--dark") options.dark = true;
-        else if (a == "--headless") headless = true;
-        else if (a == "--print-layout") printLayout = true;
-        else if (a == "--screenshot") {
-            if (!value(screenshot) || screenshot.empty()) return Usage("--screenshot needs a file name");
-        } else if (a == "--size") {
-            const auto size = value(v) ? lexigrid::Arguments::Size(v, 16, 8192) : std::nullopt;
-            if (!size) return Usage("--size needs WxH from 16x16 to 8192x8192, e.g. 540x960");
-            std::tie(width, height) = *size;
-        } else if (a == "--frames") {
-            const auto count = value(v) ? lexigrid::Arguments::WholeNumber(v, 1, 100000) : std::nullopt;
-            if (!count) return Usage(lexigrid::Arguments::WholeNumberError("--frames", v, 1, 100000));
-            frames = static_cast<int>(*count);
-        } else {
-            return Usage("unknown option '" + a + "'");
         }
+        auto taken = screen.Take(args, i);
+        if (!taken) return Usage("unknown option '" + a + "'");
+        if (!taken->empty()) return Usage(*taken);
     }
+    options.dark = screen.dark;
+    const bool headless = screen.headless, printLayout = screen.printLayout;
+    const std::string& screenshot = screen.screenshot;
+    const int width = screen.width, height = screen.height, frames = screen.frames;
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
 
     auto build = [&](engine::Scene&) { engine::UiGallery::Build(options); };
