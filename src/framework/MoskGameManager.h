@@ -28,6 +28,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "foundation/AudioManager.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
 #include "framework/AnalyticsInstance.h"
@@ -323,10 +324,10 @@ public:
     // For callers without a long-lived object of their own.
     engine::RoutineHandle RunRoutine(engine::Routine routine) { return this->StartRoutine(std::move(routine)); }
     bool IsAttEnabled() const { return true; }
-    float SfxVolume() const { return engine::PlayerPrefs::GetFloat("SfxVolume", 1.0f); }
-    void SetSfxVolume(float volume) { engine::PlayerPrefs::SetFloat("SfxVolume", volume); }
-    float MusicVolume() const { return engine::PlayerPrefs::GetFloat("MusicVolume", 1.0f); }
-    void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat("MusicVolume", volume); }
+    float SfxVolume() const { return engine::PlayerPrefs::GetFloat(AudioManager::KEY_SFX_VOLUME, 1.0f); }
+    void SetSfxVolume(float volume) { engine::PlayerPrefs::SetFloat(AudioManager::KEY_SFX_VOLUME, volume); }
+    float MusicVolume() const { return engine::PlayerPrefs::GetFloat(AudioManager::KEY_MUSIC_VOLUME, 1.0f); }
+    void SetMusicVolume(float volume) { engine::PlayerPrefs::SetFloat(AudioManager::KEY_MUSIC_VOLUME, volume); }
 
     // ===== connection and version (the services side may replace these) =====
     // The clock's status (the trusted clock keeps it).

@@ -42,6 +42,19 @@ def start_x_server():
     return server, int(number)
 
 
+def stop(app, xvfb, data_dir):
+    """Ends the program (if still running) and the X server, and removes the test's data folder."""
+    if app and app.poll() is None:
+        app.kill()
+        app.wait()
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+    shutil.rmtree(data_dir, ignore_errors=True)
+
+
 def read_xwd(data):
     """Pixels of an xwd dump (TrueColor, 24 or 32 bits a pixel) as a function (x, y) -> (r, g, b)."""
     fields = struct.unpack(">25I", data[:100])
@@ -206,15 +219,7 @@ def main():
             fail("the windowed start printed on the terminal:\n" + said)
         print("ok: the dragged cells show the selection colour")
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait()
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(data_dir, ignore_errors=True)
+        stop(app, xvfb, data_dir)
 
 
 if __name__ == "__main__":

@@ -7,14 +7,13 @@ usage: game_window_drag.py path/to/lexigrid
 """
 import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gallery_window_drag import fail, near, read_xwd, settle, start_x_server  # noqa: E402
+from gallery_window_drag import fail, near, read_xwd, settle, start_x_server, stop  # noqa: E402
 
 PANEL = (255, 255, 255)
 
@@ -123,15 +122,7 @@ def main():
             fail("the save lists %s as found, expected %s" % (found, expected))
         print("ok: both dragged words were found, before and after resizing")
     finally:
-        if app and app.poll() is None:
-            app.kill()
-            app.wait()
-        xvfb.terminate()
-        try:
-            xvfb.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            xvfb.kill()
-        shutil.rmtree(data_dir, ignore_errors=True)
+        stop(app, xvfb, data_dir)
 
 
 if __name__ == "__main__":
