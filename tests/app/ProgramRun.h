@@ -16,14 +16,20 @@ struct ProgramRun {
     // `args` and `environment` ("NAME=value ..." put before the program, or "env -u NAME ...") are
     // already shell-quoted where needed.
     static ProgramRun Of(const std::string& args, const std::string& environment = "") {
+        return OfProgram(LEXIGRID_EXECUTABLE, args, environment);
+    }
+
+    // The same for another program file.
+    static ProgramRun OfProgram(const std::string& program, const std::string& args,
+                                const std::string& environment = "") {
         namespace fs = std::filesystem;
         static int runs = 0;
         const fs::path dir =
             fs::temp_directory_path() / ("lexigrid-run-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         fs::create_directories(dir);
-        const std::string command = "XDG_DATA_HOME='" + dir.string() + "' " + environment +
-                                    " '" LEXIGRID_EXECUTABLE "' " + args + " >'" + (dir / "out").string() + "' 2>'" +
-                                    (dir / "err").string() + "' </dev/null";
+        const std::string command = "XDG_DATA_HOME='" + dir.string() + "' " + environment + " '" + program + "' " +
+                                    args + " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() +
+                                    "' </dev/null";
         ProgramRun r;
         const int raw = std::system(command.c_str());
         r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

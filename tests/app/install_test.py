@@ -23,8 +23,9 @@ with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
     prefix, elsewhere, data = (os.path.join(top, name) for name in ("prefix", "elsewhere", "data"))
     os.makedirs(elsewhere)
     run([cmake, "--install", build, "--prefix", prefix], cwd=top)
-    for part in ("bin/lexigrid", "share/lexigrid/assets/data/LexigridData.json", "etc/lexigrid/lexigrid.json",
-                 "share/applications/lexigrid.desktop", "share/icons/hicolor/64x64/apps/lexigrid.png"):
+    for part in ("bin/lexigrid", "bin/lexigrid-full", "share/lexigrid/assets/data/LexigridData.json",
+                 "etc/lexigrid/lexigrid.json", "share/applications/lexigrid.desktop",
+                 "share/icons/hicolor/64x64/apps/lexigrid.png"):
         if not os.path.isfile(os.path.join(prefix, part)):
             sys.exit(f"the install lacks {part}")
 
@@ -35,6 +36,7 @@ with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
     board = run([exe, "generate"], cwd=elsewhere, env=env).stdout
     if len([line for line in board.splitlines() if line.strip()]) < 5:
         sys.exit(f"generate printed no board:\n{board}")
+    # ui-gallery is run by the full program, which the installed lexigrid finds beside it.
     run([exe, "ui-gallery", "--headless", "--screenshot", "x.png"], cwd=elsewhere, env=env)
     with open(os.path.join(elsewhere, "x.png"), "rb") as f:
         if f.read(8) != b"\x89PNG\r\n\x1a\n":
