@@ -1,22 +1,26 @@
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
 namespace lexigrid {
 
-// Runs produce(i) for i = 0 .. count - 1 on worker threads and hands each result to consume(i, ...)
-// on the calling thread in index order, as soon as the next one is done. Workers take a few
-// consecutive items at a time (fewer hand-overs) and run a bounded number of items ahead of the
-// consumer, so memory does not grow with the count. A failure of produce(i) is rethrown on the
-// calling thread when item i's turn comes, after every earlier item was consumed; the remaining
-// work is abandoned.
+// Runs produce(i) for i = 0 .. count - 1 on `threads` threads, the calling one among them, and hands
+// each result to consume(i, ...) in index order, one call at a time, as soon as the next one is done.
+// There is no consumer thread: whichever worker finds the next result ready takes the writing turn
+// and consumes every result that is ready in order, so all threads make results and none waits for
+// another to hand over. Workers take a few consecutive items at a time (fewer hand-overs) and run a
+// bounded number of items ahead of the consumed ones, so memory does not grow with the count. A
+// failure of produce(i) is rethrown on the calling thread after every earlier item was consumed, a
+// failure of consume as it happens; the remaining work is abandoned.
 template <class Result>
 class OrderedWork {
 public:
@@ -33,95 +37,140 @@ public:
         }
         const auto workers = static_cast<int32_t>(std::min(threads, count));
         const int32_t chunk = std::clamp<int32_t>(count / (workers * 8), 1, 8);
-        OrderedWork work(count, chunk, static_cast<size_t>(workers) * 4, produce);
-        work.Start(workers);
-        work.ConsumeAll(consume);
+        OrderedWork work(count, chunk, static_cast<int32_t>(workers) * kWindowPerWorker, produce, consume);
+        work.RunOn(workers);
     }
 
 private:
+    // Chunks a worker may run ahead of the consumed ones: a worker held up for a moment (a board
+    // that needs many attempts, another program taking the core) stalls nobody else.
+    static constexpr int32_t kWindowPerWorker = 8;
+
     struct Slot {
-        bool ready = false;
+        std::atomic<bool> ready{false};
         std::vector<Result> results;  // of the chunk's items, up to a failure
         std::exception_ptr failure;
     };
 
-    OrderedWork(int32_t count, int32_t chunk, size_t window, const Produce& produce)
+    OrderedWork(int32_t count, int32_t chunk, int32_t window, const Produce& produce, const Consume& consume)
         : count(count),
           chunk(chunk),
           chunks((count + chunk - 1) / chunk),
-          window(window),
+          window(std::min(window, chunks)),
           produce(produce),
-          slots(window) {}
+          consume(consume),
+          slots(static_cast<size_t>(this->window)),
+          limit(chunks) {}
 
-    ~OrderedWork() {
-        {
-            std::lock_guard<std::mutex> guard(lock);
-            stopping = true;
+    void RunOn(int32_t threads) {
+        std::vector<std::thread> helpers;
+        helpers.reserve(static_cast<size_t>(threads - 1));
+        for (int32_t t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back([this] { Work(); });
+            } catch (const std::system_error&) {
+                break;  // the system gives no more threads: those there are do the work
+            }
         }
-        workCanStart.notify_all();
-        for (auto& t : workers) t.join();
-    }
-
-    void Start(int32_t threads) {
-        for (int32_t t = 0; t < threads; ++t) workers.emplace_back([this] { Work(); });
+        Work();
+        for (auto& t : helpers) t.join();
+        if (failure) std::rethrow_exception(failure);
     }
 
     void Work() {
-        for (;;) {
-            int32_t c;
-            {
-                std::unique_lock<std::mutex> guard(lock);
-                workCanStart.wait(
-                    guard, [&] { return stopping || next >= chunks || static_cast<size_t>(next - consumed) < window; });
-                if (stopping || next >= chunks) return;
-                c = next++;
-            }
-            Slot done;
+        for (int32_t c = Claim(); c >= 0; c = Claim()) {
+            Slot& slot = slots[static_cast<size_t>(c % window)];
             const int32_t first = c * chunk, last = std::min(count, first + chunk);
-            done.results.reserve(static_cast<size_t>(last - first));
             try {
-                for (int32_t i = first; i < last; ++i) done.results.push_back(produce(i));
+                for (int32_t i = first; i < last; ++i) slot.results.push_back(produce(i));
             } catch (...) {
-                done.failure = std::current_exception();
+                slot.failure = std::current_exception();
+                // Later chunks will not be used: start no more. Earlier ones are still consumed.
+                for (int32_t l = limit.load(); c + 1 < l && !limit.compare_exchange_weak(l, c + 1);) {}
             }
-            done.ready = true;
-            {
-                std::lock_guard<std::mutex> guard(lock);
-                // Later items will not be used: hand out no more.
-                if (done.failure) next = chunks;
-                slots[static_cast<size_t>(c) % window] = std::move(done);
-            }
-            resultReady.notify_one();
+            slot.ready.store(true);
+            ConsumeReady();
         }
     }
 
-    void ConsumeAll(const Consume& consume) {
-        for (int32_t c = 0; c < chunks; ++c) {
-            Slot slot;
-            {
-                std::unique_lock<std::mutex> guard(lock);
-                Slot& waiting = slots[static_cast<size_t>(c) % window];
-                resultReady.wait(guard, [&] { return waiting.ready; });
-                slot = std::move(waiting);
-                waiting = Slot{};
-                ++consumed;
+    // The next chunk to make, once its slot is free; -1 when there is none (or the work was abandoned).
+    int32_t Claim() {
+        int32_t c = next.load();
+        for (;;) {
+            if (stopped.load() || c >= limit.load()) return -1;
+            if (c >= consumed.load() + window) {
+                WaitForRoom();
+                c = next.load();
+            } else if (next.compare_exchange_weak(c, c + 1)) {
+                return c;
             }
-            workCanStart.notify_one();
-            int32_t i = c * chunk;
-            for (auto& result : slot.results) consume(i++, result);
-            if (slot.failure) std::rethrow_exception(slot.failure);
+        }
+    }
+
+    void WaitForRoom() {
+        std::unique_lock<std::mutex> guard(roomLock);
+        ++roomWaiters;
+        room.wait(guard, [&] { return stopped.load() || next.load() < consumed.load() + window; });
+        --roomWaiters;
+    }
+
+    void WakeRoomWaiter(bool all = false) {
+        if (roomWaiters.load() == 0) return;
+        { std::lock_guard<std::mutex> guard(roomLock); }
+        if (all) room.notify_all();
+        else room.notify_one();
+    }
+
+    void Stop(std::exception_ptr error) {
+        failure = error;
+        limit.store(0);
+        stopped.store(true);
+        WakeRoomWaiter(true);
+    }
+
+    // Consumes every result that is ready in order, unless another worker has the writing turn: that
+    // one then finds this worker's result too, because it looks again after giving the turn up.
+    void ConsumeReady() {
+        while (!writing.exchange(true)) {
+            for (int32_t c = consumed.load(); c < chunks && !stopped.load(); c = consumed.load()) {
+                Slot& slot = slots[static_cast<size_t>(c % window)];
+                if (!slot.ready.load()) break;
+                try {
+                    int32_t i = c * chunk;
+                    for (auto& result : slot.results) consume(i++, result);
+                } catch (...) {
+                    Stop(std::current_exception());
+                    break;
+                }
+                if (slot.failure) {
+                    Stop(slot.failure);
+                    break;
+                }
+                slot.results.clear();
+                slot.ready.store(false);
+                consumed.store(c + 1);
+                WakeRoomWaiter();
+            }
+            writing.store(false);
+            const int32_t c = consumed.load();
+            if (stopped.load() || c >= chunks || !slots[static_cast<size_t>(c % window)].ready.load()) return;
         }
     }
 
     const int32_t count, chunk, chunks;
-    const size_t window;  // in chunks
+    const int32_t window;  // in chunks
     const Produce& produce;
-    std::vector<Slot> slots;  // chunk c waits in slots[c % window]
-    std::mutex lock;
-    std::condition_variable workCanStart, resultReady;
-    int32_t next = 0, consumed = 0;  // chunks
-    bool stopping = false;
-    std::vector<std::thread> workers;
+    const Consume& consume;
+    std::vector<Slot> slots;           // chunk c waits in slots[c % window]
+    std::atomic<int32_t> next{0};      // the next chunk to hand out
+    std::atomic<int32_t> limit;        // chunks from here on are not made
+    std::atomic<int32_t> consumed{0};  // chunks
+    std::atomic<bool> writing{false};  // a worker has the writing turn
+    std::atomic<bool> stopped{false};
+    std::exception_ptr failure;  // set by the writing turn only
+    std::mutex roomLock;
+    std::condition_variable room;
+    std::atomic<int32_t> roomWaiters{0};
 };
 
 }  // namespace lexigrid
