@@ -294,8 +294,9 @@ int Generate(const GenerateOptions& options) {
     static std::atomic<uint64_t> runs{0};
     const uint64_t run = ++runs;
 
-    // Board i depends only on the seed and i, so any number of workers makes the same boards.
-    auto produce = [&](int32_t i) {
+    // Board i depends only on the seed and i, so any number of workers makes the same boards. `out`
+    // holds an earlier board's page: its buffer is written over.
+    auto produce = [&](int32_t i, GeneratedPage& out) {
         Random random(LevelSeed(baseSeed + static_cast<uint64_t>(i), options.level));
         // Each thread keeps its settings from board to board, so the filter list is copied once per
         // thread and run rather than once per board.
@@ -338,7 +339,8 @@ int Generate(const GenerateOptions& options) {
                                                          random, budget);
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
-        GeneratedPage out;
+        out.page.clear();
+        out.warning.clear();
         std::vector<std::u16string> missing;
         for (const auto& w : requested)
             if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
@@ -357,7 +359,6 @@ int Generate(const GenerateOptions& options) {
             out.page += "Puzzle " + std::to_string(i + 1) + " of " + std::to_string(options.count) + "\n\n";
         }
         BoardWriter::Write(*board, options.output, out.page);
-        return out;
     };
 
     std::optional<PageOutput> output;

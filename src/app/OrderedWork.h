@@ -13,24 +13,26 @@
 
 namespace lexigrid {
 
-// Runs produce(i) for i = 0 .. count - 1 on `threads` threads, the calling one among them, and hands
-// each result to consume(i, ...) in index order, one call at a time, as soon as the next one is done.
+// Runs produce(i, result) for i = 0 .. count - 1 on `threads` threads, the calling one among them, and
+// hands each result to consume(i, result) in index order, one call at a time, as soon as the next one is done.
 // There is no consumer thread: whichever worker finds the next result ready takes the writing turn
 // and consumes every result that is ready in order, so all threads make results and none waits for
-// another to hand over. Workers take a few consecutive items at a time (fewer hand-overs) and run a
+// another to hand over. A result object is used again for a later item (produce overwrites it, and
+// can keep its buffers), so no thread frees what another allocated. Workers take a few consecutive items at a time (fewer hand-overs) and run a
 // bounded number of items ahead of the consumed ones, so memory does not grow with the count. A
 // failure of produce(i) is rethrown on the calling thread after every earlier item was consumed, a
 // failure of consume as it happens; the remaining work is abandoned.
 template <class Result>
 class OrderedWork {
 public:
-    using Produce = std::function<Result(int32_t)>;
+    using Produce = std::function<void(int32_t, Result&)>;
     using Consume = std::function<void(int32_t, Result&)>;
 
     static void Run(int32_t count, int threads, const Produce& produce, const Consume& consume) {
         if (threads <= 1 || count <= 1) {
+            Result result{};
             for (int32_t i = 0; i < count; ++i) {
-                Result result = produce(i);
+                produce(i, result);
                 consume(i, result);
             }
             return;
@@ -48,7 +50,8 @@ private:
 
     struct Slot {
         std::atomic<bool> ready{false};
-        std::vector<Result> results;  // of the chunk's items, up to a failure
+        std::vector<Result> results;  // of the chunk's items, kept for the chunk that uses the slot next
+        size_t made = 0;              // results of this chunk: all, or those before a failure
         std::exception_ptr failure;
     };
 
@@ -81,8 +84,10 @@ private:
         for (int32_t c = Claim(); c >= 0; c = Claim()) {
             Slot& slot = slots[static_cast<size_t>(c % window)];
             const int32_t first = c * chunk, last = std::min(count, first + chunk);
+            slot.results.resize(std::max(slot.results.size(), static_cast<size_t>(last - first)));
+            slot.made = 0;
             try {
-                for (int32_t i = first; i < last; ++i) slot.results.push_back(produce(i));
+                for (int32_t i = first; i < last; ++i, ++slot.made) produce(i, slot.results[slot.made]);
             } catch (...) {
                 slot.failure = std::current_exception();
                 // Later chunks will not be used: start no more. Earlier ones are still consumed.
@@ -136,8 +141,8 @@ private:
                 Slot& slot = slots[static_cast<size_t>(c % window)];
                 if (!slot.ready.load()) break;
                 try {
-                    int32_t i = c * chunk;
-                    for (auto& result : slot.results) consume(i++, result);
+                    for (size_t k = 0; k < slot.made; ++k)
+                        consume(c * chunk + static_cast<int32_t>(k), slot.results[k]);
                 } catch (...) {
                     Stop(std::current_exception());
                     break;
@@ -146,7 +151,6 @@ private:
                     Stop(slot.failure);
                     break;
                 }
-                slot.results.clear();
                 slot.ready.store(false);
                 consumed.store(c + 1);
                 WakeRoomWaiter();

@@ -14,9 +14,9 @@ namespace {
 using lexigrid::OrderedWork;
 
 // Some items take much longer than others, so workers finish out of order.
-int32_t SlowSometimes(int32_t i) {
+void SlowSometimes(int32_t i, int32_t& result) {
     if (i % 7 == 3) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    return i * 3;
+    result = i * 3;
 }
 
 TEST(OrderedWork, ConsumesEveryResultInOrderOneAtATime) {
@@ -44,7 +44,11 @@ TEST(OrderedWork, RunsABoundedWayAheadOfTheConsumedResults) {
     std::atomic<int32_t> produced{0};
     int32_t consumed = 0, mostAhead = 0;
     OrderedWork<int32_t>::Run(
-        20000, threads, [&](int32_t i) { return produced.fetch_add(1), i; },
+        20000, threads,
+        [&](int32_t i, int32_t& result) {
+            produced.fetch_add(1);
+            result = i;
+        },
         [&](int32_t, int32_t&) {
             ++consumed;
             mostAhead = std::max(mostAhead, produced.load() - consumed);
@@ -61,9 +65,9 @@ TEST(OrderedWork, AFailedItemEndsTheRunAfterTheItemsBeforeIt) {
         try {
             OrderedWork<int32_t>::Run(
                 400, threads,
-                [](int32_t i) {
+                [](int32_t i, int32_t& result) {
                     if (i == 137 || i == 300) throw std::runtime_error("item " + std::to_string(i));
-                    return SlowSometimes(i);
+                    SlowSometimes(i, result);
                 },
                 [&](int32_t i, int32_t&) { seen.push_back(i); });
             ADD_FAILURE() << "no failure on " << threads;
