@@ -10,6 +10,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/CommandRegistry.h"
@@ -23,6 +25,7 @@
 #include "puzzle/AttemptBudget.h"
 #include "puzzle/BoardCreator.h"
 #include "puzzle/BoardWriter.h"
+#include "puzzle/FilterWordIndex.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
 #include "words/CellText.h"
@@ -247,6 +250,18 @@ private:
     std::optional<engine::OutputFile> file;
 };
 
+// The generators share one filter index per list, built by the first board that asks while the other
+// workers wait for it. Built beside the checks of the words instead, it is ready when the boards start
+// (one board gains nothing from it).
+std::jthread PrepareFilterIndex(const std::vector<std::u16string>& filter, const GenerateOptions& options) {
+    if (filter.empty() || options.level.requested() || options.count <= 1) return {};
+    try {
+        return std::jthread([&filter] { FilterWordIndex::For(filter); });
+    } catch (const std::system_error&) {
+        return {};  // no thread to spare: the first board builds it
+    }
+}
+
 // One board's output and what the command says about it, handed over in board order.
 struct GeneratedPage {
     std::string page;
@@ -268,6 +283,7 @@ int Generate(const GenerateOptions& options) {
     CheckText(given, options);
     if (!given.empty()) given = OnlyFillLetters(UniqueIgnoringCase(std::move(given)), options);
     const auto filter = FilterList(options);
+    const std::jthread filterIndex = PrepareFilterIndex(filter, options);
     const FilterWordMatcher matcher(filter);
     if (!given.empty()) {
         // A word holding a filter word could never be placed; say so rather than wait for the budget.
