@@ -103,25 +103,28 @@ bool FilterWordIndex::PassesThrough(const Board& board, int32_t row, int32_t col
 }
 
 template <int32_t gram>
-bool FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const {
+uint32_t FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const {
     // All look-ups are made and their bits OR-ed: which one hits is too random to branch on.
     constexpr int32_t kSpan = 2 * gram - 1;
     const auto base = static_cast<uint32_t>(symbols);
     const uint64_t* bits = runs.data();
-    uint64_t hit = 0;
-    for (int32_t step : steps) {
+    uint32_t lines = 0;
+    for (size_t line = 0; line < 4; ++line) {
+        const int32_t step = steps[line];
         // The cells from gram - 1 before the checked one to gram - 1 after it, and the numbers of
         // each two in a row.
         uint32_t w[kSpan], pair[kSpan - 1];
         for (int32_t k = 0; k < kSpan; ++k) w[k] = cells[at + (k - (gram - 1)) * step];
         for (int32_t k = 0; k + 1 < kSpan; ++k) pair[k] = w[k] * base + w[k + 1];
         // The runs through the checked cell start 0 .. gram - 1 cells into the window.
+        uint64_t hit = 0;
         for (int32_t i = 0; i < gram; ++i) {
             const uint32_t number = gram == 4 ? pair[i] * base * base + pair[i + 2] : pair[i] * base + w[i + 2];
             hit |= bits[number >> 6] >> (number & 63);
         }
+        lines |= static_cast<uint32_t>(hit & 1) << line;
     }
-    return (hit & 1) != 0;
+    return lines;
 }
 
 bool FilterWordIndex::Scan(const uint16_t* cells, int32_t at, int32_t step) const {
@@ -149,10 +152,9 @@ bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) 
     if (longest == 0 || cells[at] == 0 || (!blankBreaks && cells[at] == CellSymbol(BlankChar))) return false;
     // Each line through the cell once; the reversed words cover the opposite reading.
     const int32_t steps[4] = {1, grid.width, grid.width + 1, grid.width - 1};
-    if (gram == 4 && !MayPass<4>(cells, at, steps)) return false;
-    if (gram == 3 && !MayPass<3>(cells, at, steps)) return false;
-    for (int32_t step : steps)
-        if (Scan(cells, at, step)) return true;
+    const uint32_t lines = gram == 4 ? MayPass<4>(cells, at, steps) : (gram == 3 ? MayPass<3>(cells, at, steps) : 0xf);
+    for (size_t line = 0; line < 4; ++line)
+        if ((lines >> line & 1) && Scan(cells, at, steps[line])) return true;
     return false;
 }
 

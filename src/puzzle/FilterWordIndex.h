@@ -58,10 +58,10 @@ private:
     // word holds one): every occurrence ends before it.
     uint16_t CellSymbol(char16_t c) const { return static_cast<uint16_t>(automaton.Symbol(c)); }
 
-    // False when no word can pass through the cell: no run of `gram` cells through it holds a run
-    // of a word, or a whole shorter word.
+    // The lines through the cell (a bit each, in the order of the steps) that some word may pass
+    // along: a run of `gram` cells through the cell holds a run of a word, or a whole shorter word.
     template <int32_t gram>
-    bool MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const;
+    uint32_t MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const;
     bool Scan(const uint16_t* cells, int32_t at, int32_t step) const;
     void AddRun(const std::vector<uint32_t>& run);
 
