@@ -298,9 +298,16 @@ void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoard
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
                                                    const AttemptBudget& budget) {
-    // Longest first; stable, so equal lengths keep their order (the order an insertion sort gives).
-    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+    // Longest first; stable, so equal lengths keep their order. An insertion sort: a board has a few
+    // dozen words at most, and it needs no buffer.
+    auto& words = boardConfig.words;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i].size() <= words[i - 1].size()) continue;
+        std::u16string word = std::move(words[i]);
+        size_t j = i;
+        for (; j > 0 && words[j - 1].size() < word.size(); --j) words[j] = std::move(words[j - 1]);
+        words[j] = std::move(word);
+    }
     Job job(boardConfig, random);
     std::shared_ptr<Board> best;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {

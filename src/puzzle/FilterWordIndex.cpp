@@ -1,7 +1,6 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
-#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -19,13 +18,17 @@ std::vector<std::u16string> WithReversals(const std::vector<std::u16string>& wor
     return dictionary;
 }
 
-// The lists compared as raw code units: a board asks for its list's index once, and the word by
-// word comparison of the standard strings goes a code unit at a time.
+// Every board asks for its list's index, so the lists are compared inline, code unit by code unit:
+// a library call per word costs more than the few letters of a filter word.
 bool SameWords(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].size() != b[i].size() || std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(char16_t)) != 0)
-            return false;
+        const size_t length = a[i].size();
+        if (length != b[i].size()) return false;
+        const char16_t *x = a[i].data(), *y = b[i].data();
+        uint32_t differ = 0;
+        for (size_t k = 0; k < length; ++k) differ |= static_cast<uint32_t>(x[k] ^ y[k]);
+        if (differ) return false;
     }
     return true;
 }
@@ -58,7 +61,8 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
         std::vector<uint32_t> letters;
         for (char16_t c : word) letters.push_back(static_cast<uint32_t>(automaton.Symbol(c)));
         if (letters.size() >= span) {
-            for (size_t k = 0; k + span <= letters.size(); ++k) AddRun({letters.begin() + k, letters.begin() + k + span});
+            for (size_t k = 0; k + span <= letters.size(); ++k)
+                AddRun({letters.begin() + k, letters.begin() + k + span});
             continue;
         }
         // A shorter word stands in every run of `gram` that holds it, whatever the other cells are:

@@ -52,13 +52,15 @@ void StartCells::Reset(const Board& board) {
         cols = std::max(board.columnSize, 0);
         thread_local std::shared_ptr<Shape> last;
         if (!last || last->rows != rows || last->cols != cols)
-            last = std::make_shared<Shape>(Shape{rows, cols, std::vector<Reach>(static_cast<size_t>(std::max(rows, cols)) + 2)});
+            last = std::make_shared<Shape>(
+                Shape{rows, cols, std::vector<Reach>(static_cast<size_t>(std::max(rows, cols)) + 2)});
         shape = last;
         cells.resize(static_cast<size_t>(rows * cols) + kSlack);
     }
     letters.resize(static_cast<size_t>(rows * cols) + kSlack);
     auto out = letters.begin();
-    for (int32_t r = 0; r < rows; ++r) out = std::copy_n(board.boardCharacters[static_cast<size_t>(r)].begin(), cols, out);
+    for (int32_t r = 0; r < rows; ++r)
+        out = std::copy_n(board.boardCharacters[static_cast<size_t>(r)].begin(), cols, out);
     count = 0;
 }
 
@@ -120,16 +122,17 @@ void StartCells::CollectRows(char16_t first) {
             const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + c + 8));
             const __m128i hitsA = _mm_or_si128(_mm_cmpeq_epi16(a, blank), _mm_cmpeq_epi16(a, letter));
             const __m128i hitsB = _mm_or_si128(_mm_cmpeq_epi16(b, blank), _mm_cmpeq_epi16(b, letter));
-            open |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hitsA, hitsB))))
-                    << c;
+            open |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hitsA, hitsB)))) << c;
         }
         open &= reachable;
         // Eight columns a step: their cells written from a table, the count moved by how many qualify.
         for (int32_t c = 0; c < cols; c += 8) {
             const auto byte = static_cast<uint8_t>(open >> c);
             const __m128i base = _mm_set1_epi32((r << 16) | c);
-            const __m128i at = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count]), _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
+            const __m128i at =
+                _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count]),
+                             _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count + 4]),
                              _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
             count += kBitPositions.counts[byte];

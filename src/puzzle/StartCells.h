@@ -32,7 +32,8 @@ public:
         const int32_t packed = cells[index];
         cells[index] = cells[--count];
         const int32_t r = packed >> 16, c = packed & 0xffff;
-        return {Position(r, c), current->rowMasks[static_cast<size_t>(r)] & current->columnMasks[static_cast<size_t>(c)]};
+        return {Position(r, c),
+                current->rowMasks[static_cast<size_t>(r)] & current->columnMasks[static_cast<size_t>(c)]};
     }
 
 private:
