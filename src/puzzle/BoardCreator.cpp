@@ -309,15 +309,15 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
         words[j] = std::move(word);
     }
     Job job(boardConfig, random);
-    std::shared_ptr<Board> best;
+    std::shared_ptr<Board> best, last;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
-        auto board = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
-        board->themeName = boardConfig.themeName;
-        job.PlaceWordsOnBoard(*board, true);
-        if (!best || board->usedWords.size() > best->usedWords.size()) best = board;
+        last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
+        last->themeName = boardConfig.themeName;
+        job.PlaceWordsOnBoard(*last, true);
+        if (!best || last->usedWords.size() > best->usedWords.size()) best = last;
         if (best->usedWords.size() >= boardConfig.words.size()) break;
     }
-    job.Reset(*best);  // the best board need not be the last one placed on
+    if (best != last) job.Reset(*best);  // the filter's view must be of the board being filled
     if (!job.Fill(*best)) return nullptr;
     return best;
 }
