@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/RandomSource.h"
+#include "puzzle/StartCells.h"
 
 namespace lexigrid {
 
@@ -139,12 +140,7 @@ struct BoardCreator::Job {
     const BoardConfig& config;
     Random& random;
     std::shared_ptr<const FilterWordIndex> filter;
-    struct Start {
-        Position cell;
-        uint32_t directions;
-    };
-    std::vector<int32_t> starts;  // row << 16 | column
-    std::vector<uint32_t> rowMasks, columnMasks;
+    StartCells starts;
     std::vector<Position> written;
     OccupiedLines lines;
     FilterWordIndex::Grid symbols;
@@ -165,6 +161,7 @@ struct BoardCreator::Job {
 
     void Reset(const Board& board) {
         lines.Reset(board);
+        starts.Reset(board);
         if (!filter->empty()) symbols = FilterWordIndex::Grid(*filter, board);
     }
 
@@ -178,6 +175,7 @@ struct BoardCreator::Job {
                 Write(board, r, c, letter);
                 written.emplace_back(r, c);
                 lines.Set(r, c, letter);
+                starts.Set(r, c, letter);
             }
         }
         if (!filter->empty()) {
@@ -192,6 +190,7 @@ struct BoardCreator::Job {
                     for (const auto& cell : written) {
                         Write(board, cell.row, cell.col, BlankChar);
                         lines.Set(cell.row, cell.col, BlankChar);
+                        starts.Set(cell.row, cell.col, BlankChar);
                     }
                     return false;
                 }
@@ -204,18 +203,16 @@ struct BoardCreator::Job {
 
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
         const auto length = static_cast<int32_t>(word.size());
-        CollectStarts(board, word[0], length);
+        starts.Collect(word[0], length);
         Position bestStart(-1, -1);
         std::array<int32_t, 2> bestDirection{0, 0};
         int32_t bestOverlap = -1;
         int remaining = kPlacementCandidates;
 
-        while (!starts.empty()) {
+        while (starts.Count() != 0) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
-            const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.size())));
-            const Start start = StartAt(starts[pick]);
-            starts[pick] = starts.back();
-            starts.pop_back();
+            const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.Count())));
+            const StartCells::Start start = starts.Take(pick);
 
             // Directions that would leave the grid are skipped without effect, so only the others
             // are drawn: their order is as uniformly random as in a draw over all eight.
@@ -246,47 +243,6 @@ struct BoardCreator::Job {
             }
         }
         return false;
-    }
-
-    // Start cells (blank or holding the first letter) from which some direction keeps the whole
-    // span inside the grid, with those directions as a bit set over kGridDirections.
-    void CollectStarts(const Board& board, char16_t first, int32_t length) {
-        const int32_t reach = length - 1;
-        // Bit d set when a span in direction d stays inside along that axis.
-        auto axisMask = [reach](int32_t at, int32_t size, size_t axis) {
-            uint32_t mask = 0;
-            for (size_t d = 0; d < 8; ++d) {
-                const int32_t end = at + reach * (axis == 0 ? kGridDirections[d].row : kGridDirections[d].col);
-                if (end >= 0 && end < size) mask |= 1u << d;
-            }
-            return mask;
-        };
-        rowMasks.resize(static_cast<size_t>(std::max(board.rowSize, 0)));
-        columnMasks.resize(static_cast<size_t>(std::max(board.columnSize, 0)));
-        for (int32_t r = 0; r < board.rowSize; ++r) rowMasks[static_cast<size_t>(r)] = axisMask(r, board.rowSize, 0);
-        for (int32_t c = 0; c < board.columnSize; ++c)
-            columnMasks[static_cast<size_t>(c)] = axisMask(c, board.columnSize, 1);
-        starts.resize(static_cast<size_t>(std::max(board.rowSize, 0)) *
-                      static_cast<size_t>(std::max(board.columnSize, 0)));
-        size_t count = 0;
-        for (int32_t r = 0; r < board.rowSize; ++r) {
-            const uint32_t rowMask = rowMasks[static_cast<size_t>(r)];
-            if (!rowMask) continue;
-            const char16_t* row = board.boardCharacters[static_cast<size_t>(r)].data();
-            for (int32_t c = 0; c < board.columnSize; ++c) {
-                const char16_t cell = row[c];
-                // Written always, kept only when the cell qualifies: no branch to mispredict.
-                starts[count] = (r << 16) | c;
-                count += (rowMask & columnMasks[static_cast<size_t>(c)]) != 0 && (cell == BlankChar || cell == first);
-            }
-        }
-        starts.resize(count);
-    }
-
-    // Cells are kept as row << 16 | column (grids are far smaller than 65536 a side).
-    Start StartAt(int32_t cell) const {
-        const int32_t r = cell >> 16, c = cell & 0xffff;
-        return {Position(r, c), rowMasks[static_cast<size_t>(r)] & columnMasks[static_cast<size_t>(c)]};
     }
 
     void PlaceWordsOnBoard(Board& board, bool blankBoard) {
@@ -342,19 +298,26 @@ void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoard
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
                                                    const AttemptBudget& budget) {
-    // Longest first; stable, so equal lengths keep their order (the order an insertion sort gives).
-    std::stable_sort(boardConfig.words.begin(), boardConfig.words.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() > b.size(); });
+    // Longest first; stable, so equal lengths keep their order. An insertion sort: a board has a few
+    // dozen words at most, and it needs no buffer.
+    auto& words = boardConfig.words;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i].size() <= words[i - 1].size()) continue;
+        std::u16string word = std::move(words[i]);
+        size_t j = i;
+        for (; j > 0 && words[j - 1].size() < word.size(); --j) words[j] = std::move(words[j - 1]);
+        words[j] = std::move(word);
+    }
     Job job(boardConfig, random);
-    std::shared_ptr<Board> best;
+    std::shared_ptr<Board> best, last;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
-        auto board = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
-        board->themeName = boardConfig.themeName;
-        job.PlaceWordsOnBoard(*board, true);
-        if (!best || board->usedWords.size() > best->usedWords.size()) best = board;
+        last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
+        last->themeName = boardConfig.themeName;
+        job.PlaceWordsOnBoard(*last, true);
+        if (!best || last->usedWords.size() > best->usedWords.size()) best = last;
         if (best->usedWords.size() >= boardConfig.words.size()) break;
     }
-    job.Reset(*best);  // the best board need not be the last one placed on
+    if (best != last) job.Reset(*best);  // the filter's view must be of the board being filled
     if (!job.Fill(*best)) return nullptr;
     return best;
 }

@@ -12,9 +12,10 @@ namespace lexigrid {
 
 // Answers "does a filter word pass through this cell?" for the classic creator: some filter word
 // whose letters all lie on the grid, read forwards along one of the eight directions, covers the
-// cell. A single automaton over the words and their reversals scans the four lines through the
-// cell, each from at most (longest word - 1) cells before it, and stops as soon as no match can
-// still reach back to the cell.
+// cell. Most cells have none, so a check first looks up, without a branch, every run of four
+// letters through the cell (and every shorter run, for shorter words) among those the words hold;
+// only a hit scans the four lines through the cell with one automaton over the words and their
+// reversals, from at most (longest word - 1) cells before it.
 class FilterWordIndex {
 public:
     explicit FilterWordIndex(const std::vector<std::u16string>& filterWords);
@@ -27,18 +28,19 @@ public:
     bool BlanksBreakWords() const { return blankBreaks; }
     // Exact membership of the list.
     bool Contains(const std::u16string& word) const { return words.count(word) != 0; }
-    // The grid as the automaton's symbols, with a border of stop cells so scans need no bounds
-    // checks. Kept up to date by whoever writes the board's letters.
+    // The grid as the automaton's symbols, with a border of cells no word holds, wide enough for
+    // the look-ups to need no bounds checks. Kept up to date by whoever writes the board's letters.
     class Grid {
     public:
         Grid() = default;
         Grid(const FilterWordIndex& index, const Board& board);
         void Set(int32_t row, int32_t col, char16_t letter) {
-            cells[static_cast<size_t>((row + 1) * width + col + 1)] = index->CellSymbol(letter);
+            cells[static_cast<size_t>((row + kBorder) * width + col + kBorder)] = index->CellSymbol(letter);
         }
 
     private:
         friend class FilterWordIndex;
+        static constexpr int32_t kBorder = 3;
         const FilterWordIndex* index = nullptr;
         int32_t width = 0;
         std::vector<uint16_t> cells;
@@ -52,20 +54,23 @@ private:
     // The cache behind For, shared by all threads.
     static std::shared_ptr<const FilterWordIndex> Shared(const std::vector<std::u16string>& filterWords);
 
-    static constexpr uint16_t kStop = 0xffff;  // outside the grid, or a blank no filter word holds
-    uint16_t CellSymbol(char16_t c) const {
-        return blankBreaks && c == BlankChar ? kStop : static_cast<uint16_t>(automaton.Symbol(c));
-    }
+    // Symbol 0 is a code unit no word holds, and stands for the border too (and for a blank when no
+    // word holds one): every occurrence ends before it.
+    uint16_t CellSymbol(char16_t c) const { return static_cast<uint16_t>(automaton.Symbol(c)); }
 
-    bool MayHoldWord(uint16_t a, uint16_t b, uint16_t c) const {
-        return trigrams[(static_cast<size_t>(a) * symbols + b) * symbols + c] != 0;
-    }
+    // The lines through the cell (a bit each, in the order of the steps) that some word may pass
+    // along: a run of `gram` cells through the cell holds a run of a word, or a whole shorter word.
+    template <int32_t gram>
+    uint32_t MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const;
+    bool Scan(const uint16_t* cells, int32_t at, int32_t step) const;
+    void AddRun(const std::vector<uint32_t>& run);
 
     FilterAutomaton automaton;  // over the words and their reversals
-    // Every three letters in a row of a word or a reversal, by symbol: a word of three letters or
-    // more through a cell has three of them around it, so a line without any needs no scan. Only
-    // kept when no word is shorter than three.
-    std::vector<uint8_t> trigrams;
+    // The look-up before a scan, on alphabets small enough for its table (gram 0: none): a bit per
+    // run of `gram` symbols, by the run's number in base `symbols`, set when some word or reversal
+    // holds the run or lies inside it.
+    int32_t gram = 0;
+    std::vector<uint64_t> runs;
     size_t symbols = 0;
     int32_t longest = 0;
     bool blankBreaks = true;  // no filter word holds the blank character

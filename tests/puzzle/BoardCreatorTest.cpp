@@ -124,7 +124,7 @@ TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
         const int words = random.Next(0, 6);
         for (int i = 0; i < words; ++i) {
             std::u16string w;
-            const int length = random.Next(1, 5);
+            const int length = random.Next(1, 8);
             for (int k = 0; k < length; ++k) w.push_back(letters[static_cast<size_t>(random.Next(0, 5))]);
             config.filterWords.push_back(w);
         }

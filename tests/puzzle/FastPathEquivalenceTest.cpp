@@ -42,7 +42,8 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
 
 const Shape kShapes[] = {
     {5, 5, 4},  {8, 8, 6},  {10, 10, 8}, {12, 12, 12}, {15, 15, 20},
-    {7, 11, 6}, {11, 7, 6}, {6, 6, 12},  {70, 8, 6}};  // taller than 64: the classic creator walks cells instead of masks
+    {7, 11, 6}, {11, 7, 6}, {6, 6, 12},  {70, 8, 6},  // taller or wider than 64: the classic creator walks cells
+    {8, 70, 6}};                                      // instead of masks and rows
 
 TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
     int boards = 0;
@@ -62,7 +63,7 @@ TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 270);
+    EXPECT_EQ(boards, 300);
 }
 
 TEST(FastPathEquivalence, LineScanWithoutLineMasksOnLargeGrids) {
@@ -96,7 +97,7 @@ TEST(FastPathEquivalence, ClassicMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 270);
+    EXPECT_EQ(boards, 300);
     EXPECT_LT(nulls, boards / 4);
 }
 

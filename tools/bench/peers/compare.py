@@ -3,7 +3,9 @@
 the npm peers in-process (peers.js), the CLI as a whole process, --jobs scaling and the memory of
 large --count runs. Every CLI board is checked: all words placed, no filter word readable.
 
-Usage: compare.py BUILD_DIR [--boards N]   (scripts/bench peers builds BUILD_DIR in Release first)
+Usage: compare.py BUILD_DIR [--boards N] [--rounds R]   (scripts/bench peers builds BUILD_DIR in Release first)
+The in-process figures are medians of R rounds that alternate ours and the peers' (default 5): on a shared
+machine one round can be a third off either way.
 Needs node with the peers installed (npm ci in this folder)."""
 import argparse
 import json
@@ -100,10 +102,19 @@ def peers(boards):
     return results
 
 
+def median_rates(runs):
+    """Per (generator, config): the median rate of the runs, the other figures of the first."""
+    merged = {}
+    for key, first in runs[0].items():
+        merged[key] = dict(first, rate=statistics.median(run[key]["rate"] for run in runs))
+    return merged
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", type=Path)
     parser.add_argument("--boards", type=int, default=2000)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
     build = args.build.resolve()
     lexigrid = str(build / "lexigrid")
@@ -112,11 +123,12 @@ def main():
     filter_file = work / "filter.txt"
     filter_file.write_text("\n".join(data["filterWords"]) + "\n")
 
-    ours = in_process(build, args.boards)
-    theirs = peers(max(args.boards // 4, 100))  # the second peer is slow
+    rounds = [(in_process(build, args.boards), peers(max(args.boards // 4, 100)))  # the second peer is slow
+              for _ in range(max(args.rounds, 1))]
+    ours, theirs = median_rates([r[0] for r in rounds]), median_rates([r[1] for r in rounds])
     peer = "wordsearch"  # the fastest peer
     print(f"Boards per second, one thread, filter list on ({len(data['filterWords'])} words); "
-          f"ratios against {peer} in-process\n")
+          f"ratios against {peer} in-process; in-process rates are medians of {len(rounds)} rounds\n")
     print(f"{'grid':6} {'generator':24} {'boards/s':>9} {'ratio':>6} {'placed %':>9} {'full %':>7} {'filter %':>8}")
     for config in data["configs"]:
         name = config["name"]

@@ -1,0 +1,63 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "puzzle/Board.h"
+#include "puzzle/Position.h"
+
+namespace lexigrid {
+
+// The classic creator's start cells for a word: cells that are blank or hold its first letter and
+// from which some direction keeps the whole span inside the grid, each with those directions as a
+// bit set over kGridDirections. Collected in row-major order, since the random draws index them,
+// and a row at a time (eight cells per step) on grids up to 64 columns wide: the creator collects
+// them once for every word of every attempt.
+class StartCells {
+public:
+    struct Start {
+        Position cell;
+        uint32_t directions;
+    };
+
+    // Takes the board's letters (and its shape).
+    void Reset(const Board& board);
+    // A letter written (BlankChar: the cell freed again).
+    void Set(int32_t row, int32_t col, char16_t letter) { letters[static_cast<size_t>(row * cols + col)] = letter; }
+
+    void Collect(char16_t first, int32_t length);
+    size_t Count() const { return count; }
+    // Removes the cell at `index` (the last one takes its place) and returns it.
+    Start Take(size_t index) {
+        const int32_t packed = cells[index];
+        cells[index] = cells[--count];
+        const int32_t r = packed >> 16, c = packed & 0xffff;
+        return {Position(r, c),
+                current->rowMasks[static_cast<size_t>(r)] & current->columnMasks[static_cast<size_t>(c)]};
+    }
+
+private:
+    // What depends only on the shape and the word's length, kept per thread for the last shape:
+    // the creator makes board after board of one shape.
+    struct Reach {
+        bool ready = false;
+        std::vector<uint32_t> rowMasks, columnMasks;  // directions that stay inside along each axis
+        std::vector<uint64_t> rowCells;               // per row, bit c: column c has a direction
+    };
+    struct Shape {
+        int32_t rows, cols;
+        std::vector<Reach> reaches;  // by word length
+    };
+    const Reach& ReachFor(int32_t length);
+    void CollectRows(char16_t first);
+    void CollectCells(char16_t first);
+
+    int32_t rows = -1, cols = -1;
+    std::vector<char16_t> letters;  // row-major, with room to read a few lanes past the end
+    std::shared_ptr<Shape> shape;
+    const Reach* current = nullptr;
+    std::vector<int32_t> cells;  // row << 16 | column, with room to write a few past the count
+    size_t count = 0;
+};
+
+}  // namespace lexigrid
