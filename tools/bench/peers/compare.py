@@ -35,6 +35,18 @@ def run_timed(command, stdout=subprocess.DEVNULL):
     return seconds, usage.ru_maxrss
 
 
+def peak_run(command):
+    """Peak resident kilobytes of one process. A child of this script starts as a copy of it, and the kernel
+    counts that copy into the child's peak (this script's own size is the floor); GNU time, a small process,
+    starts the command instead when it is there."""
+    gnu_time = shutil.which("time")
+    if not gnu_time:
+        return run_timed(command)[1]
+    with tempfile.NamedTemporaryFile(mode="r") as report:
+        run_timed([gnu_time, "-f", "%M", "-o", report.name] + command)
+        return int(report.read().split()[-1])
+
+
 def median_run(command, runs=3):
     results = [run_timed(command) for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
@@ -164,10 +176,10 @@ def main():
     one, _ = median_run(base + ["--count", "5000", "--jobs", "1"])
     many, _ = median_run(base + ["--count", "5000", "--jobs", str(cores)])
     print(f"5000 boards {big['name']}: --jobs 1 {one:.2f} s, --jobs {cores} {many:.2f} s, speed-up {one / many:.1f}x")
-    _, small = median_run(base + ["--count", "10"])
-    _, large = median_run(base + ["--count", "10000"], runs=1)
+    small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
+    large = peak_run(base + ["--count", "10000"])
     print(f"peak memory: --count 10 {small / 1024:.1f} MB, --count 10000 {large / 1024:.1f} MB, "
-          f"ratio {large / small:.2f}")
+          f"ratio {large / small:.2f}{'' if shutil.which('time') else ' (at least this script: no GNU time)'}")
     shutil.rmtree(work)
 
 
