@@ -1,10 +1,17 @@
 // lexigrid runs generate and words itself and hands every other command line to lexigrid-full.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "ProgramRun.h"
 
@@ -94,6 +101,43 @@ TEST(LeanProgram, HandsOverTheSameArgumentsAndEnvironment) {
     const ProgramRun r = lone.Run("--data-dir '/tmp/a b' play --headless '' 'x  y'", "LEXIGRID_TEST_MARK=here");
     EXPECT_EQ(r.status, 7) << r.err;
     EXPECT_EQ(r.out, "[--data-dir]\n[/tmp/a b]\n[play]\n[--headless]\n[]\n[x  y]\nmark=here\n");
+}
+
+// Whether process `pid` has a handler of its own for `signal` (the SigCgt mask of /proc/PID/status).
+bool Catches(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+TEST(LeanProgram, AFatalSignalInGenerateLeavesACrashReport) {
+    const fs::path data = fs::temp_directory_path() / ("lexigrid-lean-crash-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    // generate waits for its words on a pipe this test holds open, its handlers installed by then.
+    int words[2];
+    ASSERT_EQ(::pipe(words), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, words[0], 0);
+    posix_spawn_file_actions_addclose(&actions, words[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const std::string dataDir = data.string();
+    const char* argv[] = {LEXIGRID_EXECUTABLE, "--data-dir", dataDir.c_str(), "generate", "--words-file", "-", nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, LEXIGRID_EXECUTABLE, &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(words[0]);
+    for (int i = 0; i < 500 && !Catches(pid, SIGSEGV); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(pid, SIGSEGV);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(words[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    std::stringstream report;
+    report << std::ifstream(data / "crash_reports.jsonl").rdbuf();
+    EXPECT_NE(report.str().find("\"message\":\"Fatal signal SIGSEGV\""), std::string::npos) << report.str();
+    fs::remove_all(data);
 }
 
 }  // namespace
