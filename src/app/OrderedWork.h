@@ -13,15 +13,16 @@
 
 namespace lexigrid {
 
-// Runs produce(i, result) for i = 0 .. count - 1 on `threads` threads, the calling one among them, and
-// hands each result to consume(i, result) in index order, one call at a time, as soon as the next one is done.
-// There is no consumer thread: whichever worker finds the next result ready takes the writing turn
-// and consumes every result that is ready in order, so all threads make results and none waits for
-// another to hand over. A result object is used again for a later item (produce overwrites it, and
-// can keep its buffers), so no thread frees what another allocated. Workers take a few consecutive items at a time (fewer hand-overs) and run a
-// bounded number of items ahead of the consumed ones, so memory does not grow with the count. A
-// failure of produce(i) is rethrown on the calling thread after every earlier item was consumed, a
-// failure of consume as it happens; the remaining work is abandoned.
+// Runs produce(i, result) for i = 0 .. count - 1 on `threads` threads, the calling one among them,
+// and hands each result to consume(i, result) in index order, one call at a time, as soon as the next
+// one is done. There is no consumer thread: whichever worker finds the next result ready takes the
+// writing turn and consumes every result that is ready in order, so all threads make results and
+// none waits for another to hand over. A result object is used again for a later item (produce
+// overwrites it and can keep its buffers), so no thread frees what another allocated. Workers take a
+// few consecutive items at a time (fewer hand-overs) and run a bounded number of items ahead of the
+// consumed ones, so memory does not grow with the count. A failure of produce(i) is rethrown on the
+// calling thread after every earlier item was consumed, a failure of consume as it happens; the
+// remaining work is abandoned.
 template <class Result>
 class OrderedWork {
 public:

@@ -173,9 +173,12 @@ def main():
     base = [lexigrid, "generate", "--rows", str(big["rows"]), "--cols", str(big["cols"]), "--words-file",
             str(words_file), "--filter-file", str(filter_file), "--seed", "1", "--format", "json"]
     cores = os.cpu_count() or 1
-    one, _ = median_run(base + ["--count", "5000", "--jobs", "1"])
-    many, _ = median_run(base + ["--count", "5000", "--jobs", str(cores)])
-    print(f"5000 boards {big['name']}: --jobs 1 {one:.2f} s, --jobs {cores} {many:.2f} s, speed-up {one / many:.1f}x")
+    # Alternating pairs, the speed-up taken pair by pair: the machine's speed drifts between runs.
+    pairs = [(run_timed(base + ["--count", "5000", "--jobs", "1"])[0],
+              run_timed(base + ["--count", "5000", "--jobs", str(cores)])[0]) for _ in range(args.rounds + 2)]
+    one, many = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
+    print(f"5000 boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
+          f"speed-up {statistics.median(p[0] / p[1] for p in pairs):.1f}x (median of {len(pairs)} pairs)")
     small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
     large = peak_run(base + ["--count", "10000"])
     print(f"peak memory: --count 10 {small / 1024:.1f} MB, --count 10000 {large / 1024:.1f} MB, "
