@@ -313,6 +313,8 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
         last->themeName = boardConfig.themeName;
+        last->usedWords.reserve(words.size());
+        last->wordPlacements.reserve(words.size());
         job.PlaceWordsOnBoard(*last, true);
         if (!best || last->usedWords.size() > best->usedWords.size()) best = last;
         if (best->usedWords.size() >= boardConfig.words.size()) break;
