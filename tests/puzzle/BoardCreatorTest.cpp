@@ -145,6 +145,14 @@ TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
             config.filterWords.push_back(w);
         }
         if (round % 10 == 0) config.filterWords.push_back(u"a b");  // blanks inside a word are letters too
+        // A word of many other letters makes the alphabet too large for four-letter runs (then three,
+        // then no look-up at all before the scan).
+        if (round % 3 != 0) {
+            std::u16string many;
+            for (char16_t c = 0; c < (round % 3 == 1 ? 40 : 110); ++c)
+                many.push_back(static_cast<char16_t>(0x4e00 + c));
+            config.filterWords.push_back(many);
+        }
         Board board(rows, cols);
         for (auto& row : board.boardCharacters)
             for (auto& cell : row) cell = letters[static_cast<size_t>(random.Next(0, 6))];
