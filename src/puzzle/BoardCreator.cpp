@@ -202,6 +202,8 @@ struct BoardCreator::Job {
     }
 
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
+        // The draws are made on a local copy, which the compiler can keep in registers.
+        Random draws = random;
         const auto length = static_cast<int32_t>(word.size());
         starts.Collect(word[0], length);
         Position bestStart(-1, -1);
@@ -211,7 +213,7 @@ struct BoardCreator::Job {
 
         while (starts.Count() != 0) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
-            const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(starts.Count())));
+            const auto pick = static_cast<size_t>(draws.Next(0, static_cast<int32_t>(starts.Count())));
             const StartCells::Start start = starts.Take(pick);
 
             // Directions that would leave the grid are skipped without effect, so only the others
@@ -219,7 +221,7 @@ struct BoardCreator::Job {
             const auto& set = kDirectionSets[start.directions];
             std::array<uint8_t, 8> directions = set.directions;
             for (int32_t left = set.count; left > 0; --left) {
-                const auto d = static_cast<size_t>(random.Next(0, left));
+                const auto d = static_cast<size_t>(draws.Next(0, left));
                 const int32_t way = directions[d];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
 
@@ -235,13 +237,17 @@ struct BoardCreator::Job {
                     bestOverlap = overlap;
                 }
                 if (remaining == 0) {
-                    if (PlaceWord(board, word, bestStart, bestDirection)) return true;
+                    if (PlaceWord(board, word, bestStart, bestDirection)) {
+                        random = draws;
+                        return true;
+                    }
                     // The refused span stays the best until a later one overlaps at least once.
                     bestOverlap = 0;
                     remaining = kPlacementCandidates;
                 }
             }
         }
+        random = draws;
         return false;
     }
 
@@ -313,6 +319,8 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);
         last->themeName = boardConfig.themeName;
+        last->usedWords.reserve(words.size());
+        last->wordPlacements.reserve(words.size());
         job.PlaceWordsOnBoard(*last, true);
         if (!best || last->usedWords.size() > best->usedWords.size()) best = last;
         if (best->usedWords.size() >= boardConfig.words.size()) break;

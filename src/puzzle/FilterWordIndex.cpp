@@ -1,6 +1,7 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <mutex>
 
@@ -18,17 +19,27 @@ std::vector<std::u16string> WithReversals(const std::vector<std::u16string>& wor
     return dictionary;
 }
 
-// Every board asks for its list's index, so the lists are compared inline, code unit by code unit:
-// a library call per word costs more than the few letters of a filter word.
+// Four code units from `at`, as one number.
+uint64_t Four(const char16_t* at) {
+    uint64_t v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+// Two words of the same length alike. Every board asks for its list's index, so a filter word of
+// four to eight letters is compared as its first and last four code units, with no loop whose end
+// depends on the length.
+bool SameWord(const char16_t* x, const char16_t* y, size_t length) {
+    if (length >= 4 && length <= 8) return ((Four(x) ^ Four(y)) | (Four(x + length - 4) ^ Four(y + length - 4))) == 0;
+    if (length < 4)
+        return length == 0 || (x[0] == y[0] && x[length / 2] == y[length / 2] && x[length - 1] == y[length - 1]);
+    return std::memcmp(x, y, length * sizeof(char16_t)) == 0;
+}
+
 bool SameWords(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        const size_t length = a[i].size();
-        if (length != b[i].size()) return false;
-        const char16_t *x = a[i].data(), *y = b[i].data();
-        uint32_t differ = 0;
-        for (size_t k = 0; k < length; ++k) differ |= static_cast<uint32_t>(x[k] ^ y[k]);
-        if (differ) return false;
+        if (a[i].size() != b[i].size() || !SameWord(a[i].data(), b[i].data(), a[i].size())) return false;
     }
     return true;
 }

@@ -115,6 +115,22 @@ TEST(BoardCreator, PlaceWordRefusesASpanThatCompletesAFilterWord) {
     EXPECT_TRUE(BoardCreator::CheckForFilterWord(config, reversed, Position(0, 1)));
 }
 
+TEST(FilterWordIndex, AListSharesAnIndexOnlyWithAListEqualInEveryCodeUnit) {
+    for (size_t length = 1; length <= 10; ++length) {
+        std::u16string word;
+        for (size_t i = 0; i < length; ++i) word.push_back(static_cast<char16_t>(u'a' + i));
+        const std::vector<std::u16string> list = {u"cat", word};
+        const auto index = FilterWordIndex::For(list);
+        EXPECT_EQ(FilterWordIndex::For(std::vector<std::u16string>(list)), index) << "length " << length;
+        for (size_t at = 0; at < length; ++at) {
+            auto changed = list;
+            changed[1][at] = u'z';
+            const auto other = FilterWordIndex::For(changed);
+            EXPECT_TRUE(other->Contains(changed[1]) && !other->Contains(word)) << "length " << length << " at " << at;
+        }
+    }
+}
+
 TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
     Random random(42);
     const std::u16string letters = u"abcde ";
@@ -129,6 +145,14 @@ TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
             config.filterWords.push_back(w);
         }
         if (round % 10 == 0) config.filterWords.push_back(u"a b");  // blanks inside a word are letters too
+        // A word of many other letters makes the alphabet too large for four-letter runs (then three,
+        // then no look-up at all before the scan).
+        if (round % 3 != 0) {
+            std::u16string many;
+            for (char16_t c = 0; c < (round % 3 == 1 ? 40 : 110); ++c)
+                many.push_back(static_cast<char16_t>(0x4e00 + c));
+            config.filterWords.push_back(many);
+        }
         Board board(rows, cols);
         for (auto& row : board.boardCharacters)
             for (auto& cell : row) cell = letters[static_cast<size_t>(random.Next(0, 6))];
