@@ -1,6 +1,6 @@
 // lexigrid runs generate and words itself and hands every other command line to lexigrid-full.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -128,7 +128,9 @@ TEST(LeanProgram, AFatalSignalInGenerateLeavesACrashReport) {
     ASSERT_EQ(posix_spawn(&pid, LEXIGRID_EXECUTABLE, &actions, nullptr, const_cast<char* const*>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(words[0]);
-    for (int i = 0; i < 500 && !Catches(pid, SIGSEGV); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The program's handlers are in place once SIGABRT has one too: it is the last it installs, and a
+    // sanitizer's own early SIGSEGV handler must not be taken for them.
+    for (int i = 0; i < 500 && !Catches(pid, SIGABRT); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ::kill(pid, SIGSEGV);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
