@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lexigrid-failure-" + std::to_string(::getpid()));
         fs::create_directories(dir / "folder");
-        std::ofstream(dir / "binary.txt", std::ios::binary) << std::string("sun\n\0\0\x01\xff\xfe moon\n", 17);
+        const char binary[] = "sun\n\0\0\x01\xff\xfe moon\n";  // NULs inside: the length is the array's
+        std::ofstream(dir / "binary.txt", std::ios::binary) << std::string(binary, sizeof binary - 1);
         std::ofstream(dir / "latin1.txt", std::ios::binary) << "caf\xe9\nsun\n";
         std::ofstream(dir / "bad.json") << "{\"services\": ";
         std::ofstream(dir / "list.json") << "[1, 2]";
