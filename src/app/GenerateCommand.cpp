@@ -319,12 +319,14 @@ int Generate(const GenerateOptions& options) {
         struct KeptConfig {
             uint64_t run = 0;
             BoardConfig config;
+            std::shared_ptr<const FilterWordIndex> filterIndex;  // of config.filterWords
         };
         thread_local KeptConfig kept;
         if (kept.run != run) {
             kept.run = run;
             kept.config = BoardConfig{};
             kept.config.filterWords = filter;
+            kept.filterIndex = FilterWordIndex::For(filter);
         }
         BoardConfig& config = kept.config;
         if (options.level.requested()) {
@@ -345,11 +347,19 @@ int Generate(const GenerateOptions& options) {
             config.algoTimeoutInMilliseconds = options.timeoutMs;
             config.themeName = options.theme;
         }
-        const auto requested = config.words;
+        // The creator sorts the words in place; the order asked for is kept for the message about any
+        // left out (given words are that order already).
+        const bool chosenHere = options.level.requested() || given.empty();
+        std::vector<std::u16string> chosen;
+        if (chosenHere) chosen = config.words;
+        const auto& requested = chosenHere ? chosen : given;
 
         const AttemptBudget budget(options.timeoutMs);
         std::shared_ptr<Board> board;
-        if (options.algo == "classic") board = BoardCreator::GenerateBoard(config, random, budget);
+        // A level's board brings its own filter list; the others share the run's, and its index.
+        if (options.algo == "classic")
+            board = options.level.requested() ? BoardCreator::GenerateBoard(config, random, budget)
+                                              : BoardCreator::GenerateBoard(config, random, budget, kept.filterIndex);
         else
             board = NewBoardCreatorHelper::GenerateBoard(config, true, options.algo == "linescan25" ? 0.25f : 0.5f,
                                                          random, budget);
@@ -358,9 +368,12 @@ int Generate(const GenerateOptions& options) {
         out.page.clear();
         out.warning.clear();
         std::vector<std::u16string> missing;
-        for (const auto& w : requested)
-            if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
-                missing.push_back(w);
+        // The placed words are some of the requested ones, each once: as many means all.
+        if (board->usedWords.size() != requested.size()) {
+            for (const auto& w : requested)
+                if (std::find(board->usedWords.begin(), board->usedWords.end(), w) == board->usedWords.end())
+                    missing.push_back(w);
+        }
         if (!missing.empty()) {
             const std::string which = (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
                                       "could not place " + Joined(missing);

@@ -146,8 +146,8 @@ struct BoardCreator::Job {
     FilterWordIndex::Grid symbols;
     bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
 
-    Job(const BoardConfig& config, Random& random)
-        : config(config), random(random), filter(FilterWordIndex::For(config.filterWords)) {}
+    Job(const BoardConfig& config, Random& random, std::shared_ptr<const FilterWordIndex> index = nullptr)
+        : config(config), random(random), filter(index ? std::move(index) : FilterWordIndex::For(config.filterWords)) {}
 
     bool CheckForFilterWord(int32_t row, int32_t col) const {
         return !filter->empty() && filter->PassesThrough(symbols, row, col);
@@ -304,6 +304,12 @@ void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoard
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
                                                    const AttemptBudget& budget) {
+    return GenerateBoard(boardConfig, random, budget, nullptr);
+}
+
+std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
+                                                   const AttemptBudget& budget,
+                                                   std::shared_ptr<const FilterWordIndex> filter) {
     // Longest first; stable, so equal lengths keep their order. An insertion sort: a board has a few
     // dozen words at most, and it needs no buffer.
     auto& words = boardConfig.words;
@@ -314,7 +320,7 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
         for (; j > 0 && words[j - 1].size() < word.size(); --j) words[j] = std::move(words[j - 1]);
         words[j] = std::move(word);
     }
-    Job job(boardConfig, random);
+    Job job(boardConfig, random, std::move(filter));
     std::shared_ptr<Board> best, last;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);

@@ -41,6 +41,10 @@ public:
     // The job itself, on the calling thread: sorts boardConfig.words (longest first), and returns
     // the best board or null when a blank cell cannot be filled without forming a filter word.
     static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget);
+    // The same with the index of boardConfig.filterWords given (FilterWordIndex::For of that list), for
+    // callers that make many boards from one list and would otherwise have it looked up per board.
+    static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget,
+                                                std::shared_ptr<const FilterWordIndex> filter);
     // Seeded from the clock (or the RandomSource override), budget from the config.
     static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig);
 
