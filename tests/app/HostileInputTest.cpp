@@ -66,7 +66,7 @@ TEST_F(HostileInput, TargetsTextAndArgumentsGetTheirAnswer) {
         std::string script;  // sh; "$L" is the program
         int status;
         std::string message;  // a fragment of standard error; empty: standard error is empty
-        std::function<void(HostileInput&, const Outcome&)> check;
+        std::function<void(HostileInput&, const Outcome&)> check = {};  // further checks, if any
     };
     const Case cases[] = {
         // Write errors are failures.
@@ -146,9 +146,14 @@ TEST_F(HostileInput, TargetsTextAndArgumentsGetTheirAnswer) {
         fs::create_directories(dir / "work");
         const Outcome r = Run(c.script);
         EXPECT_EQ(r.status, c.status) << c.script << "\n" << r.err;
-        if (c.message.empty()) EXPECT_EQ(r.err, "") << c.script;
-        else EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
-        if (c.status != 0) EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.script << "\n" << r.err;
+        if (c.message.empty()) {
+            EXPECT_EQ(r.err, "") << c.script;
+        } else {
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+        }
+        if (c.status != 0) {
+            EXPECT_LE(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.script << "\n" << r.err;
+        }
         if (c.check) c.check(*this, r);
     }
 }
