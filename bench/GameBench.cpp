@@ -31,6 +31,16 @@ bool UntilActive(HeadlessHost& host) {
         100000);
 }
 
+// Boots the main scene and waits for its first board: the game's controller, or null after telling
+// the benchmark why.
+LexigridController* BootToBoard(HeadlessHost& host, benchmark::State& state) {
+    MainScene::Register();
+    host.Boot(MainScene::kName);
+    if (UntilActive(host)) return LexigridController::Current();
+    state.SkipWithError("no board");
+    return nullptr;
+}
+
 }  // namespace
 
 // One frame of the game screen at 1080x1920 while a finger drags across the grid: input, the snapped
@@ -39,13 +49,9 @@ static void BM_GameFrameDuringDrag1080x1920(benchmark::State& state) {
     platform::HeadlessPlatform platform;
     HeadlessHost host;
     host.SetPlatform(&platform);
-    MainScene::Register();
-    host.Boot(MainScene::kName);
-    if (!UntilActive(host)) {
-        state.SkipWithError("no board");
-        return;
-    }
-    LexigridController& c = *LexigridController::Current();
+    LexigridController* game = BootToBoard(host, state);
+    if (!game) return;
+    LexigridController& c = *game;
     auto from = BoardSolver::CellCentre(c, {0, 0});
     auto a = BoardSolver::CellCentre(c, {c.ActiveBoard->rowSize - 1, c.ActiveBoard->columnSize - 1});
     auto b = BoardSolver::CellCentre(c, {0, c.ActiveBoard->columnSize - 1});
@@ -64,13 +70,9 @@ BENCHMARK(BM_GameFrameDuringDrag1080x1920)->Unit(benchmark::kMillisecond)->Repet
 // From asking for level 50 to its board on screen: word choice, generation on a worker, grid and list.
 static void BM_RequestToActiveBoardLevel50(benchmark::State& state) {
     HeadlessHost host;
-    MainScene::Register();
-    host.Boot(MainScene::kName);
-    if (!UntilActive(host)) {
-        state.SkipWithError("no board");
-        return;
-    }
-    LexigridController& c = *LexigridController::Current();
+    LexigridController* game = BootToBoard(host, state);
+    if (!game) return;
+    LexigridController& c = *game;
     for (auto _ : state) {
         c.StartNewLevel(50, GameType::Normal, false);
         UntilActive(host);
@@ -81,13 +83,9 @@ BENCHMARK(BM_RequestToActiveBoardLevel50)->Unit(benchmark::kMillisecond)->UseRea
 // Restoring a saved level: reading and checking the save file, then the grid, the list and the bars.
 static void BM_RestoreSavedLevel(benchmark::State& state) {
     HeadlessHost host;
-    MainScene::Register();
-    host.Boot(MainScene::kName);
-    if (!UntilActive(host)) {
-        state.SkipWithError("no board");
-        return;
-    }
-    LexigridController& c = *LexigridController::Current();
+    LexigridController* game = BootToBoard(host, state);
+    if (!game) return;
+    LexigridController& c = *game;
     c.FoundWords.Add(c.ActiveBoard->usedWords.front());
     c.Save();
     for (auto _ : state) {

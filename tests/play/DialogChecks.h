@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +39,12 @@ void ExpectReadable(lexigrid::Dialog* dialog) {
     EXPECT_LE(std::max(lo.x, hi.x), Canvas::kReferenceResolution.x);
     EXPECT_LE(std::max(lo.y, hi.y), Canvas::kReferenceResolution.y);
     EXPECT_GT(rt->rect().height, 200);
+}
+
+// Nothing the dialogs logged as a problem (the bare controller complains too).
+inline void ExpectNoDialogProblems(const std::vector<std::string>& problems) {
+    for (const std::string& p : problems)
+        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;
 }
 
 // Pictures for a person to look at: LEXIGRID_DIALOG_SHOTS=DIR writes one PNG per dialog.

@@ -222,8 +222,7 @@ TEST_P(ThemedPause, EveryRowAndTheConfirmationAreReadable) {
     ASSERT_TRUE(pause->confirmDialogGO->activeSelf());
     ExpectReadable(pause);
     MaybeShoot(platform, "settings_confirm" + theme);
-    for (const std::string& p : host.problems())
-        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;  // the bare controller complains too
+    ExpectNoDialogProblems(host.problems());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemedPause, ::testing::Values(false, true),

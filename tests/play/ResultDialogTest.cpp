@@ -144,9 +144,10 @@ TEST_F(ResultFixture, WinCountsTheLevelOnceAndReportsItsMilestone) {
         host.Step(5);
         EXPECT_EQ(Prefs::unlockedLevel(), row.after);
         // The milestone sent is marked, so it is never sent again.
-        if (row.events.size() > 1)
+        if (row.events.size() > 1) {
             EXPECT_EQ(
                 PlayerPrefs::GetInt(row.after == 13 ? "level13EventSent" : "level_is_" + std::to_string(row.after)), 1);
+        }
         manager->CloseCurrentDialog();
         host.Step(20);
     }
@@ -174,7 +175,9 @@ TEST_F(ResultFixture, CompleteEventCarriesTheGameModeAndTheTimeUsed) {
         GameObject* clock = Named(d, "timedModeTimeGO");
         ASSERT_TRUE(clock);
         EXPECT_EQ(clock->activeSelf(), row.clockShown);
-        if (row.clockShown) EXPECT_EQ(TextOf(d, "timedModeTimeText"), row.clock);
+        if (row.clockShown) {
+            EXPECT_EQ(TextOf(d, "timedModeTimeText"), row.clock);
+        }
         manager->CloseCurrentDialog();
         host.Step(20);
     }
@@ -239,8 +242,7 @@ TEST_P(ThemedResult, WinAndLoseAreReadableWithALongWordList) {
         ExpectReadable(d);
         MaybeShoot(platform, name + theme);
     }
-    for (const std::string& p : host.problems())
-        if (p.find("[Dialog") != std::string::npos) ADD_FAILURE() << p;  // the bare controller complains too
+    ExpectNoDialogProblems(host.problems());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ThemedResult, ::testing::Values(false, true),

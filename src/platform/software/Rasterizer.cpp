@@ -113,16 +113,8 @@ void Rasterizer::Draw(const Patch& p, const engine::Affine2D& toPixels, const en
     uint32_t srb = r << 16 | b, sg = g << 8;
 
     // Rows covered by the region's corners.
-    engine::Vector2 corners[4] = {
-        toPixels.TransformPoint(p.region.min()), toPixels.TransformPoint({p.region.x + p.region.width, p.region.y}),
-        toPixels.TransformPoint(p.region.max()), toPixels.TransformPoint({p.region.x, p.region.y + p.region.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    const engine::Bounds2D box = toPixels.TransformBounds(p.region);
+    const float minX = box.min.x, maxX = box.max.x, minY = box.min.y, maxY = box.max.y;
     int rowFirst = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
     int rowLast = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)) + 1);
     // Spans are found over the unclipped columns, and clipped only where pixels are written, so that

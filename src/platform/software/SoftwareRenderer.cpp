@@ -56,16 +56,8 @@ namespace {
 
 // The pixels the rasterizer may visit for a rectangle in local units, one pixel of margin around.
 PixelBox PixelBounds(const Affine2D& toPixels, const Rect& r) {
-    const engine::Vector2 corners[4] = {toPixels.TransformPoint(r.min()), toPixels.TransformPoint({r.x + r.width, r.y}),
-                                        toPixels.TransformPoint(r.max()),
-                                        toPixels.TransformPoint({r.x, r.y + r.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const auto& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
+    const engine::Bounds2D box = toPixels.TransformBounds(r);
+    const float minX = box.min.x, maxX = box.max.x, minY = box.min.y, maxY = box.max.y;
     constexpr float kLimit = 1 << 28;
     if (!(minX > -kLimit && maxX < kLimit && minY > -kLimit && maxY < kLimit))
         return {-(1 << 28), -(1 << 28), 1 << 28, 1 << 28};  // not finite or huge: everything

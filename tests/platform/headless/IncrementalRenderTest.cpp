@@ -103,7 +103,9 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
         size_t differing = 0;
         for (size_t i = 0; i < incremental.size(); ++i) differing += incremental[i] != full.pixels()[i];
         ASSERT_EQ(differing, 0u) << "frame " << frame;
-        if (frame > 0) EXPECT_LT(platform.renderer().repaintedPixels(), 270 * 480 / 2) << "frame " << frame;
+        if (frame > 0) {
+            EXPECT_LT(platform.renderer().repaintedPixels(), 270 * 480 / 2) << "frame " << frame;
+        }
     }
     // Nothing changed: nothing repainted.
     host.Step();
