@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
 #include "puzzle/RandomSource.h"
+#include "puzzle/SpanFits.h"
 #include "puzzle/StartCells.h"
 
 namespace lexigrid {
@@ -143,6 +144,7 @@ struct BoardCreator::Job {
     StartCells starts;
     std::vector<Position> written;
     OccupiedLines lines;
+    SpanFits fits;
     FilterWordIndex::Grid symbols;
     bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
 
@@ -161,6 +163,7 @@ struct BoardCreator::Job {
 
     void Reset(const Board& board) {
         lines.Reset(board);
+        fits.Reset(board, config.words);
         starts.Reset(board);
         if (!filter->empty()) symbols = FilterWordIndex::Grid(*filter, board);
     }
@@ -175,6 +178,7 @@ struct BoardCreator::Job {
                 Write(board, r, c, letter);
                 written.emplace_back(r, c);
                 lines.Set(r, c, letter);
+                fits.Set(r, c, letter);
                 starts.Set(r, c, letter);
             }
         }
@@ -190,6 +194,7 @@ struct BoardCreator::Job {
                     for (const auto& cell : written) {
                         Write(board, cell.row, cell.col, BlankChar);
                         lines.Set(cell.row, cell.col, BlankChar);
+                        fits.Set(cell.row, cell.col, BlankChar);
                         starts.Set(cell.row, cell.col, BlankChar);
                     }
                     return false;
@@ -206,6 +211,8 @@ struct BoardCreator::Job {
         Random draws = random;
         const auto length = static_cast<int32_t>(word.size());
         starts.Collect(word[0], length);
+        const bool quick = fits.Prepare(word);
+        const int32_t cols = board.columnSize;
         Position bestStart(-1, -1);
         std::array<int32_t, 2> bestDirection{0, 0};
         int32_t bestOverlap = -1;
@@ -226,7 +233,14 @@ struct BoardCreator::Job {
                 directions[d] = directions[static_cast<size_t>(left - 1)];
 
                 int32_t overlap = 0;
-                if (!lines.Fits(board, word, start.cell, way, overlap)) continue;
+                if (quick) {
+                    const int32_t cell = start.cell.row * cols + start.cell.col;
+                    if (!fits.Fits(cell, way)) continue;
+                    overlap = fits.Overlap(cell, way, length);
+                    if (overlap == length) continue;
+                } else if (!lines.Fits(board, word, start.cell, way, overlap)) {
+                    continue;
+                }
                 const GridDirection step = kGridDirections[static_cast<size_t>(way)];
                 const std::array<int32_t, 2> direction{step.row, step.col};
 

@@ -101,5 +101,39 @@ TEST(FastPathEquivalence, ClassicMatchesThePlainReadingDrawForDraw) {
     EXPECT_LT(nulls, boards / 4);
 }
 
+// Words placed onto boards that already hold letters, some of them in no word; on grids at and
+// past the size the bit boards are kept for, and with more distinct letters than they are kept for.
+TEST(FastPathEquivalence, ClassicPlacesOnLetteredBoardsDrawForDraw) {
+    const Shape shapes[] = {{8, 8, 8}, {15, 15, 14}, {16, 16, 14}, {17, 16, 14}};
+    std::vector<std::u16string> wide;  // 80 distinct letters
+    for (char16_t base = u'\u0410'; base < u'\u0410' + 80; base += 8)
+        wide.push_back(std::u16string{base, char16_t(base + 1), char16_t(base + 2), char16_t(base + 3),
+                                      char16_t(base + 4), char16_t(base + 5), char16_t(base + 6), char16_t(base + 7)});
+    const std::u16string strewn = u"aeinorstu\u00fc\u0416\u0421#";  // word letters and others
+    for (const auto& shape : shapes) {
+        for (uint64_t seed = 0; seed < 20; ++seed) {
+            Random pick(seed * 31 + static_cast<uint64_t>(shape.cols));
+            auto config = MakeConfig(shape, pick, seed % 2 == 0);
+            if (seed % 5 == 4) config.words.insert(config.words.end(), wide.begin(), wide.end());
+            Board board(shape.rows, shape.cols);
+            for (auto& row : board.boardCharacters)
+                for (auto& cell : row)
+                    if (pick.Next(0, 4) == 0) cell = strewn[static_cast<size_t>(pick.Next(0, static_cast<int32_t>(strewn.size())))];
+            Board fastBoard = board, plainBoard = board;
+            Random fast(seed), plain(seed);
+            if (seed % 2 == 0) {
+                BoardCreator::PlaceWordsOnBoard(config, fast, fastBoard);
+            } else {
+                for (const auto& word : config.words) BoardCreator::PlaceWordOnBoard(config, fast, fastBoard, word);
+            }
+            for (const auto& word : config.words)
+                if (!word.empty()) reference::ClassicPlaceWordOnBoard(config, plain, plainBoard, word);
+            SCOPED_TRACE(::testing::Message() << shape.rows << "x" << shape.cols << " seed " << seed);
+            testing::ExpectSameBoard(std::make_shared<Board>(fastBoard), std::make_shared<Board>(plainBoard));
+            EXPECT_TRUE(fast == plain) << "draw sequences diverged";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lexigrid

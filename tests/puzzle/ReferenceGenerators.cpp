@@ -34,6 +34,9 @@ bool ClassicPlaceWord(const BoardConfig& config, Board& board, const std::u16str
     return true;
 }
 
+
+}  // namespace
+
 void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& board, const std::u16string& word) {
     // Start cells with at least one direction that keeps the span inside; directions drawn only
     // among those (skipping the others has no effect on the outcome).
@@ -91,8 +94,6 @@ void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& b
         }
     }
 }
-
-}  // namespace
 
 bool ClassicCheckForFilterWord(const BoardConfig& config, const Board& board, int32_t row, int32_t col) {
     const char16_t c = board.boardCharacters[row][col];

@@ -12,6 +12,8 @@
 namespace lexigrid::reference {
 
 std::shared_ptr<Board> ClassicBoard(BoardConfig& config, Random& random, const AttemptBudget& budget);
+// One word onto the board as it stands (its letters may be any).
+void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& board, const std::u16string& word);
 bool ClassicCheckForFilterWord(const BoardConfig& config, const Board& board, int32_t row, int32_t col);
 
 std::shared_ptr<Board> LineScanBoard(const BoardConfig& config, bool maximizeCross, float straightPortion,

@@ -1,0 +1,66 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/Board.h"
+
+namespace lexigrid {
+
+// The classic creator's answer to "could this word be written from this cell in this direction?"
+// on grids of up to 256 cells. The grid is kept as bit boards (the blank cells, and the cells of
+// each letter the words use); for one word they give its fitting start cells in all eight
+// directions at once, 64 cells an operation, so that each draw tests one bit instead of walking
+// its span. Cells are numbered row * columns + column; a span is only asked about when it stays
+// inside the grid.
+class SpanFits {
+public:
+    static constexpr int32_t kMostCells = 256;
+
+    // Takes the board's letters, with boards made ahead for the letters of `words` (others are
+    // made when first asked for); false when the grid is too large (or empty) for the bit boards.
+    bool Reset(const Board& board, const std::vector<std::u16string>& words);
+    // A letter written (BlankChar: the cell freed again).
+    void Set(int32_t row, int32_t col, char16_t letter);
+
+    // Works out where `word` fits; false when it cannot be told here (the grid is too large, or the
+    // words use more letters than the boards are kept for), and Fits and Overlap must not be asked.
+    bool Prepare(const std::u16string& word);
+    // Every cell of the span from `cell` in direction kGridDirections[d] is blank or holds the
+    // prepared word's letter at that place.
+    bool Fits(int32_t cell, int32_t d) const { return (fitting[static_cast<size_t>(d)][cell >> 6] >> (cell & 63)) & 1; }
+    // How many of the span's cells are taken.
+    int32_t Overlap(int32_t cell, int32_t d, int32_t length) const {
+        int32_t taken = 0;
+        for (int32_t k = 0, at = cell; k < length; ++k, at += steps[static_cast<size_t>(d)])
+            taken += static_cast<int32_t>((blank[static_cast<size_t>(at >> 6)] >> (at & 63)) & 1);
+        return length - taken;
+    }
+
+    static constexpr size_t kLimbs = kMostCells / 64;
+    using Bits = std::array<uint64_t, kLimbs>;
+
+private:
+    static constexpr size_t kMostLetters = 64;
+
+    // The slot of a letter's bit board, made (from the letters) when first asked; -1 when full.
+    int32_t SlotFor(char16_t letter);
+    int32_t FindSlot(char16_t letter) const;
+    int32_t AddSlot(char16_t letter);  // with an empty board
+    static uint32_t Hash(char16_t letter) { return (letter ^ (letter >> 7)) & 255u; }
+    void Flip(char16_t letter, int32_t cell);
+
+    int32_t rows = 0, cols = 0, cells = 0;
+    bool usable = false;
+    std::vector<char16_t> letters;  // row-major
+    Bits blank{};
+    std::vector<Bits> letterBits;  // by slot
+    std::array<char16_t, 256> keys{};
+    std::array<uint8_t, 256> slots{};  // by Hash, probed onwards; 0 = empty, else slot + 1
+    std::array<int32_t, 8> steps{};    // cell-number step of each direction
+    std::array<Bits, 8> fitting{};     // the prepared word's fitting start cells, by direction
+    std::vector<uint64_t> padded;      // a word's per-letter boards between runs of zero limbs
+};
+
+}  // namespace lexigrid
