@@ -210,10 +210,10 @@ struct BoardCreator::Job {
         // The draws are made on a local copy, which the compiler can keep in registers.
         Random draws = random;
         const auto length = static_cast<int32_t>(word.size());
-        starts.Collect(word[0], length);
         const bool quick = fits.Prepare(word);
-        const int32_t cols = board.columnSize;
-        Position bestStart(-1, -1);
+        if (quick) starts.Collect(fits.FirstOpen(), length);
+        else starts.Collect(word[0], length);
+        int32_t bestCell = -1;
         std::array<int32_t, 2> bestDirection{0, 0};
         int32_t bestOverlap = -1;
         int remaining = kPlacementCandidates;
@@ -234,11 +234,10 @@ struct BoardCreator::Job {
 
                 int32_t overlap = 0;
                 if (quick) {
-                    const int32_t cell = start.cell.row * cols + start.cell.col;
-                    if (!fits.Fits(cell, way)) continue;
-                    overlap = fits.Overlap(cell, way, length);
+                    if (!fits.Fits(start.cell, way)) continue;
+                    overlap = fits.Overlap(start.cell, way, length);
                     if (overlap == length) continue;
-                } else if (!lines.Fits(board, word, start.cell, way, overlap)) {
+                } else if (!lines.Fits(board, word, starts.At(start.cell), way, overlap)) {
                     continue;
                 }
                 const GridDirection step = kGridDirections[static_cast<size_t>(way)];
@@ -246,12 +245,12 @@ struct BoardCreator::Job {
 
                 --remaining;
                 if (overlap > bestOverlap) {
-                    bestStart = start.cell;
+                    bestCell = start.cell;
                     bestDirection = direction;
                     bestOverlap = overlap;
                 }
                 if (remaining == 0) {
-                    if (PlaceWord(board, word, bestStart, bestDirection)) {
+                    if (PlaceWord(board, word, starts.At(bestCell), bestDirection)) {
                         random = draws;
                         return true;
                     }

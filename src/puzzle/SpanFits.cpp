@@ -141,6 +141,7 @@ bool SpanFits::Prepare(const std::u16string& word) {
             for (size_t i = 0; i < kLimbs; ++i) open[i] |= letterBits[static_cast<size_t>(slot)][i];
         }
         for (size_t i = 0; i < kLimbs; ++i) padded[k * kPaddedLimbs + kPad + i] = open[i];
+        if (k == 0) firstOpen = open;
     }
     // A start fits where, for every k, the cell k steps on is open for letter k: the AND of each
     // letter's board moved back by k steps.

@@ -27,6 +27,8 @@ public:
     // Works out where `word` fits; false when it cannot be told here (the grid is too large, or the
     // words use more letters than the boards are kept for), and Fits and Overlap must not be asked.
     bool Prepare(const std::u16string& word);
+    // The prepared word's open cells for its first letter (blank or holding it), four limbs.
+    const uint64_t* FirstOpen() const { return firstOpen.data(); }
     // Every cell of the span from `cell` in direction kGridDirections[d] is blank or holds the
     // prepared word's letter at that place.
     bool Fits(int32_t cell, int32_t d) const { return (fitting[static_cast<size_t>(d)][cell >> 6] >> (cell & 63)) & 1; }
@@ -60,6 +62,7 @@ private:
     std::array<uint8_t, 256> slots{};  // by Hash, probed onwards; 0 = empty, else slot + 1
     std::array<int32_t, 8> steps{};    // cell-number step of each direction
     std::array<Bits, 8> fitting{};     // the prepared word's fitting start cells, by direction
+    Bits firstOpen{};
     std::vector<uint64_t> padded;      // a word's per-letter boards between runs of zero limbs
 };
 

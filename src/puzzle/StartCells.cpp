@@ -73,6 +73,14 @@ const StartCells::Reach& StartCells::ReachFor(int32_t length) {
     reach.columnMasks.resize(static_cast<size_t>(cols));
     for (int32_t r = 0; r < rows; ++r) reach.rowMasks[static_cast<size_t>(r)] = AxisMask(r, rows, length, true);
     for (int32_t c = 0; c < cols; ++c) reach.columnMasks[static_cast<size_t>(c)] = AxisMask(c, cols, length, false);
+    reach.cellMasks.resize(static_cast<size_t>(rows * cols));
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t c = 0; c < cols; ++c) {
+            const uint32_t mask = reach.rowMasks[static_cast<size_t>(r)] & reach.columnMasks[static_cast<size_t>(c)];
+            const int32_t cell = r * cols + c;
+            reach.cellMasks[static_cast<size_t>(cell)] = static_cast<uint8_t>(mask);
+            if (mask && cell < 256) reach.cellBits[cell >> 6] |= 1ULL << (cell & 63);
+        }
     if (cols <= 64) {
         reach.rowCells.assign(static_cast<size_t>(rows), 0);
         for (int32_t r = 0; r < rows; ++r)
@@ -93,24 +101,48 @@ void StartCells::Collect(char16_t first, int32_t length) {
     CollectCells(first);
 }
 
+void StartCells::Collect(const uint64_t* open, int32_t length) {
+    current = &ReachFor(length);
+    count = 0;
+    const int32_t bytes = (rows * cols + 7) / 8;
+    for (int32_t b = 0; b < bytes; ++b) {
+        const auto limb = static_cast<size_t>(b >> 3);
+        WriteByte(static_cast<uint8_t>((open[limb] & current->cellBits[limb]) >> (8 * (b & 7))), b * 8);
+    }
+}
+
 void StartCells::CollectCells(char16_t first) {
     for (int32_t r = 0; r < rows; ++r) {
         const uint32_t rowMask = current->rowMasks[static_cast<size_t>(r)];
         const char16_t* row = letters.data() + r * cols;
         for (int32_t c = 0; c < cols; ++c) {
             // Written always, kept only when the cell qualifies: no branch to mispredict.
-            cells[count] = (r << 16) | c;
+            cells[count] = r * cols + c;
             count += (rowMask & current->columnMasks[static_cast<size_t>(c)]) != 0 &&
                      (row[c] == BlankChar || row[c] == first);
         }
     }
 }
 
+void StartCells::WriteByte(uint8_t byte, int32_t first) {
+    // Eight cells a step: their numbers written from a table, the count moved by how many qualify.
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i base = _mm_set1_epi32(first);
+    const __m128i at = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count]), _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count + 4]), _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
+#else
+    for (size_t k = 0; k < 8; ++k)
+        cells[count + k] = first + static_cast<int32_t>((kBitPositions.positions[byte] >> (8 * k)) & 0xff);
+#endif
+    count += kBitPositions.counts[byte];
+}
+
 #if defined(__SSE2__)
 void StartCells::CollectRows(char16_t first) {
     const __m128i blank = _mm_set1_epi16(static_cast<int16_t>(BlankChar));
     const __m128i letter = _mm_set1_epi16(static_cast<int16_t>(first));
-    const __m128i zero = _mm_setzero_si128();
     for (int32_t r = 0; r < rows; ++r) {
         const uint64_t reachable = current->rowCells[static_cast<size_t>(r)];
         if (!reachable) continue;
@@ -125,18 +157,7 @@ void StartCells::CollectRows(char16_t first) {
             open |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(hitsA, hitsB)))) << c;
         }
         open &= reachable;
-        // Eight columns a step: their cells written from a table, the count moved by how many qualify.
-        for (int32_t c = 0; c < cols; c += 8) {
-            const auto byte = static_cast<uint8_t>(open >> c);
-            const __m128i base = _mm_set1_epi32((r << 16) | c);
-            const __m128i at =
-                _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count]),
-                             _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count + 4]),
-                             _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
-            count += kBitPositions.counts[byte];
-        }
+        for (int32_t c = 0; c < cols; c += 8) WriteByte(static_cast<uint8_t>(open >> c), r * cols + c);
     }
 }
 #endif

@@ -10,13 +10,14 @@ namespace lexigrid {
 
 // The classic creator's start cells for a word: cells that are blank or hold its first letter and
 // from which some direction keeps the whole span inside the grid, each with those directions as a
-// bit set over kGridDirections. Collected in row-major order, since the random draws index them,
-// and a row at a time (eight cells per step) on grids up to 64 columns wide: the creator collects
-// them once for every word of every attempt.
+// bit set over kGridDirections. Collected in row-major order, since the random draws index them:
+// from a bit board of the open cells where the caller has one, else a row at a time (eight cells
+// per step) on grids up to 64 columns wide. The creator collects them once for every word of every
+// attempt. Cells are numbered row * columns + column.
 class StartCells {
 public:
     struct Start {
-        Position cell;
+        int32_t cell;
         uint32_t directions;
     };
 
@@ -26,15 +27,17 @@ public:
     void Set(int32_t row, int32_t col, char16_t letter) { letters[static_cast<size_t>(row * cols + col)] = letter; }
 
     void Collect(char16_t first, int32_t length);
+    // The same from `open`, four 64-bit limbs with a bit per cell that is blank or holds the first
+    // letter; grids of up to 256 cells.
+    void Collect(const uint64_t* open, int32_t length);
     size_t Count() const { return count; }
     // Removes the cell at `index` (the last one takes its place) and returns it.
     Start Take(size_t index) {
-        const int32_t packed = cells[index];
+        const int32_t cell = cells[index];
         cells[index] = cells[--count];
-        const int32_t r = packed >> 16, c = packed & 0xffff;
-        return {Position(r, c),
-                current->rowMasks[static_cast<size_t>(r)] & current->columnMasks[static_cast<size_t>(c)]};
+        return {cell, current->cellMasks[static_cast<size_t>(cell)]};
     }
+    Position At(int32_t cell) const { return Position(cell / cols, cell % cols); }
 
 private:
     // What depends only on the shape and the word's length, kept per thread for the last shape:
@@ -42,7 +45,9 @@ private:
     struct Reach {
         bool ready = false;
         std::vector<uint32_t> rowMasks, columnMasks;  // directions that stay inside along each axis
+        std::vector<uint8_t> cellMasks;               // both, per cell
         std::vector<uint64_t> rowCells;               // per row, bit c: column c has a direction
+        uint64_t cellBits[4] = {};                    // per cell (grids up to 256 cells): has a direction
     };
     struct Shape {
         int32_t rows, cols;
@@ -51,12 +56,14 @@ private:
     const Reach& ReachFor(int32_t length);
     void CollectRows(char16_t first);
     void CollectCells(char16_t first);
+    // Appends the cells first .. first + 7 whose bits are set in `byte`.
+    void WriteByte(uint8_t byte, int32_t first);
 
     int32_t rows = -1, cols = -1;
     std::vector<char16_t> letters;  // row-major, with room to read a few lanes past the end
     std::shared_ptr<Shape> shape;
     const Reach* current = nullptr;
-    std::vector<int32_t> cells;  // row << 16 | column, with room to write a few past the count
+    std::vector<int32_t> cells;  // with room to write a few past the count
     size_t count = 0;
 };
 
