@@ -134,17 +134,51 @@ private:
     std::vector<char16_t> letters;  // row-major
 };
 
-}  // namespace
-
-// One job's state: the config, its generator, the filter index and reusable scratch lists.
-struct BoardCreator::Job {
-    const BoardConfig& config;
-    Random& random;
-    std::shared_ptr<const FilterWordIndex> filter;
+// The views of the grid a job keeps up to date, kept per thread from board to board so that a
+// board does not allocate them anew (and what depends only on the grid's shape is kept too).
+struct JobScratch {
     StartCells starts;
     std::vector<Position> written;
     OccupiedLines lines;
     SpanFits fits;
+    bool inUse = false;
+};
+
+// Lends the thread's scratch, or a fresh one if a job on this thread already holds it.
+class ScratchLoan {
+public:
+    ScratchLoan() {
+        thread_local JobScratch kept;
+        if (kept.inUse) {
+            own = std::make_unique<JobScratch>();
+            scratch = own.get();
+        } else {
+            scratch = &kept;
+        }
+        scratch->inUse = true;
+    }
+    ~ScratchLoan() { scratch->inUse = false; }
+    ScratchLoan(const ScratchLoan&) = delete;
+    ScratchLoan& operator=(const ScratchLoan&) = delete;
+    JobScratch& operator*() const { return *scratch; }
+
+private:
+    std::unique_ptr<JobScratch> own;
+    JobScratch* scratch = nullptr;
+};
+
+}  // namespace
+
+// One job's state: the config, its generator, the filter index and the grid's views.
+struct BoardCreator::Job {
+    const BoardConfig& config;
+    Random& random;
+    std::shared_ptr<const FilterWordIndex> filter;
+    ScratchLoan loan;
+    StartCells& starts = (*loan).starts;
+    std::vector<Position>& written = (*loan).written;
+    OccupiedLines& lines = (*loan).lines;
+    SpanFits& fits = (*loan).fits;
     FilterWordIndex::Grid symbols;
     bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
 

@@ -62,7 +62,9 @@ bool SpanFits::Reset(const Board& board, const std::vector<std::u16string>& word
     cells = rows * cols;
     usable = rows > 0 && cols > 0 && cells <= kMostCells;
     if (!usable) return false;
-    // The boards are filled from the letters below.
+    // The boards are filled from the letters below (and a job's words may not be the last one's).
+    slots.fill(0);
+    letterBits.clear();
     for (const auto& word : words)
         for (char16_t letter : word)
             if (letter != BlankChar && FindSlot(letter) < 0) AddSlot(letter);
