@@ -312,33 +312,51 @@ struct BoardCreator::Job {
 
     // Every blank cell gets a letter that completes no filter word; false when none is left.
     bool Fill(Board& board) {
-        const std::u16string& alphabet = config.randomCharacters;
+        Random draws = random;  // a local copy, as in PlaceWordOnBoard
+        const bool filled = FillBlanks(board, draws);
+        random = draws;
+        return filled;
+    }
+
+    // Blank cells in row-major order; on grids the bit boards hold, read from them a row at a time
+    // (which cells are blank is too random a pattern to branch on cell by cell).
+    bool FillBlanks(Board& board, Random& draws) {
         std::u16string candidates;
+        const bool fromBits = fits.Usable() && board.columnSize <= 64;
+        const SpanFits::Bits blanks = fromBits ? fits.Blanks() : SpanFits::Bits{};
         for (int32_t r = 0; r < board.rowSize; ++r) {
-            for (int32_t c = 0; c < board.columnSize; ++c) {
-                if (board.At(r, c) != BlankChar) continue;
-                // The working copy of the alphabet is only made once a letter has been refused.
-                bool copied = false;
-                for (;;) {
-                    const std::u16string& pool = copied ? candidates : alphabet;
-                    if (pool.empty()) {
-                        engine::Debug::LogError(
-                            "[Lexigrid] A random character could not be placed because all letters in the "
-                            "randomCharacters list create a word in filterWords.");
-                        return false;
-                    }
-                    const auto pick = static_cast<size_t>(random.Next(0, static_cast<int32_t>(pool.size())));
-                    Write(board, r, c, pool[pick]);
-                    if (!CheckForFilterWord(r, c)) break;
-                    if (!copied) {
-                        candidates = alphabet;
-                        copied = true;
-                    }
-                    candidates.erase(pick, 1);
-                }
+            if (fromBits) {
+                for (uint64_t open = fits.Row(blanks, r); open; open &= open - 1)
+                    if (!FillCell(board, r, std::countr_zero(open), draws, candidates)) return false;
+                continue;
             }
+            for (int32_t c = 0; c < board.columnSize; ++c)
+                if (board.At(r, c) == BlankChar && !FillCell(board, r, c, draws, candidates)) return false;
         }
         return true;
+    }
+
+    bool FillCell(Board& board, int32_t r, int32_t c, Random& draws, std::u16string& candidates) {
+        const std::u16string& alphabet = config.randomCharacters;
+        // The working copy of the alphabet is only made once a letter has been refused.
+        bool copied = false;
+        for (;;) {
+            const std::u16string& pool = copied ? candidates : alphabet;
+            if (pool.empty()) {
+                engine::Debug::LogError(
+                    "[Lexigrid] A random character could not be placed because all letters in the "
+                    "randomCharacters list create a word in filterWords.");
+                return false;
+            }
+            const auto pick = static_cast<size_t>(draws.Next(0, static_cast<int32_t>(pool.size())));
+            Write(board, r, c, pool[pick]);
+            if (!CheckForFilterWord(r, c)) return true;
+            if (!copied) {
+                candidates = alphabet;
+                copied = true;
+            }
+            candidates.erase(pick, 1);
+        }
     }
 };
 

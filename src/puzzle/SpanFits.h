@@ -43,6 +43,18 @@ public:
     static constexpr size_t kLimbs = kMostCells / 64;
     using Bits = std::array<uint64_t, kLimbs>;
 
+    // The board as the last Reset and Set left it (when Reset said it could keep it).
+    bool Usable() const { return usable; }
+    const Bits& Blanks() const { return blank; }
+    // One row of `bits`, bit c for column c; grids up to 64 columns.
+    uint64_t Row(const Bits& bits, int32_t row) const {
+        const int32_t first = row * cols, part = first & 63;
+        const auto limb = static_cast<size_t>(first >> 6);
+        const uint64_t next = limb + 1 < kLimbs ? bits[limb + 1] : 0;
+        const uint64_t run = (bits[limb] >> part) | ((next << 1) << (63 - part));
+        return cols == 64 ? run : run & ((1ULL << cols) - 1);
+    }
+
 private:
     static constexpr size_t kMostLetters = 64;
 
