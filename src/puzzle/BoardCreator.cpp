@@ -29,14 +29,15 @@ constexpr std::array<DirectionSet, 256> MakeDirectionSets() {
 constexpr auto kDirectionSets = MakeDirectionSets();
 
 // Which cells are taken, as bit masks along every row, column and diagonal, so that checking a
-// span touches only its taken cells (an empty span, common on a young board, costs one AND).
-// Boards wider or taller than 64 cells are walked cell by cell.
+// span touches only its taken cells (an empty span, common on a young board, costs one AND): for
+// grids larger than SpanFits holds. Boards wider or taller than 64 cells are walked cell by cell.
 class OccupiedLines {
 public:
-    void Reset(const Board& board) {
+    // Without masks (`wanted` false, or a grid past 64 cells a side) spans are walked cell by cell.
+    void Reset(const Board& board, bool wanted) {
         rows = board.rowSize;
         cols = board.columnSize;
-        useMasks = rows > 0 && cols > 0 && rows <= 64 && cols <= 64;
+        useMasks = wanted && rows > 0 && cols > 0 && rows <= 64 && cols <= 64;
         if (!useMasks) return;
         stride = static_cast<size_t>(rows + cols);
         for (size_t d = 0; d < 8; ++d) {
@@ -196,8 +197,8 @@ struct BoardCreator::Job {
     }
 
     void Reset(const Board& board) {
-        lines.Reset(board);
-        fits.Reset(board, config.words);
+        // The line masks serve only grids the bit boards cannot hold.
+        lines.Reset(board, !fits.Reset(board, config.words));
         starts.Reset(board);
         if (!filter->empty()) symbols = FilterWordIndex::Grid(*filter, board);
     }
