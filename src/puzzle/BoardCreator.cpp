@@ -242,15 +242,28 @@ struct BoardCreator::Job {
     }
 
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
+        const auto length = static_cast<int32_t>(word.size());
+        if (fits.Prepare(word)) {
+            starts.Collect(fits.FirstOpen(), length);
+            return DrawSpans(board, word, [this, length](int32_t cell, int32_t way, int32_t& overlap) {
+                if (!fits.Fits(cell, way)) return false;
+                overlap = fits.Overlap(cell, way, length);
+                return overlap < length;
+            });
+        }
+        starts.Collect(word[0], length);
+        return DrawSpans(board, word, [&](int32_t cell, int32_t way, int32_t& overlap) {
+            return lines.Fits(board, word, starts.At(cell), way, overlap);
+        });
+    }
+
+    // The draws over the collected start cells and their directions; `fitsAt(cell, way, overlap)`
+    // says whether the word can be written there and how many of the span's cells it shares.
+    template <class FitsAt>
+    bool DrawSpans(Board& board, const std::u16string& word, FitsAt fitsAt) {
         // The draws are made on a local copy, which the compiler can keep in registers.
         Random draws = random;
-        const auto length = static_cast<int32_t>(word.size());
-        const bool quick = fits.Prepare(word);
-        if (quick) starts.Collect(fits.FirstOpen(), length);
-        else starts.Collect(word[0], length);
-        int32_t bestCell = -1;
-        std::array<int32_t, 2> bestDirection{0, 0};
-        int32_t bestOverlap = -1;
+        int32_t bestCell = -1, bestWay = 0, bestOverlap = -1;
         int remaining = kPlacementCandidates;
 
         while (starts.Count() != 0) {
@@ -268,24 +281,16 @@ struct BoardCreator::Job {
                 directions[d] = directions[static_cast<size_t>(left - 1)];
 
                 int32_t overlap = 0;
-                if (quick) {
-                    if (!fits.Fits(start.cell, way)) continue;
-                    overlap = fits.Overlap(start.cell, way, length);
-                    if (overlap == length) continue;
-                } else if (!lines.Fits(board, word, starts.At(start.cell), way, overlap)) {
-                    continue;
-                }
-                const GridDirection step = kGridDirections[static_cast<size_t>(way)];
-                const std::array<int32_t, 2> direction{step.row, step.col};
-
+                if (!fitsAt(start.cell, way, overlap)) continue;
                 --remaining;
                 if (overlap > bestOverlap) {
                     bestCell = start.cell;
-                    bestDirection = direction;
+                    bestWay = way;
                     bestOverlap = overlap;
                 }
                 if (remaining == 0) {
-                    if (PlaceWord(board, word, starts.At(bestCell), bestDirection)) {
+                    const GridDirection step = kGridDirections[static_cast<size_t>(bestWay)];
+                    if (PlaceWord(board, word, starts.At(bestCell), {step.row, step.col})) {
                         random = draws;
                         return true;
                     }
