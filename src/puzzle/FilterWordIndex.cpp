@@ -69,6 +69,8 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
         return p;
     };
     if (longest == 0) return;
+    if (automaton.StateCount() <= 0x10000 && longest <= 0xffff) BuildRows(narrowRows);
+    else BuildRows(wideRows);
     gram = power(4) <= kMostBits ? 4 : (power(3) <= kMostBits ? 3 : 0);
     if (gram == 0) return;
     for (auto& lane : lanes.base) lane = static_cast<int16_t>(symbols);
@@ -102,6 +104,25 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
                 AddRun(run);
             }
         }
+    }
+}
+
+template <typename Entry>
+void FilterWordIndex::BuildRows(std::vector<Entry>& rows) {
+    const auto count = static_cast<size_t>(automaton.StateCount());
+    rowShift = 0;
+    while ((size_t{1} << rowShift) < kMoves - 1 + symbols) ++rowShift;
+    // Rows start on a cache line.
+    constexpr size_t kLine = 64 / sizeof(Entry);
+    rows.assign((count << rowShift) + kLine, 0);
+    rowsStart = (kLine - reinterpret_cast<uintptr_t>(rows.data()) / sizeof(Entry) % kLine) % kLine;
+    for (size_t state = 0; state < count; ++state) {
+        Entry* row = rows.data() + rowsStart + (state << rowShift);
+        const auto s = static_cast<int32_t>(state);
+        row[kDepth] = static_cast<Entry>(automaton.Depth(s));
+        row[kLongestMatch] = static_cast<Entry>(automaton.LongestMatch(s));
+        for (size_t symbol = 1; symbol < symbols; ++symbol)
+            row[kMoves - 1 + symbol] = static_cast<Entry>(automaton.Next(s, static_cast<int32_t>(symbol)));
     }
 }
 
@@ -215,20 +236,21 @@ uint32_t FilterWordIndex::MayPassFour(const uint16_t* cells, int32_t at, int32_t
 }
 #endif
 
-bool FilterWordIndex::Scan(const uint16_t* cells, int32_t at, int32_t step) const {
+template <typename Entry>
+bool FilterWordIndex::Scan(const Entry* rows, const uint16_t* cells, int32_t at, int32_t step) const {
     // No filter word spans a cell of symbol 0, so the window starts after one.
     int32_t back = 0, p = at;
     while (back < longest - 1 && cells[p - step] != 0) {
         p -= step;
         ++back;
     }
-    int32_t state = 0;
+    const Entry* row = rows;  // the start state
     for (int32_t j = -back; cells[p] != 0; ++j, p += step) {
-        state = automaton.Next(state, cells[p]);
+        row = rows + (static_cast<size_t>(row[kMoves - 1 + cells[p]]) << rowShift);
         if (j >= 0) {
-            if (automaton.LongestMatch(state) >= j + 1) return true;
+            if (static_cast<int32_t>(row[kLongestMatch]) > j) return true;
             // Any later match starts after the cell.
-            if (automaton.Depth(state) <= j) break;
+            if (static_cast<int32_t>(row[kDepth]) <= j) break;
         }
     }
     return false;
@@ -251,7 +273,10 @@ bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) 
 
 bool FilterWordIndex::ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const {
     for (size_t line = 0; line < 4; ++line)
-        if ((lines >> line & 1) && Scan(cells, at, LineStep(width, line))) return true;
+        if ((lines >> line & 1) &&
+            (narrowRows.empty() ? Scan(wideRows.data() + rowsStart, cells, at, LineStep(width, line))
+                                : Scan(narrowRows.data() + rowsStart, cells, at, LineStep(width, line))))
+            return true;
     return false;
 }
 

@@ -67,7 +67,10 @@ private:
     // Whether a word passes along one of `lines` (as MayPass gives them); out of line, as most
     // checks end before it.
     [[gnu::noinline]] bool ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const;
-    bool Scan(const uint16_t* cells, int32_t at, int32_t step) const;
+    template <typename Entry>
+    bool Scan(const Entry* rows, const uint16_t* cells, int32_t at, int32_t step) const;
+    template <typename Entry>
+    void BuildRows(std::vector<Entry>& rows);
     // The grid steps of the four lines through a cell: along the row, the column and the two
     // diagonals; the reversed words cover the opposite readings.
     static int32_t LineStep(int32_t width, size_t line) {
@@ -76,6 +79,15 @@ private:
     void AddRun(const std::vector<uint32_t>& run);
 
     FilterAutomaton automaton;  // over the words and their reversals
+    // The automaton again for the scans, a row per state: its depth, its longest word, then its
+    // moves by symbols 1.. (a scan stops before a cell of symbol 0). A row is a power of two of
+    // entries, from a cache line on; 16-bit entries (a row of a 26-letter alphabet is one cache
+    // line) unless the states or words are too many or too long for them.
+    static constexpr size_t kDepth = 0, kLongestMatch = 1, kMoves = 2;
+    std::vector<uint16_t> narrowRows;
+    std::vector<uint32_t> wideRows;
+    size_t rowsStart = 0;
+    int32_t rowShift = 0;
     // The look-up before a scan, on alphabets small enough for its table (gram 0: none): a bit per
     // run of `gram` symbols, by the run's number in base `symbols`, set when some word or reversal
     // holds the run or lies inside it.
