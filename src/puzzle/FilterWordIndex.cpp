@@ -171,8 +171,10 @@ uint32_t FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, int32_t wid
 }
 
 #if defined(__SSE2__)
-uint32_t FilterWordIndex::MayPassFour(const uint16_t* cells, int32_t at, int32_t width) const {
-    // MayPass<4> with the sixteen runs in vector lanes: each line's seven cells in one register, the
+template <>
+[[gnu::always_inline]] inline uint32_t FilterWordIndex::MayPass<4>(const uint16_t* cells, int32_t at,
+                                                                   int32_t width) const {
+    // The sixteen runs in vector lanes: each line's seven cells in one register, the
     // runs' numbers from pairs of pairs, the table's 16-bit words gathered lane by lane.
     const uint16_t* cell = cells + at;
     const __m128i baseLanes = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.base));
@@ -261,14 +263,15 @@ bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) 
     const int32_t at = (row + Grid::kBorder) * grid.width + col + Grid::kBorder;
     // Symbol 0 is in no word; with no words every cell has it.
     if (cells[at] == 0 || cells[at] == blankSymbol) return false;
-#if defined(__SSE2__)
-    const uint32_t lines =
-        gram == 4 ? MayPassFour(cells, at, grid.width) : (gram == 3 ? MayPass<3>(cells, at, grid.width) : 0xf);
-#else
-    const uint32_t lines =
-        gram == 4 ? MayPass<4>(cells, at, grid.width) : (gram == 3 ? MayPass<3>(cells, at, grid.width) : 0xf);
-#endif
-    return lines != 0 && ScanLines(cells, at, grid.width, lines);
+    if (gram == 4) return Passes<4>(cells, at, grid.width);
+    if (gram == 3) return Passes<3>(cells, at, grid.width);
+    return ScanLines(cells, at, grid.width, 0xf);
+}
+
+template <int32_t gram>
+bool FilterWordIndex::Passes(const uint16_t* cells, int32_t at, int32_t width) const {
+    const uint32_t lines = MayPass<gram>(cells, at, width);
+    return lines != 0 && ScanLines(cells, at, width, lines);
 }
 
 bool FilterWordIndex::ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const {

@@ -62,8 +62,10 @@ private:
     // along: a run of `gram` cells through the cell holds a run of a word, or a whole shorter word.
     template <int32_t gram>
     uint32_t MayPass(const uint16_t* cells, int32_t at, int32_t width) const;
-    // MayPass<4> in SSE2.
-    uint32_t MayPassFour(const uint16_t* cells, int32_t at, int32_t width) const;
+    // PassesThrough for a cell that holds a letter, with look-ups of runs of `gram`; out of line,
+    // so that PassesThrough needs no registers saved.
+    template <int32_t gram>
+    [[gnu::noinline]] bool Passes(const uint16_t* cells, int32_t at, int32_t width) const;
     // Whether a word passes along one of `lines` (as MayPass gives them); out of line, as most
     // checks end before it.
     [[gnu::noinline]] bool ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const;
@@ -93,7 +95,7 @@ private:
     // holds the run or lies inside it.
     int32_t gram = 0;
     std::vector<uint16_t> runs;
-    // MayPassFour's constants, a copy per vector lane: the base, and its square beside a 1.
+    // The constants of MayPass<4> in SSE2, a copy per vector lane: the base, and its square beside a 1.
     struct alignas(16) Lanes {
         int16_t base[8] = {};
         int32_t square[4] = {};
