@@ -1,6 +1,7 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
