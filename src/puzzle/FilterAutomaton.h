@@ -24,6 +24,7 @@ public:
         return it != otherSymbols.end() && it->first == c ? it->second : 0;
     }
     int32_t SymbolCount() const { return symbolCount; }
+    int32_t StateCount() const { return static_cast<int32_t>(depth.size()); }
     // State 0 is the start: nothing read yet.
     int32_t Next(int32_t state, int32_t symbol) const {
         return next[static_cast<size_t>(state) * static_cast<size_t>(symbolCount) + static_cast<size_t>(symbol)];

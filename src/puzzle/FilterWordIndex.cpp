@@ -1,9 +1,13 @@
 #include "puzzle/FilterWordIndex.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace lexigrid {
 
@@ -55,6 +59,8 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
     : automaton(WithReversals(filterWords)), words(filterWords.begin(), filterWords.end()) {
     for (const auto& word : filterWords) longest = std::max(longest, static_cast<int32_t>(word.size()));
     blankBreaks = automaton.Symbol(BlankChar) == 0;
+    // A blank is never part of an occurrence; where words hold it, its own symbol says so.
+    blankSymbol = blankBreaks ? 0 : CellSymbol(BlankChar);
     symbols = static_cast<size_t>(automaton.SymbolCount());
     // Tables of at most a million bits, runs of four letters where the alphabet allows.
     constexpr size_t kMostBits = size_t{1} << 20;
@@ -64,9 +70,13 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
         return p;
     };
     if (longest == 0) return;
+    if (automaton.StateCount() <= 0x10000 && longest <= 0xffff) BuildRows(narrowRows);
+    else BuildRows(wideRows);
     gram = power(4) <= kMostBits ? 4 : (power(3) <= kMostBits ? 3 : 0);
     if (gram == 0) return;
-    runs.assign(power(gram) / 64 + 1, 0);
+    for (auto& lane : lanes.base) lane = static_cast<int16_t>(symbols);
+    for (auto& lane : lanes.square) lane = static_cast<int32_t>((1 << 16) | (symbols * symbols));
+    runs.assign(power(gram) / 16 + 1, 0);
     const auto span = static_cast<size_t>(gram);
     for (const auto& word : WithReversals(filterWords)) {
         std::vector<uint32_t> letters;
@@ -98,10 +108,29 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
     }
 }
 
+template <typename Entry>
+void FilterWordIndex::BuildRows(std::vector<Entry>& rows) {
+    const auto count = static_cast<size_t>(automaton.StateCount());
+    rowShift = 0;
+    while ((size_t{1} << rowShift) < kMoves - 1 + symbols) ++rowShift;
+    // Rows start on a cache line.
+    constexpr size_t kLine = 64 / sizeof(Entry);
+    rows.assign((count << rowShift) + kLine, 0);
+    rowsStart = (kLine - reinterpret_cast<uintptr_t>(rows.data()) / sizeof(Entry) % kLine) % kLine;
+    for (size_t state = 0; state < count; ++state) {
+        Entry* row = rows.data() + rowsStart + (state << rowShift);
+        const auto s = static_cast<int32_t>(state);
+        row[kDepth] = static_cast<Entry>(automaton.Depth(s));
+        row[kLongestMatch] = static_cast<Entry>(automaton.LongestMatch(s));
+        for (size_t symbol = 1; symbol < symbols; ++symbol)
+            row[kMoves - 1 + symbol] = static_cast<Entry>(automaton.Next(s, static_cast<int32_t>(symbol)));
+    }
+}
+
 void FilterWordIndex::AddRun(const std::vector<uint32_t>& run) {
     size_t number = 0;
     for (uint32_t symbol : run) number = number * symbols + symbol;
-    runs[number >> 6] |= 1ULL << (number & 63);
+    runs[number >> 4] |= static_cast<uint16_t>(1u << (number & 15));
 }
 
 FilterWordIndex::Grid::Grid(const FilterWordIndex& index, const Board& board)
@@ -118,44 +147,113 @@ bool FilterWordIndex::PassesThrough(const Board& board, int32_t row, int32_t col
 }
 
 template <int32_t gram>
-uint32_t FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const {
+uint32_t FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, int32_t width) const {
     // All look-ups are made and their bits OR-ed: which one hits is too random to branch on.
     constexpr int32_t kSpan = 2 * gram - 1;
     const auto base = static_cast<uint32_t>(symbols);
-    const uint64_t* bits = runs.data();
+    const uint16_t* bits = runs.data();
     uint32_t lines = 0;
     for (size_t line = 0; line < 4; ++line) {
-        const int32_t step = steps[line];
+        const int32_t step = LineStep(width, line);
         // The cells from gram - 1 before the checked one to gram - 1 after it, and the numbers of
         // each two in a row.
         uint32_t w[kSpan], pair[kSpan - 1];
         for (int32_t k = 0; k < kSpan; ++k) w[k] = cells[at + (k - (gram - 1)) * step];
         for (int32_t k = 0; k + 1 < kSpan; ++k) pair[k] = w[k] * base + w[k + 1];
         // The runs through the checked cell start 0 .. gram - 1 cells into the window.
-        uint64_t hit = 0;
+        uint32_t hit = 0;
         for (int32_t i = 0; i < gram; ++i) {
             const uint32_t number = gram == 4 ? pair[i] * base * base + pair[i + 2] : pair[i] * base + w[i + 2];
-            hit |= bits[number >> 6] >> (number & 63);
+            hit |= static_cast<uint32_t>(bits[number >> 4]) >> (number & 15);
         }
         lines |= static_cast<uint32_t>(hit & 1) << line;
     }
     return lines;
 }
 
-bool FilterWordIndex::Scan(const uint16_t* cells, int32_t at, int32_t step) const {
+#if defined(__SSE2__)
+template <>
+[[gnu::always_inline]] inline uint32_t FilterWordIndex::MayPass<4>(const uint16_t* cells, int32_t at,
+                                                                   int32_t width) const {
+    // The sixteen runs in vector lanes: each line's seven cells in one register, the
+    // runs' numbers from pairs of pairs, the table's 16-bit words gathered lane by lane.
+    const uint16_t* cell = cells + at;
+    const __m128i baseLanes = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.base));
+    const __m128i square = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes.square));
+    // Runs 0..3 of a line (starting 3..0 cells before the checked one), as numbers in 32-bit lanes.
+    auto numbers = [&](__m128i w) {
+        const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(w, baseLanes), _mm_srli_si128(w, 2));
+        return _mm_madd_epi16(_mm_unpacklo_epi16(pairs, _mm_srli_si128(pairs, 4)), square);
+    };
+    auto strided = [cell](int32_t step) {
+        const auto s = static_cast<ptrdiff_t>(step);
+        const uint16_t* before = cell - 3 * s;
+        const uint16_t* after = cell + s;
+        __m128i w = _mm_cvtsi32_si128(before[0]);
+        w = _mm_insert_epi16(w, before[s], 1);
+        w = _mm_insert_epi16(w, before[2 * s], 2);
+        w = _mm_insert_epi16(w, cell[0], 3);
+        w = _mm_insert_epi16(w, after[0], 4);
+        w = _mm_insert_epi16(w, after[s], 5);
+        w = _mm_insert_epi16(w, after[2 * s], 6);
+        return w;
+    };
+    // The row's cells are side by side (the eighth, past the window, is ignored).
+    const __m128i n0 = numbers(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell - 3)));
+    const __m128i n1 = numbers(strided(LineStep(width, 1)));
+    const __m128i n2 = numbers(strided(LineStep(width, 2)));
+    const __m128i n3 = numbers(strided(LineStep(width, 3)));
+    // A run's bit is bit (number & 15) of 16-bit word number >> 4.
+    const uint16_t* bits = runs.data();
+    auto gather = [bits](__m128i a, __m128i b) {
+        const __m128i i = _mm_srli_epi32(a, 4), j = _mm_srli_epi32(b, 4);
+        __m128i g = _mm_cvtsi32_si128(bits[_mm_extract_epi16(i, 0)]);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 2)], 1);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 4)], 2);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 6)], 3);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 0)], 4);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 2)], 5);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 4)], 6);
+        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 6)], 7);
+        return g;
+    };
+    // 1 << (number & 15) as a float's exponent, converted back.
+    auto bit = [](__m128i n) {
+        const __m128i exponent = _mm_add_epi32(_mm_and_si128(n, _mm_set1_epi32(15)), _mm_set1_epi32(127));
+        return _mm_cvttps_epi32(_mm_castsi128_ps(_mm_slli_epi32(exponent, 23)));
+    };
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i g01 = gather(n0, n1), g23 = gather(n2, n3);
+    const __m128i h0 = _mm_and_si128(_mm_unpacklo_epi16(g01, zero), bit(n0));
+    const __m128i h1 = _mm_and_si128(_mm_unpackhi_epi16(g01, zero), bit(n1));
+    const __m128i h2 = _mm_and_si128(_mm_unpacklo_epi16(g23, zero), bit(n2));
+    const __m128i h3 = _mm_and_si128(_mm_unpackhi_epi16(g23, zero), bit(n3));
+    // Saturating packs keep a hit nonzero: a byte per run, four per line.
+    const __m128i hits = _mm_packs_epi16(_mm_packs_epi32(h0, h1), _mm_packs_epi32(h2, h3));
+    const auto missed = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(hits, zero)));
+    // A bit per line: OR each line's four run bits into its lowest, then gather those four.
+    uint32_t hit = ~missed & 0xffff;
+    hit |= hit >> 1;
+    hit |= hit >> 2;
+    return ((hit & 0x1111) * 0x1248 >> 12) & 0xf;
+}
+#endif
+
+template <typename Entry>
+bool FilterWordIndex::Scan(const Entry* rows, const uint16_t* cells, int32_t at, int32_t step) const {
     // No filter word spans a cell of symbol 0, so the window starts after one.
     int32_t back = 0, p = at;
     while (back < longest - 1 && cells[p - step] != 0) {
         p -= step;
         ++back;
     }
-    int32_t state = 0;
+    const Entry* row = rows;  // the start state
     for (int32_t j = -back; cells[p] != 0; ++j, p += step) {
-        state = automaton.Next(state, cells[p]);
+        row = rows + (static_cast<size_t>(row[kMoves - 1 + cells[p]]) << rowShift);
         if (j >= 0) {
-            if (automaton.LongestMatch(state) >= j + 1) return true;
+            if (static_cast<int32_t>(row[kLongestMatch]) > j) return true;
             // Any later match starts after the cell.
-            if (automaton.Depth(state) <= j) break;
+            if (static_cast<int32_t>(row[kDepth]) <= j) break;
         }
     }
     return false;
@@ -164,12 +262,25 @@ bool FilterWordIndex::Scan(const uint16_t* cells, int32_t at, int32_t step) cons
 bool FilterWordIndex::PassesThrough(const Grid& grid, int32_t row, int32_t col) const {
     const uint16_t* cells = grid.cells.data();
     const int32_t at = (row + Grid::kBorder) * grid.width + col + Grid::kBorder;
-    if (longest == 0 || cells[at] == 0 || (!blankBreaks && cells[at] == CellSymbol(BlankChar))) return false;
-    // Each line through the cell once; the reversed words cover the opposite reading.
-    const int32_t steps[4] = {1, grid.width, grid.width + 1, grid.width - 1};
-    const uint32_t lines = gram == 4 ? MayPass<4>(cells, at, steps) : (gram == 3 ? MayPass<3>(cells, at, steps) : 0xf);
+    // Symbol 0 is in no word; with no words every cell has it.
+    if (cells[at] == 0 || cells[at] == blankSymbol) return false;
+    if (gram == 4) return Passes<4>(cells, at, grid.width);
+    if (gram == 3) return Passes<3>(cells, at, grid.width);
+    return ScanLines(cells, at, grid.width, 0xf);
+}
+
+template <int32_t gram>
+bool FilterWordIndex::Passes(const uint16_t* cells, int32_t at, int32_t width) const {
+    const uint32_t lines = MayPass<gram>(cells, at, width);
+    return lines != 0 && ScanLines(cells, at, width, lines);
+}
+
+bool FilterWordIndex::ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const {
     for (size_t line = 0; line < 4; ++line)
-        if ((lines >> line & 1) && Scan(cells, at, steps[line])) return true;
+        if ((lines >> line & 1) &&
+            (narrowRows.empty() ? Scan(wideRows.data() + rowsStart, cells, at, LineStep(width, line))
+                                : Scan(narrowRows.data() + rowsStart, cells, at, LineStep(width, line))))
+            return true;
     return false;
 }
 

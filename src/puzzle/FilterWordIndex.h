@@ -61,19 +61,49 @@ private:
     // The lines through the cell (a bit each, in the order of the steps) that some word may pass
     // along: a run of `gram` cells through the cell holds a run of a word, or a whole shorter word.
     template <int32_t gram>
-    uint32_t MayPass(const uint16_t* cells, int32_t at, const int32_t (&steps)[4]) const;
-    bool Scan(const uint16_t* cells, int32_t at, int32_t step) const;
+    uint32_t MayPass(const uint16_t* cells, int32_t at, int32_t width) const;
+    // PassesThrough for a cell that holds a letter, with look-ups of runs of `gram`; out of line,
+    // so that PassesThrough needs no registers saved.
+    template <int32_t gram>
+    [[gnu::noinline]] bool Passes(const uint16_t* cells, int32_t at, int32_t width) const;
+    // Whether a word passes along one of `lines` (as MayPass gives them); out of line, as most
+    // checks end before it.
+    [[gnu::noinline]] bool ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const;
+    template <typename Entry>
+    bool Scan(const Entry* rows, const uint16_t* cells, int32_t at, int32_t step) const;
+    template <typename Entry>
+    void BuildRows(std::vector<Entry>& rows);
+    // The grid steps of the four lines through a cell: along the row, the column and the two
+    // diagonals; the reversed words cover the opposite readings.
+    static int32_t LineStep(int32_t width, size_t line) {
+        return line == 0 ? 1 : (line == 1 ? width : (line == 2 ? width + 1 : width - 1));
+    }
     void AddRun(const std::vector<uint32_t>& run);
 
     FilterAutomaton automaton;  // over the words and their reversals
+    // The automaton again for the scans, a row per state: its depth, its longest word, then its
+    // moves by symbols 1.. (a scan stops before a cell of symbol 0). A row is a power of two of
+    // entries, from a cache line on; 16-bit entries (a row of a 26-letter alphabet is one cache
+    // line) unless the states or words are too many or too long for them.
+    static constexpr size_t kDepth = 0, kLongestMatch = 1, kMoves = 2;
+    std::vector<uint16_t> narrowRows;
+    std::vector<uint32_t> wideRows;
+    size_t rowsStart = 0;
+    int32_t rowShift = 0;
     // The look-up before a scan, on alphabets small enough for its table (gram 0: none): a bit per
     // run of `gram` symbols, by the run's number in base `symbols`, set when some word or reversal
     // holds the run or lies inside it.
     int32_t gram = 0;
-    std::vector<uint64_t> runs;
+    std::vector<uint16_t> runs;
+    // The constants of MayPass<4> in SSE2, a copy per vector lane: the base, and its square beside a 1.
+    struct alignas(16) Lanes {
+        int16_t base[8] = {};
+        int32_t square[4] = {};
+    } lanes;
     size_t symbols = 0;
     int32_t longest = 0;
     bool blankBreaks = true;  // no filter word holds the blank character
+    uint16_t blankSymbol = 0;
     std::unordered_set<std::u16string> words;
 };
 

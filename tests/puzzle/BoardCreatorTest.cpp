@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GeneratorTestSupport.h"
 #include "ReferenceGenerators.h"
 #include "puzzle/BoardCreator.h"
+#include "puzzle/FilterAutomaton.h"
 #include "puzzle/FilterWordIndex.h"
 
 namespace lexigrid {
@@ -131,10 +134,12 @@ TEST(FilterWordIndex, AListSharesAnIndexOnlyWithAListEqualInEveryCodeUnit) {
     }
 }
 
-TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
-    Random random(42);
+// Random grids of "abcde " against random filter words of those letters and `extra` words, the
+// index's answer against the plain scan at every cell.
+void ExpectAgreesWithThePlainScan(Random& random, int rounds,
+                                  const std::function<std::vector<std::u16string>(int)>& extra) {
     const std::u16string letters = u"abcde ";
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const int32_t rows = random.Next(1, 8), cols = random.Next(1, 8);
         BoardConfig config = Config(rows, cols, {});
         const int words = random.Next(0, 6);
@@ -144,15 +149,7 @@ TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
             for (int k = 0; k < length; ++k) w.push_back(letters[static_cast<size_t>(random.Next(0, 5))]);
             config.filterWords.push_back(w);
         }
-        if (round % 10 == 0) config.filterWords.push_back(u"a b");  // blanks inside a word are letters too
-        // A word of many other letters makes the alphabet too large for four-letter runs (then three,
-        // then no look-up at all before the scan).
-        if (round % 3 != 0) {
-            std::u16string many;
-            for (char16_t c = 0; c < (round % 3 == 1 ? 40 : 110); ++c)
-                many.push_back(static_cast<char16_t>(0x4e00 + c));
-            config.filterWords.push_back(many);
-        }
+        for (auto& word : extra(round)) config.filterWords.push_back(std::move(word));
         Board board(rows, cols);
         for (auto& row : board.boardCharacters)
             for (auto& cell : row) cell = letters[static_cast<size_t>(random.Next(0, 6))];
@@ -162,6 +159,39 @@ TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
                 ASSERT_EQ(index.PassesThrough(board, r, c), reference::ClassicCheckForFilterWord(config, board, r, c))
                     << "round " << round << " cell " << r << "," << c;
     }
+}
+
+TEST(FilterWordIndex, AgreesWithThePlainScanOnRandomGrids) {
+    Random random(42);
+    ExpectAgreesWithThePlainScan(random, 300, [](int round) {
+        std::vector<std::u16string> extra;
+        if (round % 10 == 0) extra.push_back(u"a b");  // blanks inside a word are letters too
+        // A word of many other letters makes the alphabet too large for four-letter runs (then
+        // three, then no look-up at all before the scan).
+        if (round % 3 != 0) {
+            std::u16string many;
+            for (char16_t c = 0; c < (round % 3 == 1 ? 40 : 110); ++c)
+                many.push_back(static_cast<char16_t>(0x4e00 + c));
+            extra.push_back(many);
+        }
+        return extra;
+    });
+}
+
+TEST(FilterWordIndex, AgreesWithThePlainScanWhenTheAutomatonOutgrowsSixteenBits) {
+    // Long words of letters the grids never hold take the automaton past 65536 states, so the
+    // scans read its wide rows.
+    Random random(7);
+    std::vector<std::u16string> longWords;
+    for (int i = 0; i < 700; ++i) {
+        std::u16string w;
+        for (int k = 0; k < 64; ++k) w.push_back(static_cast<char16_t>(u'v' + random.Next(0, 5)));
+        longWords.push_back(w);
+    }
+    std::vector<std::u16string> withReversals = longWords;
+    for (const auto& w : longWords) withReversals.emplace_back(w.rbegin(), w.rend());
+    ASSERT_GT(FilterAutomaton(withReversals).StateCount(), 0x10000);
+    ExpectAgreesWithThePlainScan(random, 8, [&](int) { return longWords; });
 }
 
 }  // namespace
