@@ -13,14 +13,23 @@ public:
     // (without spending a draw).
     int32_t Next(int32_t minValue, int32_t maxValue) {
         if (maxValue - static_cast<int64_t>(minValue) <= 1) return minValue;
-        const uint64_t range = static_cast<uint64_t>(static_cast<int64_t>(maxValue) - minValue);
+        const auto range = static_cast<uint32_t>(static_cast<uint32_t>(maxValue) - static_cast<uint32_t>(minValue));
+        return static_cast<int32_t>(minValue + static_cast<int64_t>(Below(range)));
+    }
+    // Uniform integer in [0, range), range at least 2.
+    uint32_t Below(uint32_t range) {
+#if defined(__GNUC__)
+        // Opaque to the loop optimizer: a loop counting the range down would otherwise carry it as
+        // a 128-bit induction variable, in memory.
+        asm("" : "+r"(range));
+#endif
         // Lemire's multiply-and-reject: unbiased, and almost never needs a second draw.
         UInt128 m = static_cast<UInt128>(NextUInt64()) * range;
         if (static_cast<uint64_t>(m) < range) {
-            const uint64_t threshold = (0 - range) % range;
+            const uint64_t threshold = (0 - static_cast<uint64_t>(range)) % range;
             while (static_cast<uint64_t>(m) < threshold) m = static_cast<UInt128>(NextUInt64()) * range;
         }
-        return static_cast<int32_t>(minValue + static_cast<int64_t>(m >> 64));
+        return static_cast<uint32_t>(m >> 64);
     }
     // Uniform double in [0, 1), 53 random bits.
     double NextDouble() { return static_cast<double>(NextUInt64() >> 11) * 0x1.0p-53; }
