@@ -245,22 +245,26 @@ struct BoardCreator::Job {
         const auto length = static_cast<int32_t>(word.size());
         if (fits.Prepare(word)) {
             starts.Collect(fits.FirstOpen(), length);
-            return DrawSpans(board, word, [this, length](int32_t cell, int32_t way, int32_t& overlap) {
-                if (!fits.Fits(cell, way)) return false;
-                overlap = fits.Overlap(cell, way, length);
-                return overlap < length;
-            });
+            return DrawSpans(
+                board, word, [this](int32_t cell) { return fits.FittingDirections(cell); },
+                [this, length](int32_t cell, int32_t way, int32_t& overlap) {
+                    overlap = fits.Overlap(cell, way, length);
+                    return overlap < length;
+                });
         }
         starts.Collect(word[0], length);
-        return DrawSpans(board, word, [&](int32_t cell, int32_t way, int32_t& overlap) {
-            return lines.Fits(board, word, starts.At(cell), way, overlap);
-        });
+        return DrawSpans(
+            board, word, [](int32_t) { return 0xffu; },
+            [&](int32_t cell, int32_t way, int32_t& overlap) {
+                return lines.Fits(board, word, starts.At(cell), way, overlap);
+            });
     }
 
-    // The draws over the collected start cells and their directions; `fitsAt(cell, way, overlap)`
-    // says whether the word can be written there and how many of the span's cells it shares.
-    template <class FitsAt>
-    bool DrawSpans(Board& board, const std::u16string& word, FitsAt fitsAt) {
+    // The draws over the collected start cells and their directions; `mayFit(cell)` gives the
+    // directions (a bit each) worth testing from a cell, and `fitsAt(cell, way, overlap)` says
+    // whether the word can be written there and how many of the span's cells it shares.
+    template <class MayFit, class FitsAt>
+    bool DrawSpans(Board& board, const std::u16string& word, MayFit mayFit, FitsAt fitsAt) {
         // The draws are made on a local copy, which the compiler can keep in registers.
         Random draws = random;
         int32_t bestCell = -1, bestWay = 0, bestOverlap = -1;
@@ -275,10 +279,16 @@ struct BoardCreator::Job {
             // are drawn: their order is as uniformly random as in a draw over all eight.
             const auto& set = kDirectionSets[start.directions];
             std::array<uint8_t, 8> directions = set.directions;
-            for (int32_t left = set.count; left > 0; --left) {
+            // Those worth testing and not drawn yet: once none is left, the other draws are only
+            // made, nothing looked up (often from the start, when no direction fits).
+            uint32_t open = mayFit(start.cell) & start.directions;
+            int32_t left = set.count;
+            for (; open != 0; --left) {
                 const auto d = static_cast<size_t>(draws.Next(0, left));
                 const int32_t way = directions[d];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
+                if (!(open & (1u << way))) continue;
+                open &= ~(1u << way);
 
                 int32_t overlap = 0;
                 if (!fitsAt(start.cell, way, overlap)) continue;
@@ -299,6 +309,7 @@ struct BoardCreator::Job {
                     remaining = kPlacementCandidates;
                 }
             }
+            for (; left > 1; --left) draws.Below(static_cast<uint32_t>(left));
         }
         random = draws;
         return false;

@@ -147,15 +147,13 @@ bool SpanFits::Prepare(const std::u16string& word) {
     }
     // A start fits where, for every k, the cell k steps on is open for letter k: the AND of each
     // letter's board moved back by k steps.
-    for (size_t d = 0; d < fitting.size(); ++d) {
+    for (size_t d = 0; d < steps.size(); ++d) {
         const int32_t step = steps[d];
         const int32_t reach = static_cast<int32_t>(length - 1) * (step < 0 ? -step : step);
-        if (reach >= kMostCells) {
-            fitting[d] = {};
-            continue;
-        }
-        fitting[d] = step > 0 ? Fitting<true>(padded.data() + kPad, step, reach)
-                              : Fitting<false>(padded.data() + kPad, -step, reach);
+        const Bits fits = reach >= kMostCells ? Bits{}
+                          : step > 0          ? Fitting<true>(padded.data() + kPad, step, reach)
+                                              : Fitting<false>(padded.data() + kPad, -step, reach);
+        for (size_t i = 0; i < kLimbs; ++i) fitting[i][d] = fits[i];
     }
     return true;
 }

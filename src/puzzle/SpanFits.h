@@ -6,6 +6,10 @@
 
 #include "puzzle/Board.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexigrid {
 
 // The classic creator's answer to "could this word be written from this cell in this direction?"
@@ -31,7 +35,26 @@ public:
     const uint64_t* FirstOpen() const { return firstOpen.data(); }
     // Every cell of the span from `cell` in direction kGridDirections[d] is blank or holds the
     // prepared word's letter at that place.
-    bool Fits(int32_t cell, int32_t d) const { return (fitting[static_cast<size_t>(d)][cell >> 6] >> (cell & 63)) & 1; }
+    bool Fits(int32_t cell, int32_t d) const {
+        return (fitting[static_cast<size_t>(cell >> 6)][static_cast<size_t>(d)] >> (cell & 63)) & 1;
+    }
+    // The directions in which the span from `cell` fits, a bit per direction as in Fits.
+    uint32_t FittingDirections(int32_t cell) const {
+        const uint64_t* limbs = fitting[static_cast<size_t>(cell >> 6)].data();
+#if defined(__SSE2__)
+        // The cell's bit moved to the top of each limb, where movemask reads it, two directions a lane.
+        const __m128i up = _mm_cvtsi32_si128(63 - (cell & 63));
+        const auto pair = [&](size_t d) {
+            const __m128i moved = _mm_sll_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limbs + d)), up);
+            return static_cast<uint32_t>(_mm_movemask_pd(_mm_castsi128_pd(moved))) << d;
+        };
+        return pair(0) | pair(2) | pair(4) | pair(6);
+#else
+        uint32_t directions = 0;
+        for (uint32_t d = 0; d < 8; ++d) directions |= static_cast<uint32_t>((limbs[d] >> (cell & 63)) & 1) << d;
+        return directions;
+#endif
+    }
     // How many of the span's cells are taken.
     int32_t Overlap(int32_t cell, int32_t d, int32_t length) const {
         int32_t taken = 0;
@@ -73,9 +96,11 @@ private:
     std::array<char16_t, 256> keys{};
     std::array<uint8_t, 256> slots{};  // by Hash, probed onwards; 0 = empty, else slot + 1
     std::array<int32_t, 8> steps{};    // cell-number step of each direction
-    std::array<Bits, 8> fitting{};     // the prepared word's fitting start cells, by direction
+    // The prepared word's fitting start cells, by limb and then direction (a cell's directions
+    // are one limb of each of the eight).
+    std::array<std::array<uint64_t, 8>, kLimbs> fitting{};
     Bits firstOpen{};
-    std::vector<uint64_t> padded;      // a word's per-letter boards between runs of zero limbs
+    std::vector<uint64_t> padded;  // a word's per-letter boards between runs of zero limbs
 };
 
 }  // namespace lexigrid
