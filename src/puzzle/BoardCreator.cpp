@@ -270,10 +270,11 @@ struct BoardCreator::Job {
         int32_t bestCell = -1, bestWay = 0, bestOverlap = -1;
         int remaining = kPlacementCandidates;
 
-        while (starts.Count() != 0) {
+        StartCells::Pool pool = starts.Draw();
+        while (pool.Count() != 0) {
             // Order among the remaining cells does not matter: each draw is uniform over them.
-            const auto pick = static_cast<size_t>(draws.Next(0, static_cast<int32_t>(starts.Count())));
-            const StartCells::Start start = starts.Take(pick);
+            const auto pick = static_cast<size_t>(draws.Next(0, static_cast<int32_t>(pool.Count())));
+            const StartCells::Start start = pool.Take(pick);
 
             // Directions that would leave the grid are skipped without effect, so only the others
             // are drawn: their order is as uniformly random as in a draw over all eight.

@@ -31,11 +31,30 @@ public:
     // letter; grids of up to 256 cells.
     void Collect(const uint64_t* open, int32_t length);
     size_t Count() const { return count; }
-    // Removes the cell at `index` (the last one takes its place) and returns it.
-    Start Take(size_t index) {
-        const int32_t cell = cells[index];
-        cells[index] = cells[--count];
-        return {cell, current->cellMasks[static_cast<size_t>(cell)]};
+
+    // The collected cells as the draws take them, with what it reads in hand (so that a loop
+    // over the draws can keep it in registers). Taking from it leaves the collection spent.
+    class Pool {
+    public:
+        size_t Count() const { return count; }
+        // Removes the cell at `index` (the last one takes its place) and returns it.
+        Start Take(size_t index) {
+            const int32_t cell = cells[index];
+            cells[index] = cells[--count];
+            return {cell, masks[static_cast<size_t>(cell)]};
+        }
+
+    private:
+        friend class StartCells;
+        Pool(int32_t* cells, const uint8_t* masks, size_t count) : cells(cells), masks(masks), count(count) {}
+        int32_t* cells;
+        const uint8_t* masks;
+        size_t count;
+    };
+    Pool Draw() {
+        const size_t all = count;
+        count = 0;
+        return {cells.data(), current->cellMasks.data(), all};
     }
     Position At(int32_t cell) const { return Position(cell / cols, cell % cols); }
 
