@@ -280,17 +280,24 @@ struct BoardCreator::Job {
             // are drawn: their order is as uniformly random as in a draw over all eight.
             const auto& set = kDirectionSets[start.directions];
             std::array<uint8_t, 8> directions = set.directions;
-            // Those worth testing and not drawn yet: once none is left, the other draws are only
-            // made, nothing looked up (often from the start, when no direction fits).
-            uint32_t open = mayFit(start.cell) & start.directions;
-            int32_t left = set.count;
-            for (; open != 0; --left) {
+            // All of the start's draws first, keeping those worth testing in order with the draw
+            // each came from: no branch on what a draw hits.
+            const uint32_t open = mayFit(start.cell) & start.directions;
+            const Random before = draws;
+            std::array<uint8_t, 8> ways, lefts;
+            int32_t hits = 0;
+            for (int32_t left = set.count; left > 0; --left) {
                 const auto d = static_cast<size_t>(draws.Next(0, left));
-                const int32_t way = directions[d];
+                const uint8_t way = directions[d];
                 directions[d] = directions[static_cast<size_t>(left - 1)];
-                if (!(open & (1u << way))) continue;
-                open &= ~(1u << way);
-
+                ways[static_cast<size_t>(hits)] = way;
+                lefts[static_cast<size_t>(hits)] = static_cast<uint8_t>(left);
+                hits += static_cast<int32_t>((open >> way) & 1);
+            }
+            // As many as are open, each drawn once: known before the draws are.
+            const int32_t tests = kDirectionSets[open].count;
+            for (int32_t i = 0; i < tests; ++i) {
+                const int32_t way = ways[static_cast<size_t>(i)];
                 int32_t overlap = 0;
                 if (!fitsAt(start.cell, way, overlap)) continue;
                 --remaining;
@@ -302,7 +309,11 @@ struct BoardCreator::Job {
                 if (remaining == 0) {
                     const GridDirection step = kGridDirections[static_cast<size_t>(bestWay)];
                     if (PlaceWord(board, word, starts.At(bestCell), {step.row, step.col})) {
-                        random = draws;
+                        // The draws past this span's are not to be made: the generator is left as
+                        // it stood after it.
+                        random = before;
+                        for (int32_t left = set.count; left >= lefts[static_cast<size_t>(i)]; --left)
+                            random.Next(0, left);
                         return true;
                     }
                     // The refused span stays the best until a later one overlaps at least once.
@@ -310,7 +321,6 @@ struct BoardCreator::Job {
                     remaining = kPlacementCandidates;
                 }
             }
-            for (; left > 1; --left) draws.Below(static_cast<uint32_t>(left));
         }
         random = draws;
         return false;
