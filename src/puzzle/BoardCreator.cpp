@@ -182,6 +182,9 @@ struct BoardCreator::Job {
     SpanFits& fits = (*loan).fits;
     FilterWordIndex::Grid symbols;
     bool grownFromBlank = false;  // the board started blank and every letter went through PlaceWord
+    // The generator before a start's direction draws: kept here, in memory, so that the draws'
+    // own copy keeps its registers.
+    Random startDraws{0};
 
     Job(const BoardConfig& config, Random& random, std::shared_ptr<const FilterWordIndex> index = nullptr)
         : config(config), random(random), filter(index ? std::move(index) : FilterWordIndex::For(config.filterWords)) {}
@@ -283,7 +286,7 @@ struct BoardCreator::Job {
             // All of the start's draws first, keeping those worth testing in order with the draw
             // each came from: no branch on what a draw hits.
             const uint32_t open = mayFit(start.cell) & start.directions;
-            const Random before = draws;
+            startDraws = draws;
             std::array<uint8_t, 8> ways, lefts;
             int32_t hits = 0;
             for (int32_t left = set.count; left > 0; --left) {
@@ -311,7 +314,7 @@ struct BoardCreator::Job {
                     if (PlaceWord(board, word, starts.At(bestCell), {step.row, step.col})) {
                         // The draws past this span's are not to be made: the generator is left as
                         // it stood after it.
-                        random = before;
+                        random = startDraws;
                         for (int32_t left = set.count; left >= lefts[static_cast<size_t>(i)]; --left)
                             random.Next(0, left);
                         return true;
