@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/EventStore.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
@@ -125,6 +126,14 @@ std::filesystem::path FreshFolder() {
     return pattern;
 }
 
+// The event store commits on a thread of its own into the data folder: it is let go (which writes
+// what is queued and stops that thread) before the folder is removed, and the next game's events go
+// to a store in that game's folder.
+void RemoveFolder(const std::filesystem::path& folder) {
+    services::EventStore::SetInstance(nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 std::string Slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -163,7 +172,7 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         EXPECT_EQ(c.FoundWords.size(), 0u);
         EXPECT_EQ(game.CurrentDialog(), nullptr);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 // Started without the start-up scene, a regular level still draws its theme and its words from the
@@ -189,7 +198,7 @@ TEST(GameFlow, RegularLevelShowsItsThemeAndItsWords) {
         for (const auto& word : c.ActiveBoard->usedWords)
             EXPECT_NE(std::find(group->second.begin(), group->second.end(), word), group->second.end());
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
@@ -232,7 +241,7 @@ TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
         EXPECT_EQ(c.FoundWords.size(), words);
         EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
@@ -288,7 +297,7 @@ TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
         EXPECT_NEAR(c.TimeLeft, start, 0.2f);  // full again, running since the press
         EXPECT_EQ(Prefs::unlockedLevel(), 0);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, PausedLevelResumesInTheNextRun) {
@@ -325,7 +334,7 @@ TEST(GameFlow, PausedLevelResumesInTheNextRun) {
         EXPECT_EQ(c.ActiveSeqIndex, 2);
     }
     EXPECT_FALSE(saved.empty());
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, UnreadableSaveIsMovedAsideAndANewLevelStarts) {
@@ -337,7 +346,7 @@ TEST(GameFlow, UnreadableSaveIsMovedAsideAndANewLevelStarts) {
         EXPECT_TRUE(std::filesystem::exists(folder / "save_data.json.unreadable-1"));
         EXPECT_EQ(Slurp(folder / "save_data.json.unreadable-1"), "not a save {");
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
@@ -355,7 +364,7 @@ TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
         EXPECT_EQ(c.ActiveBoard, board);
         EXPECT_EQ(c.ActiveDifficulty->boardRowSize, board->rowSize);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 namespace {
@@ -413,7 +422,7 @@ TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
         EXPECT_EQ(c.OnWordSelected({1, 2}, {1, 0}, colour), std::u16string(u"dog"));
         EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
@@ -433,7 +442,7 @@ TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
         EXPECT_EQ(c.FoundWords.size(), 1u);
         EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
@@ -478,7 +487,7 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
         EXPECT_EQ(c.FoundWords.size(), 1u);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
 
 TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
@@ -499,5 +508,5 @@ TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
         EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
         EXPECT_FALSE(game.controller().isAllDialogsClosed);
     }
-    std::filesystem::remove_all(folder);
+    RemoveFolder(folder);
 }
