@@ -198,8 +198,9 @@ template <>
         w = _mm_insert_epi16(w, after[2 * s], 6);
         return w;
     };
-    // The row's cells are side by side (the eighth, past the window, is ignored).
-    const __m128i n0 = numbers(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell - 3)));
+    // The row too cell by cell: the checked cell was just written, and one wide load over that
+    // store would wait for it to retire rather than take its value from the store buffer.
+    const __m128i n0 = numbers(strided(LineStep(width, 0)));
     const __m128i n1 = numbers(strided(LineStep(width, 1)));
     const __m128i n2 = numbers(strided(LineStep(width, 2)));
     const __m128i n3 = numbers(strided(LineStep(width, 3)));
