@@ -259,6 +259,16 @@ struct BoardCreator::Job {
 
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
         const auto length = static_cast<int32_t>(word.size());
+        if (fits.AllBlank()) {
+            // Nothing to prepare: the start cells' own directions are the fitting ones.
+            starts.Collect(fits.Blanks().data(), length);
+            return DrawSpans(
+                board, word, [](int32_t) { return 0xffu; },
+                [](int32_t, int32_t, int32_t& overlap) {
+                    overlap = 0;
+                    return true;
+                });
+        }
         if (fits.Prepare(word)) {
             starts.Collect(fits.FirstOpen(), length);
             return DrawSpans(
