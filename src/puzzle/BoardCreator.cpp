@@ -185,6 +185,8 @@ struct BoardCreator::Job {
     // The generator before a start's direction draws: kept here, in memory, so that the draws'
     // own copy keeps its registers.
     Random startDraws{0};
+    std::shared_ptr<WordPlacement[]> placements;  // for the board being made
+    size_t placementCount = 0, placementsUsed = 0;
 
     Job(const BoardConfig& config, Random& random, std::shared_ptr<const FilterWordIndex> index = nullptr)
         : config(config), random(random), filter(index ? std::move(index) : FilterWordIndex::For(config.filterWords)) {}
@@ -239,13 +241,34 @@ struct BoardCreator::Job {
                 }
             }
         }
-        board.wordPlacements.push_back(std::make_shared<WordPlacement>(word, start, direction[0], direction[1]));
+        board.wordPlacements.push_back(NewPlacement(word, start, direction));
         board.usedWords.push_back(word);
         return true;
     }
 
+    // A board's placements come from one block made with it (they share its lifetime: a board
+    // and its copies hold them), rather than an allocation each.
+    std::shared_ptr<WordPlacement> NewPlacement(const std::u16string& word, Position start,
+                                                std::array<int32_t, 2> direction) {
+        if (placementsUsed >= placementCount)
+            return std::make_shared<WordPlacement>(word, start, direction[0], direction[1]);
+        WordPlacement& placement = placements[placementsUsed++];
+        placement = WordPlacement(word, start, direction[0], direction[1]);
+        return {placements, &placement};
+    }
+
     bool PlaceWordOnBoard(Board& board, const std::u16string& word) {
         const auto length = static_cast<int32_t>(word.size());
+        if (fits.AllBlank()) {
+            // Nothing to prepare: the start cells' own directions are the fitting ones.
+            starts.Collect(fits.Blanks().data(), length);
+            return DrawSpans(
+                board, word, [](int32_t) { return 0xffu; },
+                [](int32_t, int32_t, int32_t& overlap) {
+                    overlap = 0;
+                    return true;
+                });
+        }
         if (fits.Prepare(word)) {
             starts.Collect(fits.FirstOpen(), length);
             return DrawSpans(
@@ -332,6 +355,9 @@ struct BoardCreator::Job {
     void PlaceWordsOnBoard(Board& board, bool blankBoard) {
         Reset(board);
         grownFromBlank = blankBoard;
+        placementCount = config.words.size();
+        placementsUsed = 0;
+        placements = std::make_shared<WordPlacement[]>(placementCount);
         for (const auto& word : config.words) {
             if (word.empty()) {
                 engine::Debug::LogWarning("[Lexigrid] One of the words what an empty string.");

@@ -1,5 +1,7 @@
 #include "puzzle/SpanFits.h"
 
+#include <algorithm>
+
 #include "puzzle/GridDirections.h"
 
 #if defined(__SSE2__)
@@ -71,6 +73,10 @@ bool SpanFits::Reset(const Board& board, const std::vector<std::u16string>& word
     letters.resize(static_cast<size_t>(cells));
     for (size_t d = 0; d < steps.size(); ++d) steps[d] = kGridDirections[d].row * cols + kGridDirections[d].col;
     blank = {};
+    for (size_t limb = 0; limb < kLimbs; ++limb) {
+        const int32_t inLimb = std::clamp(cells - static_cast<int32_t>(limb * 64), 0, 64);
+        allCells[limb] = inLimb == 64 ? ~0ULL : (1ULL << inLimb) - 1;
+    }
     for (auto& bits : letterBits) bits = {};
     for (int32_t r = 0; r < rows; ++r) {
         const auto& row = board.boardCharacters[static_cast<size_t>(r)];

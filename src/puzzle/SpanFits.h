@@ -69,6 +69,8 @@ public:
     // The board as the last Reset and Set left it (when Reset said it could keep it).
     bool Usable() const { return usable; }
     const Bits& Blanks() const { return blank; }
+    // Every cell is blank (and the board usable): every span inside the grid fits, sharing no cell.
+    bool AllBlank() const { return usable && blank == allCells; }
     // One row of `bits`, bit c for column c; grids up to 64 columns.
     uint64_t Row(const Bits& bits, int32_t row) const {
         const int32_t first = row * cols, part = first & 63;
@@ -92,6 +94,7 @@ private:
     bool usable = false;
     std::vector<char16_t> letters;  // row-major
     Bits blank{};
+    Bits allCells{};
     std::vector<Bits> letterBits;  // by slot
     std::array<char16_t, 256> keys{};
     std::array<uint8_t, 256> slots{};  // by Hash, probed onwards; 0 = empty, else slot + 1
