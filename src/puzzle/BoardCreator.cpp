@@ -135,11 +135,16 @@ private:
     std::vector<char16_t> letters;  // row-major
 };
 
+// A blank cell of a span being written, and its place in the word.
+struct NewCell {
+    int32_t row, col, k;
+};
+
 // The views of the grid a job keeps up to date, kept per thread from board to board so that a
 // board does not allocate them anew (and what depends only on the grid's shape is kept too).
 struct JobScratch {
     StartCells starts;
-    std::vector<Position> written;
+    std::vector<NewCell> written;  // room for the longest span so far
     OccupiedLines lines;
     SpanFits fits;
     bool inUse = false;
@@ -177,7 +182,7 @@ struct BoardCreator::Job {
     std::shared_ptr<const FilterWordIndex> filter;
     ScratchLoan loan;
     StartCells& starts = (*loan).starts;
-    std::vector<Position>& written = (*loan).written;
+    std::vector<NewCell>& written = (*loan).written;
     OccupiedLines& lines = (*loan).lines;
     SpanFits& fits = (*loan).fits;
     FilterWordIndex::Grid symbols;
@@ -210,28 +215,34 @@ struct BoardCreator::Job {
 
     bool PlaceWord(Board& board, const std::u16string& word, Position start, std::array<int32_t, 2> direction) {
         const auto length = static_cast<int32_t>(word.size());
-        written.clear();
+        // Which of the span's cells are blank is too random a pattern to branch on: every cell is
+        // put down in the list and kept there only when blank.
+        if (written.size() < static_cast<size_t>(length)) written.resize(static_cast<size_t>(length));
+        size_t fresh = 0;
         for (int32_t k = 0; k < length; ++k) {
             const int32_t r = start.row + k * direction[0], c = start.col + k * direction[1];
-            if (board.At(r, c) == BlankChar) {
-                const char16_t letter = word[static_cast<size_t>(k)];
-                Write(board, r, c, letter);
-                written.emplace_back(r, c);
-                lines.Set(r, c, letter);
-                fits.Set(r, c, letter);
-                starts.Set(r, c, letter);
-            }
+            written[fresh] = {r, c, k};
+            fresh += board.At(r, c) == BlankChar;
+        }
+        for (size_t i = 0; i < fresh; ++i) {
+            const NewCell& cell = written[i];
+            const char16_t letter = word[static_cast<size_t>(cell.k)];
+            Write(board, cell.row, cell.col, letter);
+            lines.Set(cell.row, cell.col, letter);
+            fits.Set(cell.row, cell.col, letter);
+            starts.Set(cell.row, cell.col, letter);
         }
         if (!filter->empty()) {
             // On a board grown from blank by these checks no filter word stands yet, and one that
             // appears now must run through a newly written cell; the shared cells need no check.
             const bool newCellsOnly = grownFromBlank && filter->BlanksBreakWords();
-            const size_t checks = newCellsOnly ? written.size() : static_cast<size_t>(length);
+            const size_t checks = newCellsOnly ? fresh : static_cast<size_t>(length);
             for (size_t i = 0; i < checks; ++i) {
                 const int32_t r = newCellsOnly ? written[i].row : start.row + static_cast<int32_t>(i) * direction[0];
                 const int32_t c = newCellsOnly ? written[i].col : start.col + static_cast<int32_t>(i) * direction[1];
                 if (CheckForFilterWord(r, c)) {
-                    for (const auto& cell : written) {
+                    for (size_t j = 0; j < fresh; ++j) {
+                        const NewCell& cell = written[j];
                         Write(board, cell.row, cell.col, BlankChar);
                         lines.Set(cell.row, cell.col, BlankChar);
                         fits.Set(cell.row, cell.col, BlankChar);
