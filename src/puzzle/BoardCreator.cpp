@@ -206,10 +206,11 @@ struct BoardCreator::Job {
         if (!filter->empty()) symbols.Set(row, col, letter);
     }
 
-    void Reset(const Board& board) {
+    // `allBlank`: the board is known to be blank (a fresh attempt's), and its letters need no reading.
+    void Reset(const Board& board, bool allBlank = false) {
         // The line masks serve only grids the bit boards cannot hold.
-        lines.Reset(board, !fits.Reset(board, config.words));
-        starts.Reset(board);
+        lines.Reset(board, !fits.Reset(board, config.words, allBlank));
+        starts.Reset(board, allBlank);
         if (!filter->empty()) symbols = FilterWordIndex::Grid(*filter, board);
     }
 
@@ -364,7 +365,7 @@ struct BoardCreator::Job {
     }
 
     void PlaceWordsOnBoard(Board& board, bool blankBoard) {
-        Reset(board);
+        Reset(board, blankBoard);
         grownFromBlank = blankBoard;
         placementCount = config.words.size();
         placementsUsed = 0;

@@ -58,7 +58,7 @@ SpanFits::Bits Fitting(const uint64_t* at, int32_t step, int32_t reach) {
 
 }  // namespace
 
-bool SpanFits::Reset(const Board& board, const std::vector<std::u16string>& words) {
+bool SpanFits::Reset(const Board& board, const std::vector<std::u16string>& words, bool allBlank) {
     rows = board.rowSize;
     cols = board.columnSize;
     cells = rows * cols;
@@ -78,6 +78,11 @@ bool SpanFits::Reset(const Board& board, const std::vector<std::u16string>& word
         allCells[limb] = inLimb == 64 ? ~0ULL : (1ULL << inLimb) - 1;
     }
     for (auto& bits : letterBits) bits = {};
+    if (allBlank) {
+        std::fill(letters.begin(), letters.end(), BlankChar);
+        blank = allCells;
+        return true;
+    }
     for (int32_t r = 0; r < rows; ++r) {
         const auto& row = board.boardCharacters[static_cast<size_t>(r)];
         for (int32_t c = 0; c < cols; ++c) {

@@ -24,7 +24,8 @@ public:
 
     // Takes the board's letters, with boards made ahead for the letters of `words` (others are
     // made when first asked for); false when the grid is too large (or empty) for the bit boards.
-    bool Reset(const Board& board, const std::vector<std::u16string>& words);
+    // `allBlank`: the board is known to be blank, and its letters are not read.
+    bool Reset(const Board& board, const std::vector<std::u16string>& words, bool allBlank = false);
     // A letter written (BlankChar: the cell freed again).
     void Set(int32_t row, int32_t col, char16_t letter);
 

@@ -46,7 +46,7 @@ uint32_t AxisMask(int32_t at, int32_t size, int32_t length, bool rowAxis) {
 
 }  // namespace
 
-void StartCells::Reset(const Board& board) {
+void StartCells::Reset(const Board& board, bool allBlank) {
     if (board.rowSize != rows || board.columnSize != cols) {
         rows = std::max(board.rowSize, 0);
         cols = std::max(board.columnSize, 0);
@@ -59,8 +59,12 @@ void StartCells::Reset(const Board& board) {
     }
     letters.resize(static_cast<size_t>(rows * cols) + kSlack);
     auto out = letters.begin();
-    for (int32_t r = 0; r < rows; ++r)
-        out = std::copy_n(board.boardCharacters[static_cast<size_t>(r)].begin(), cols, out);
+    if (allBlank) {
+        std::fill_n(out, rows * cols, BlankChar);
+    } else {
+        for (int32_t r = 0; r < rows; ++r)
+            out = std::copy_n(board.boardCharacters[static_cast<size_t>(r)].begin(), cols, out);
+    }
     count = 0;
 }
 

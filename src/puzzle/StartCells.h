@@ -21,8 +21,9 @@ public:
         uint32_t directions;
     };
 
-    // Takes the board's letters (and its shape).
-    void Reset(const Board& board);
+    // Takes the board's letters (and its shape); `allBlank`: the board is known to be blank, and
+    // its letters are not read.
+    void Reset(const Board& board, bool allBlank = false);
     // A letter written (BlankChar: the cell freed again).
     void Set(int32_t row, int32_t col, char16_t letter) { letters[static_cast<size_t>(row * cols + col)] = letter; }
 
