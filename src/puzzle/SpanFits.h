@@ -58,10 +58,13 @@ public:
     }
     // How many of the span's cells are taken.
     int32_t Overlap(int32_t cell, int32_t d, int32_t length) const {
-        int32_t taken = 0;
-        for (int32_t k = 0, at = cell; k < length; ++k, at += steps[static_cast<size_t>(d)])
-            taken += static_cast<int32_t>((blank[static_cast<size_t>(at >> 6)] >> (at & 63)) & 1);
-        return length - taken;
+        // A pointer-wide cell number: no widening of the limb index on every cell.
+        const auto step = static_cast<intptr_t>(steps[static_cast<size_t>(d)]);
+        int32_t blanks = 0;
+        intptr_t at = cell;
+        for (int32_t k = length; k > 0; --k, at += step)
+            blanks += static_cast<int32_t>((blank[static_cast<size_t>(at >> 6)] >> (at & 63)) & 1);
+        return length - blanks;
     }
 
     static constexpr size_t kLimbs = kMostCells / 64;
