@@ -171,7 +171,7 @@ uint32_t FilterWordIndex::MayPass(const uint16_t* cells, int32_t at, int32_t wid
     return lines;
 }
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 template <>
 [[gnu::always_inline]] inline uint32_t FilterWordIndex::MayPass<4>(const uint16_t* cells, int32_t at,
                                                                    int32_t width) const {
@@ -208,14 +208,20 @@ template <>
     const uint16_t* bits = runs.data();
     auto gather = [bits](__m128i a, __m128i b) {
         const __m128i i = _mm_srli_epi32(a, 4), j = _mm_srli_epi32(b, 4);
-        __m128i g = _mm_cvtsi32_si128(bits[_mm_extract_epi16(i, 0)]);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 2)], 1);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 4)], 2);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(i, 6)], 3);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 0)], 4);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 2)], 5);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 4)], 6);
-        g = _mm_insert_epi16(g, bits[_mm_extract_epi16(j, 6)], 7);
+        // Two word numbers to a move out of the vector: a 64-bit move and a shift cost less than
+        // two word extractions.
+        const auto i01 = static_cast<uint64_t>(_mm_cvtsi128_si64(i));
+        const auto i23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(i, i)));
+        const auto j01 = static_cast<uint64_t>(_mm_cvtsi128_si64(j));
+        const auto j23 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(j, j)));
+        __m128i g = _mm_cvtsi32_si128(bits[static_cast<uint32_t>(i01)]);
+        g = _mm_insert_epi16(g, bits[i01 >> 32], 1);
+        g = _mm_insert_epi16(g, bits[static_cast<uint32_t>(i23)], 2);
+        g = _mm_insert_epi16(g, bits[i23 >> 32], 3);
+        g = _mm_insert_epi16(g, bits[static_cast<uint32_t>(j01)], 4);
+        g = _mm_insert_epi16(g, bits[j01 >> 32], 5);
+        g = _mm_insert_epi16(g, bits[static_cast<uint32_t>(j23)], 6);
+        g = _mm_insert_epi16(g, bits[j23 >> 32], 7);
         return g;
     };
     // 1 << (number & 15) as a float's exponent, converted back.
