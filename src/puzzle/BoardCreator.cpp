@@ -30,10 +30,10 @@ constexpr auto kDirectionSets = MakeDirectionSets();
 
 // Which cells are taken, as bit masks along every row, column and diagonal, so that checking a
 // span touches only its taken cells (an empty span, common on a young board, costs one AND): for
-// grids larger than SpanFits holds. Boards wider or taller than 64 cells are walked cell by cell.
+// grids larger than SpanFits holds (Reset's `wanted`). Without masks (not wanted, or a grid wider or
+// taller than 64 cells) spans are walked cell by cell.
 class OccupiedLines {
 public:
-    // Without masks (`wanted` false, or a grid past 64 cells a side) spans are walked cell by cell.
     void Reset(const Board& board, bool wanted) {
         rows = board.rowSize;
         cols = board.columnSize;
@@ -200,10 +200,19 @@ struct BoardCreator::Job {
         return !filter->empty() && filter->PassesThrough(symbols, row, col);
     }
 
-    // Letters go through here so that the filter's view of the grid stays current.
+    // Letters go through here so that the filter's view of the grid stays current (Fill's letters
+    // only need that one: nothing is placed after them).
     void Write(Board& board, int32_t row, int32_t col, char16_t letter) {
         board.boardCharacters[static_cast<size_t>(row)][static_cast<size_t>(col)] = letter;
         if (!filter->empty()) symbols.Set(row, col, letter);
+    }
+
+    // A word's letter written (BlankChar: taken back), and every view of the grid told.
+    void Place(Board& board, int32_t row, int32_t col, char16_t letter) {
+        Write(board, row, col, letter);
+        lines.Set(row, col, letter);
+        fits.Set(row, col, letter);
+        starts.Set(row, col, letter);
     }
 
     // `allBlank`: the board is known to be blank (a fresh attempt's), and its letters need no reading.
@@ -225,14 +234,8 @@ struct BoardCreator::Job {
             written[fresh] = {r, c, k};
             fresh += board.At(r, c) == BlankChar;
         }
-        for (size_t i = 0; i < fresh; ++i) {
-            const NewCell& cell = written[i];
-            const char16_t letter = word[static_cast<size_t>(cell.k)];
-            Write(board, cell.row, cell.col, letter);
-            lines.Set(cell.row, cell.col, letter);
-            fits.Set(cell.row, cell.col, letter);
-            starts.Set(cell.row, cell.col, letter);
-        }
+        for (size_t i = 0; i < fresh; ++i)
+            Place(board, written[i].row, written[i].col, word[static_cast<size_t>(written[i].k)]);
         if (!filter->empty()) {
             // On a board grown from blank by these checks no filter word stands yet, and one that
             // appears now must run through a newly written cell; the shared cells need no check.
@@ -242,13 +245,7 @@ struct BoardCreator::Job {
                 const int32_t r = newCellsOnly ? written[i].row : start.row + static_cast<int32_t>(i) * direction[0];
                 const int32_t c = newCellsOnly ? written[i].col : start.col + static_cast<int32_t>(i) * direction[1];
                 if (CheckForFilterWord(r, c)) {
-                    for (size_t j = 0; j < fresh; ++j) {
-                        const NewCell& cell = written[j];
-                        Write(board, cell.row, cell.col, BlankChar);
-                        lines.Set(cell.row, cell.col, BlankChar);
-                        fits.Set(cell.row, cell.col, BlankChar);
-                        starts.Set(cell.row, cell.col, BlankChar);
-                    }
+                    for (size_t j = 0; j < fresh; ++j) Place(board, written[j].row, written[j].col, BlankChar);
                     return false;
                 }
             }
@@ -381,7 +378,7 @@ struct BoardCreator::Job {
 
     // Every blank cell gets a letter that completes no filter word; false when none is left.
     bool Fill(Board& board) {
-        Random draws = random;  // a local copy, as in PlaceWordOnBoard
+        Random draws = random;  // a local copy, as in DrawSpans
         const bool filled = FillBlanks(board, draws);
         random = draws;
         return filled;

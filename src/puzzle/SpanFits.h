@@ -30,16 +30,13 @@ public:
     void Set(int32_t row, int32_t col, char16_t letter);
 
     // Works out where `word` fits; false when it cannot be told here (the grid is too large, or the
-    // words use more letters than the boards are kept for), and Fits and Overlap must not be asked.
+    // words use more letters than the boards are kept for), and FittingDirections and Overlap must
+    // not be asked.
     bool Prepare(const std::u16string& word);
     // The prepared word's open cells for its first letter (blank or holding it), four limbs.
     const uint64_t* FirstOpen() const { return firstOpen.data(); }
-    // Every cell of the span from `cell` in direction kGridDirections[d] is blank or holds the
-    // prepared word's letter at that place.
-    bool Fits(int32_t cell, int32_t d) const {
-        return (fitting[static_cast<size_t>(cell >> 6)][static_cast<size_t>(d)] >> (cell & 63)) & 1;
-    }
-    // The directions in which the span from `cell` fits, a bit per direction as in Fits.
+    // The directions (bit d for kGridDirections[d]) in which every cell of the span from `cell` is
+    // blank or holds the prepared word's letter at that place.
     uint32_t FittingDirections(int32_t cell) const {
         const uint64_t* limbs = fitting[static_cast<size_t>(cell >> 6)].data();
 #if defined(__SSE2__)

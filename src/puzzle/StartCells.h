@@ -31,7 +31,6 @@ public:
     // The same from `open`, four 64-bit limbs with a bit per cell that is blank or holds the first
     // letter; grids of up to 256 cells.
     void Collect(const uint64_t* open, int32_t length);
-    size_t Count() const { return count; }
 
     // The collected cells as the draws take them, with what it reads in hand (so that a loop
     // over the draws can keep it in registers). Taking from it leaves the collection spent.
