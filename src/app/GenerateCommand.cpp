@@ -18,6 +18,7 @@
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "app/OrderedWork.h"
+#include "app/WordSampler.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
@@ -114,31 +115,6 @@ bool AllUpperCase(const std::vector<std::u16string>& words) {
         for (char16_t c : w)
             if (engine::ToUpper(c) != c || engine::ToLower(c) == c) return false;
     return !words.empty();
-}
-
-// A sample sized to the grid, no chosen word inside a later one (as the game chooses).
-std::vector<std::u16string> SampleWords(const std::vector<std::u16string>& pool, int32_t rows, int32_t cols,
-                                        Random& random) {
-    const int32_t side = std::min(rows, cols);
-    const auto count = static_cast<size_t>(std::clamp(side - 2, 3, 20));
-    const auto longest = static_cast<size_t>(std::min(std::max(3, side - 2), std::max(rows, cols)));
-    std::vector<const std::u16string*> candidates;
-    for (const auto& w : pool)
-        if (w.size() <= longest) candidates.push_back(&w);
-    std::vector<std::u16string> chosen;
-    for (size_t i = 0; i < candidates.size() && chosen.size() < count; ++i) {
-        const auto j =
-            static_cast<size_t>(random.Next(static_cast<int32_t>(i), static_cast<int32_t>(candidates.size())));
-        std::swap(candidates[i], candidates[j]);
-        const std::u16string& w = *candidates[i];
-        const bool holdsChosen = std::any_of(
-            chosen.begin(), chosen.end(), [&](const std::u16string& c) { return w.find(c) != std::u16string::npos; });
-        if (!holdsChosen) chosen.push_back(w);
-    }
-    if (chosen.empty())
-        throw CommandError{kUsageError,
-                           "no word of the list fits a " + std::to_string(rows) + "x" + std::to_string(cols) + " grid"};
-    return chosen;
 }
 
 std::string Joined(const std::vector<std::u16string>& words) {
@@ -300,6 +276,10 @@ int Generate(const GenerateOptions& options) {
         for (auto& w : DefaultWordPool())
             if (!matcher.ContainsAny(w)) pool.push_back(std::move(w));
     }
+    const WordSampler sampler(pool, options.rows, options.cols);
+    if (given.empty() && !options.level.requested() && sampler.empty())
+        throw CommandError{kUsageError, "no word of the list fits a " + std::to_string(options.rows) + "x" +
+                                            std::to_string(options.cols) + " grid"};
 
     const uint64_t baseSeed = options.seed.value_or(RandomSource::ClockSeed());
     const bool separateFiles = options.output.format == BoardFormat::Svg && options.count > 1;
@@ -341,7 +321,7 @@ int Generate(const GenerateOptions& options) {
         } else {
             config.rowSize = options.rows;
             config.columnSize = options.cols;
-            config.words = given.empty() ? SampleWords(pool, options.rows, options.cols, random) : given;
+            config.words = given.empty() ? sampler.Draw(random) : given;
             config.randomCharacters = options.fill.value_or(AllUpperCase(config.words) ? u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                                                        : u"abcdefghijklmnopqrstuvwxyz");
             config.algoTimeoutInMilliseconds = options.timeoutMs;

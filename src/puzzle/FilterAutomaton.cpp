@@ -1,7 +1,6 @@
 #include "puzzle/FilterAutomaton.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace lexigrid {
 
@@ -9,6 +8,7 @@ FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
     // One symbol per distinct code unit of the words.
     std::vector<char16_t> units;
     for (const auto& word : words) units.insert(units.end(), word.begin(), word.end());
+    const size_t codeUnits = units.size();
     std::sort(units.begin(), units.end());
     units.erase(std::unique(units.begin(), units.end()), units.end());
     for (char16_t c : units) {
@@ -17,8 +17,14 @@ FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
         else otherSymbols.emplace_back(c, id);
     }
 
-    // Trie first (-1 = no edge), then failure links turn it into a complete automaton.
+    // Trie first (-1 = no edge), then failure links turn it into a complete automaton. A state per
+    // code unit at most: a list of the usual size gets its tables once instead of copied as they
+    // grow (a long list shares prefixes, so that bound would be far too much for it).
     const auto width = static_cast<size_t>(symbolCount);
+    const size_t mostStates = codeUnits + 1;
+    if (mostStates * width <= (size_t{1} << 20)) next.reserve(mostStates * width);
+    depth.reserve(mostStates);
+    longestMatch.reserve(mostStates);
     next.assign(width, -1);
     for (const auto& word : words) {
         int32_t state = 0;
@@ -38,15 +44,15 @@ FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
     // Breadth first, so a state's failure state is complete before the state itself; a missing
     // edge takes the failure state's edge.
     std::vector<int32_t> fail(depth.size(), 0);
-    std::deque<int32_t> queue;
+    std::vector<int32_t> queue;  // every state but the start enters once
+    queue.reserve(depth.size());
     for (size_t s = 0; s < width; ++s) {
         int32_t& edge = next[s];
         if (edge < 0) edge = 0;
         else queue.push_back(edge);
     }
-    while (!queue.empty()) {
-        const auto state = static_cast<size_t>(queue.front());
-        queue.pop_front();
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto state = static_cast<size_t>(queue[head]);
         const auto failState = static_cast<size_t>(fail[state]);
         longestMatch[state] = std::max(longestMatch[state], longestMatch[failState]);
         for (size_t s = 0; s < width; ++s) {

@@ -185,7 +185,17 @@ void LexigridData::LoadWordCollection() {
 std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view text, char separator,
                                                              const FilterWordMatcher& filter, int32_t longest) {
     std::vector<std::u16string> words;
-    std::unordered_set<std::u16string> seen;
+    // The words kept so far, by their place in `words`: no second copy of each word.
+    struct Hash {
+        const std::vector<std::u16string>* words;
+        size_t operator()(size_t i) const { return std::hash<std::u16string>{}((*words)[i]); }
+    };
+    struct Same {
+        const std::vector<std::u16string>* words;
+        bool operator()(size_t a, size_t b) const { return (*words)[a] == (*words)[b]; }
+    };
+    std::unordered_set<size_t, Hash, Same> seen(std::min<size_t>(text.size() / 4, 1u << 16), Hash{&words},
+                                                Same{&words});
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
@@ -195,8 +205,8 @@ std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view te
         if (piece.empty() || piece.find(' ') != std::string_view::npos) continue;
         std::u16string word = engine::Utf8ToUtf16(piece);
         if (static_cast<int32_t>(word.size()) > longest || filter.ContainsAny(word)) continue;
-        if (!seen.insert(word).second) continue;
         words.push_back(std::move(word));
+        if (!seen.insert(words.size() - 1).second) words.pop_back();
     }
     return words;
 }

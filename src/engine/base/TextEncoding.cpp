@@ -94,9 +94,19 @@ bool IsUtf8Text(std::string_view text) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view text) {
+    // Decoded straight into the result: word lists convert thousands of short words.
     std::u16string out;
     out.reserve(text.size());
-    for (char32_t cp : Utf8ToCodePoints(text)) AppendUtf16(out, cp);
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const auto b = static_cast<unsigned char>(text[i]); b < 0x80) {
+            out.push_back(static_cast<char16_t>(b));
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        AppendUtf16(out, DecodeAt(text, i, cp) ? cp : kReplacement);
+    }
     return out;
 }
 
