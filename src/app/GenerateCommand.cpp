@@ -18,6 +18,7 @@
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "app/OrderedWork.h"
+#include "app/WorkerCrew.h"
 #include "app/WordSampler.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
@@ -245,6 +246,8 @@ struct GeneratedPage {
 };
 
 int Generate(const GenerateOptions& options) {
+    // Started first: the threads come up while the lists are read and checked.
+    WorkerCrew crew(options.count <= 1 ? 1 : std::min(options.jobs, options.count));
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
@@ -377,7 +380,7 @@ int Generate(const GenerateOptions& options) {
         if (separateFiles) Write(NumberedPath(*options.out, i + 1), done.page);
         else output->Write(done.page);
     };
-    OrderedWork<GeneratedPage>::Run(options.count, options.jobs, produce, consume);
+    OrderedWork<GeneratedPage>::Run(options.count, crew, produce, consume);
     if (output) output->Finish();
     return 0;
 }

@@ -7,9 +7,9 @@
 #include <exception>
 #include <functional>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "app/WorkerCrew.h"
 
 namespace lexigrid {
 
@@ -30,7 +30,13 @@ public:
     using Consume = std::function<void(int32_t, Result&)>;
 
     static void Run(int32_t count, int threads, const Produce& produce, const Consume& consume) {
-        if (threads <= 1 || count <= 1) {
+        WorkerCrew crew(count <= 1 ? 1 : std::min(threads, count));
+        Run(count, crew, produce, consume);
+    }
+
+    // The same on a crew started earlier (see WorkerCrew), once.
+    static void Run(int32_t count, WorkerCrew& crew, const Produce& produce, const Consume& consume) {
+        if (crew.size() <= 1 || count <= 1) {
             Result result{};
             for (int32_t i = 0; i < count; ++i) {
                 produce(i, result);
@@ -38,10 +44,11 @@ public:
             }
             return;
         }
-        const auto workers = static_cast<int32_t>(std::min(threads, count));
+        const auto workers = static_cast<int32_t>(std::min(crew.size(), count));
         const int32_t chunk = std::clamp<int32_t>(count / (workers * 8), 1, 8);
         OrderedWork work(count, chunk, static_cast<int32_t>(workers) * kWindowPerWorker, produce, consume);
-        work.RunOn(workers);
+        crew.Run([&work] { work.Work(); });
+        if (work.failure) std::rethrow_exception(work.failure);
     }
 
 private:
@@ -65,21 +72,6 @@ private:
           consume(consume),
           slots(static_cast<size_t>(this->window)),
           limit(chunks) {}
-
-    void RunOn(int32_t threads) {
-        std::vector<std::thread> helpers;
-        helpers.reserve(static_cast<size_t>(threads - 1));
-        for (int32_t t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back([this] { Work(); });
-            } catch (const std::system_error&) {
-                break;  // the system gives no more threads: those there are do the work
-            }
-        }
-        Work();
-        for (auto& t : helpers) t.join();
-        if (failure) std::rethrow_exception(failure);
-    }
 
     void Work() {
         for (int32_t c = Claim(); c >= 0; c = Claim()) {
