@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -17,10 +18,11 @@ namespace lexigrid {
 // and hands each result to consume(i, result) in index order, one call at a time, as soon as the next
 // one is done. There is no consumer thread: whichever worker finds the next result ready takes the
 // writing turn and consumes every result that is ready in order, so all threads make results and
-// none waits for another to hand over. A result object is used again for a later item (produce
-// overwrites it and can keep its buffers), so no thread frees what another allocated. Workers take a
-// few consecutive items at a time (fewer hand-overs) and run a bounded number of items ahead of the
-// consumed ones, so memory does not grow with the count. A failure of produce(i) is rethrown on the
+// none waits for another to hand over. A result object is used again, once consumed, by the worker
+// that made it (produce overwrites it and can keep its buffers), so no thread frees what another
+// allocated, and the buffers in use are those of the items in flight. Workers take a few consecutive
+// items at a time (fewer hand-overs) and run a bounded number of items ahead of the consumed ones, so
+// memory does not grow with the count. A failure of produce(i) is rethrown on the
 // calling thread after every earlier item was consumed, a failure of consume as it happens; the
 // remaining work is abandoned.
 template <class Result>
@@ -46,7 +48,7 @@ public:
         }
         const auto workers = static_cast<int32_t>(std::min(crew.size(), count));
         const int32_t chunk = std::clamp<int32_t>(count / (workers * 8), 1, 8);
-        OrderedWork work(count, chunk, static_cast<int32_t>(workers) * kWindowPerWorker, produce, consume);
+        OrderedWork work(count, chunk, static_cast<int32_t>(workers) * kWindowPerWorker, crew.size(), produce, consume);
         crew.Run([&work] { work.Work(); });
         if (work.failure) std::rethrow_exception(work.failure);
     }
@@ -56,14 +58,22 @@ private:
     // that needs many attempts, another program taking the core) stalls nobody else.
     static constexpr int32_t kWindowPerWorker = 8;
 
-    struct Slot {
-        std::atomic<bool> ready{false};
-        std::vector<Result> results;  // of the chunk's items, kept for the chunk that uses the slot next
-        size_t made = 0;              // results of this chunk: all, or those before a failure
+    // A chunk's results, made by one worker and used again by it once consumed: the worker keeps
+    // its buffers in its own heap, and holds as many batches as it has chunks waiting.
+    struct Batch {
+        std::vector<Result> results;
+        size_t made = 0;  // results of this chunk: all, or those before a failure
         std::exception_ptr failure;
+        std::atomic<bool> waiting{false};  // made and not consumed yet
     };
 
-    OrderedWork(int32_t count, int32_t chunk, int32_t window, const Produce& produce, const Consume& consume)
+    struct Slot {
+        std::atomic<bool> ready{false};
+        Batch* batch = nullptr;  // set before ready
+    };
+
+    OrderedWork(int32_t count, int32_t chunk, int32_t window, int threads, const Produce& produce,
+                const Consume& consume)
         : count(count),
           chunk(chunk),
           chunks((count + chunk - 1) / chunk),
@@ -71,24 +81,36 @@ private:
           produce(produce),
           consume(consume),
           slots(static_cast<size_t>(this->window)),
+          batches(static_cast<size_t>(threads)),
           limit(chunks) {}
 
     void Work() {
+        auto& mine = batches[static_cast<size_t>(workers.fetch_add(1))];
         for (int32_t c = Claim(); c >= 0; c = Claim()) {
-            Slot& slot = slots[static_cast<size_t>(c % window)];
+            Batch& batch = FreeBatch(mine);
             const int32_t first = c * chunk, last = std::min(count, first + chunk);
-            slot.results.resize(std::max(slot.results.size(), static_cast<size_t>(last - first)));
-            slot.made = 0;
+            batch.results.resize(std::max(batch.results.size(), static_cast<size_t>(last - first)));
+            batch.made = 0;
+            batch.failure = nullptr;
             try {
-                for (int32_t i = first; i < last; ++i, ++slot.made) produce(i, slot.results[slot.made]);
+                for (int32_t i = first; i < last; ++i, ++batch.made) produce(i, batch.results[batch.made]);
             } catch (...) {
-                slot.failure = std::current_exception();
+                batch.failure = std::current_exception();
                 // Later chunks will not be used: start no more. Earlier ones are still consumed.
                 for (int32_t l = limit.load(); c + 1 < l && !limit.compare_exchange_weak(l, c + 1);) {}
             }
+            batch.waiting.store(true);
+            Slot& slot = slots[static_cast<size_t>(c % window)];
+            slot.batch = &batch;
             slot.ready.store(true);
             ConsumeReady();
         }
+    }
+
+    static Batch& FreeBatch(std::vector<std::unique_ptr<Batch>>& mine) {
+        for (auto& batch : mine)
+            if (!batch->waiting.load()) return *batch;
+        return *mine.emplace_back(std::make_unique<Batch>());
     }
 
     // The next chunk to make, once its slot is free; -1 when there is none (or the work was abandoned).
@@ -133,18 +155,20 @@ private:
             for (int32_t c = consumed.load(); c < chunks && !stopped.load(); c = consumed.load()) {
                 Slot& slot = slots[static_cast<size_t>(c % window)];
                 if (!slot.ready.load()) break;
+                Batch& batch = *slot.batch;
                 try {
-                    for (size_t k = 0; k < slot.made; ++k)
-                        consume(c * chunk + static_cast<int32_t>(k), slot.results[k]);
+                    for (size_t k = 0; k < batch.made; ++k)
+                        consume(c * chunk + static_cast<int32_t>(k), batch.results[k]);
                 } catch (...) {
                     Stop(std::current_exception());
                     break;
                 }
-                if (slot.failure) {
-                    Stop(slot.failure);
+                if (batch.failure) {
+                    Stop(batch.failure);
                     break;
                 }
                 slot.ready.store(false);
+                batch.waiting.store(false);
                 consumed.store(c + 1);
                 WakeRoomWaiter();
             }
@@ -158,7 +182,9 @@ private:
     const int32_t window;  // in chunks
     const Produce& produce;
     const Consume& consume;
-    std::vector<Slot> slots;           // chunk c waits in slots[c % window]
+    std::vector<Slot> slots;                                   // chunk c waits in slots[c % window]
+    std::vector<std::vector<std::unique_ptr<Batch>>> batches;  // each worker's
+    std::atomic<int> workers{0};
     std::atomic<int32_t> next{0};      // the next chunk to hand out
     std::atomic<int32_t> limit;        // chunks from here on are not made
     std::atomic<int32_t> consumed{0};  // chunks
