@@ -1,11 +1,11 @@
 #include "services/LocalCrashReporter.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <cerrno>
 #include <chrono>
@@ -82,6 +82,35 @@ struct FixedBuffer {
     }
 };
 
+// The return addresses on the stack, from the caller's frame on. The unwinder is linked into the
+// program, so nothing is loaded on first use (backtrace() loads a library, which a handler must not
+// do, and warming it up costs every start of the program).
+struct Frames {
+    void** at;
+    int most;
+    int count;
+    bool skipped;  // this function's own frame
+};
+
+[[gnu::noinline]] int CaptureFrames(void** at, int most) {
+    Frames frames{at, most, 0, false};
+    _Unwind_Backtrace(
+        [](_Unwind_Context* context, void* data) {
+            auto& f = *static_cast<Frames*>(data);
+            if (!f.skipped) {
+                f.skipped = true;
+                return _URC_NO_REASON;
+            }
+            if (f.count >= f.most) return _URC_END_OF_STACK;
+            const auto ip = _Unwind_GetIP(context);
+            if (ip == 0) return _URC_END_OF_STACK;
+            f.at[f.count++] = reinterpret_cast<void*>(ip);
+            return _URC_NO_REASON;
+        },
+        &frames);
+    return frames.count;
+}
+
 void OnFatalSignal(int signal, siginfo_t*, void*) {
     int fd = OpenFatalFile();
     if (fd >= 0) {
@@ -98,7 +127,7 @@ void OnFatalSignal(int signal, siginfo_t*, void*) {
         line.Put(name);
         line.Put("\",\"stackTrace\":\"");
         void* frames[64];
-        int n = backtrace(frames, 64);
+        int n = CaptureFrames(frames, 64);
         for (int i = 1; i < n; ++i) {  // frame 0 is this handler
             line.Put(" @ ");
             Dl_info info{};
@@ -182,10 +211,6 @@ void LocalCrashReporter::InstallFatalSignalHandlers(const std::filesystem::path&
     if (old >= 0) ::close(old);
     std::memcpy(fatalFolder, folder.c_str(), folder.size() + 1);
     std::memcpy(fatalPath, path.c_str(), path.size() + 1);
-
-    // backtrace loads its unwinder on first use, which must not happen inside the handler.
-    void* warmUp[4];
-    backtrace(warmUp, 4);
 
     stack_t stack{};
     stack.ss_sp = altStack;
