@@ -1,7 +1,8 @@
 #include "words/LexigridData.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -182,20 +183,61 @@ void LexigridData::LoadWordCollection() {
     dataToProcess.reset();
 }
 
+namespace {
+
+// The words of a list kept so far, by their place in it, in one open-addressed table: no node and
+// no second copy per word (lists are parsed at every start).
+class SeenWords {
+public:
+    SeenWords(const std::vector<std::u16string>& words, size_t expected) : words(words) {
+        size_t size = 64;
+        while (size < 2 * std::min<size_t>(expected, size_t{1} << 16)) size *= 2;
+        slots.assign(size, kEmpty);
+    }
+
+    // Keeps the list's last word unless an earlier one is the same (false then).
+    bool AddLast() {
+        if (2 * (kept + 1) > slots.size()) Grow();
+        const auto index = static_cast<uint32_t>(words.size() - 1);
+        const size_t mask = slots.size() - 1;
+        for (size_t at = Hash(index) & mask;; at = (at + 1) & mask) {
+            if (slots[at] == kEmpty) {
+                slots[at] = index;
+                ++kept;
+                return true;
+            }
+            if (words[slots[at]] == words[index]) return false;
+        }
+    }
+
+private:
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    size_t Hash(uint32_t index) const { return std::hash<std::u16string_view>{}(words[index]); }
+
+    void Grow() {
+        std::vector<uint32_t> old(slots.size() * 2, kEmpty);
+        old.swap(slots);
+        const size_t mask = slots.size() - 1;
+        for (uint32_t index : old) {
+            if (index == kEmpty) continue;
+            size_t at = Hash(index) & mask;
+            while (slots[at] != kEmpty) at = (at + 1) & mask;
+            slots[at] = index;
+        }
+    }
+
+    const std::vector<std::u16string>& words;
+    std::vector<uint32_t> slots;
+    size_t kept = 0;
+};
+
+}  // namespace
+
 std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view text, char separator,
                                                              const FilterWordMatcher& filter, int32_t longest) {
     std::vector<std::u16string> words;
-    // The words kept so far, by their place in `words`: no second copy of each word.
-    struct Hash {
-        const std::vector<std::u16string>* words;
-        size_t operator()(size_t i) const { return std::hash<std::u16string>{}((*words)[i]); }
-    };
-    struct Same {
-        const std::vector<std::u16string>* words;
-        bool operator()(size_t a, size_t b) const { return (*words)[a] == (*words)[b]; }
-    };
-    std::unordered_set<size_t, Hash, Same> seen(std::min<size_t>(text.size() / 4, 1u << 16), Hash{&words},
-                                                Same{&words});
+    SeenWords seen(words, text.size() / 4);
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
@@ -206,7 +248,7 @@ std::vector<std::u16string> LexigridData::ParseCategoryWords(std::string_view te
         std::u16string word = engine::Utf8ToUtf16(piece);
         if (static_cast<int32_t>(word.size()) > longest || filter.ContainsAny(word)) continue;
         words.push_back(std::move(word));
-        if (!seen.insert(words.size() - 1).second) words.pop_back();
+        if (!seen.AddLast()) words.pop_back();
     }
     return words;
 }

@@ -34,6 +34,21 @@ TEST(LexigridDataParsing, CategoryLoaderRules) {
     EXPECT_TRUE(Parse("word", 0).empty());
 }
 
+TEST(LexigridDataParsing, ALongListOfShortWordsKeepsEachWordOnceInOrder) {
+    // Short words give more words than the text's size suggests: the seen-set grows while parsing.
+    std::string text;
+    Words expected;
+    for (char a = 'a'; a <= 'z'; ++a) {
+        text += std::string(1, a) + "|";
+        expected.push_back(std::u16string(1, static_cast<char16_t>(a)));
+        for (char b = 'a'; b <= 'z'; ++b) {
+            text += std::string{a, b} + "|" + std::string(1, a) + "|";
+            expected.push_back({static_cast<char16_t>(a), static_cast<char16_t>(b)});
+        }
+    }
+    EXPECT_EQ(Parse(text + text, 10, {}, '|'), expected);
+}
+
 TEST(LexigridDataParsing, FilterWordsDropWordsAnywhereInside) {
     const Words filter = {u"abc", u"zz"};
     EXPECT_EQ(Parse("abc\nxabcx\nxxabc\nabcxx\nabxc\nfizzy\nbuzz\nab\n", 10, filter), (Words{u"abxc", u"ab"}));
