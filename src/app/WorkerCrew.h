@@ -34,8 +34,8 @@ private:
     const int planned;
     std::atomic<int> state{0};  // kWaiting, kWorking, kHome
     const std::function<void()>* job = nullptr;
-    std::thread starter;               // starts `others`, then helps
-    std::vector<std::thread> others;   // owned by the starter until it joins them
+    std::thread starter;              // starts `others`, then helps
+    std::vector<std::thread> others;  // owned by the starter until it joins them
 };
 
 }  // namespace lexigrid
