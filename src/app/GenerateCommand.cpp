@@ -342,7 +342,7 @@ int Generate(const GenerateOptions& options) {
         // A level's board brings its own filter list; the others share the run's, and its index.
         if (options.algo == "classic")
             board = options.level.requested() ? BoardCreator::GenerateBoard(config, random, budget)
-                                              : BoardCreator::GenerateBoard(config, random, budget, kept.filterIndex);
+                                              : BoardCreator::GenerateBoard(config, random, budget, *kept.filterIndex);
         else
             board = NewBoardCreatorHelper::GenerateBoard(config, true, options.algo == "linescan25" ? 0.25f : 0.5f,
                                                          random, budget);

@@ -179,7 +179,8 @@ private:
 struct BoardCreator::Job {
     const BoardConfig& config;
     Random& random;
-    std::shared_ptr<const FilterWordIndex> filter;
+    std::shared_ptr<const FilterWordIndex> owned;  // when the job looked the index up itself
+    const FilterWordIndex* filter;
     ScratchLoan loan;
     StartCells& starts = (*loan).starts;
     std::vector<NewCell>& written = (*loan).written;
@@ -193,8 +194,11 @@ struct BoardCreator::Job {
     std::shared_ptr<WordPlacement[]> placements;  // for the board being made
     size_t placementCount = 0, placementsUsed = 0;
 
-    Job(const BoardConfig& config, Random& random, std::shared_ptr<const FilterWordIndex> index = nullptr)
-        : config(config), random(random), filter(index ? std::move(index) : FilterWordIndex::For(config.filterWords)) {}
+    Job(const BoardConfig& config, Random& random, const FilterWordIndex* index = nullptr)
+        : config(config),
+          random(random),
+          owned(index ? nullptr : FilterWordIndex::For(config.filterWords)),
+          filter(index ? index : owned.get()) {}
 
     bool CheckForFilterWord(int32_t row, int32_t col) const {
         return !filter->empty() && filter->PassesThrough(symbols, row, col);
@@ -435,12 +439,16 @@ void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoard
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
                                                    const AttemptBudget& budget) {
-    return GenerateBoard(boardConfig, random, budget, nullptr);
+    return Generate(boardConfig, random, budget, nullptr);
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,
-                                                   const AttemptBudget& budget,
-                                                   std::shared_ptr<const FilterWordIndex> filter) {
+                                                   const AttemptBudget& budget, const FilterWordIndex& filter) {
+    return Generate(boardConfig, random, budget, &filter);
+}
+
+std::shared_ptr<Board> BoardCreator::Generate(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget,
+                                              const FilterWordIndex* filter) {
     // Longest first; stable, so equal lengths keep their order. An insertion sort: a board has a few
     // dozen words at most, and it needs no buffer.
     auto& words = boardConfig.words;
@@ -451,7 +459,7 @@ std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Ran
         for (; j > 0 && words[j - 1].size() < word.size(); --j) words[j] = std::move(words[j - 1]);
         words[j] = std::move(word);
     }
-    Job job(boardConfig, random, std::move(filter));
+    Job job(boardConfig, random, filter);
     std::shared_ptr<Board> best, last;
     for (int attempts = 0; !budget.Exhausted(attempts); ++attempts) {
         last = std::make_shared<Board>(boardConfig.rowSize, boardConfig.columnSize);

@@ -42,9 +42,11 @@ public:
     // the best board or null when a blank cell cannot be filled without forming a filter word.
     static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget);
     // The same with the index of boardConfig.filterWords given (FilterWordIndex::For of that list), for
-    // callers that make many boards from one list and would otherwise have it looked up per board.
+    // callers that make many boards from one list and would otherwise have it looked up per board. The
+    // caller keeps it alive; nothing here counts references to it, which threads making boards side by
+    // side would otherwise all write to.
     static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget,
-                                                std::shared_ptr<const FilterWordIndex> filter);
+                                                const FilterWordIndex& filter);
     // Seeded from the clock (or the RandomSource override), budget from the config.
     static std::shared_ptr<Board> GenerateBoard(BoardConfig& boardConfig);
 
@@ -60,6 +62,9 @@ public:
 
 private:
     struct Job;
+    // The index given, or null to look it up.
+    static std::shared_ptr<Board> Generate(BoardConfig& boardConfig, Random& random, const AttemptBudget& budget,
+                                           const FilterWordIndex* filter);
 };
 
 }  // namespace lexigrid

@@ -47,6 +47,22 @@ def peak_run(command):
         return int(report.read().split()[-1])
 
 
+def together(command, copies, alone):
+    """The sum of the speeds of `copies` runs of command started at once, each against `alone` seconds."""
+    start = time.perf_counter()
+    pending = {subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
+               for _ in range(copies)}
+    speed = 0.0
+    while pending:
+        pid, status = os.wait()
+        if pid in pending:
+            pending.remove(pid)
+            if os.waitstatus_to_exitcode(status) != 0:
+                sys.exit(f"{' '.join(command)} failed")
+            speed += alone / (time.perf_counter() - start)
+    return speed
+
+
 def median_run(command, runs=3):
     results = [run_timed(command) for _ in range(runs)]
     return statistics.median(r[0] for r in results), max(r[1] for r in results)
@@ -179,6 +195,15 @@ def main():
     one, many = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
     print(f"5000 boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
           f"speed-up {statistics.median(p[0] / p[1] for p in pairs):.1f}x (median of {len(pairs)} pairs)")
+    # What the machine gives: as many single-thread runs at once as there are cores, each run's speed
+    # taken against a run alone. Shared caches and host threads make a busy core slower than an idle
+    # one; that sum of speeds and the time a run spends outside its boards bound any speed-up.
+    single = base + ["--count", "5000", "--jobs", "1"]
+    combined = statistics.median(together(single, cores, median_run(single)[0]) for _ in range(args.rounds))
+    fixed = median_run(base + ["--count", "1", "--jobs", "1"], runs=5)[0]
+    bound = one / (fixed + (one - fixed) / combined)
+    print(f"machine: {cores} single-thread runs at once go {combined:.1f}x as fast as one alone; with the "
+          f"{fixed * 1000:.1f} ms a run spends outside its boards, --jobs {cores} can reach {bound:.1f}x at most")
     small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
     large = peak_run(base + ["--count", "10000"])
     print(f"peak memory: --count 10 {small / 1024:.1f} MB, --count 10000 {large / 1024:.1f} MB, "
