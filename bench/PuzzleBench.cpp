@@ -15,6 +15,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "puzzle/BoardCreator.h"
+#include "puzzle/FilterWordIndex.h"
 #include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/ReferenceGenerators.h"
 
@@ -109,6 +110,17 @@ void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) 
     state.counters["full_median_us"] = Median(fullMicros);
     state.counters["partial_median_ms"] = Median(partialMicros) / 1000.0;
 }
+
+// Building the filter index of the benchmark's list: what a run of `generate` waits for before its
+// first board.
+void BM_FilterIndex(benchmark::State& state) {
+    const auto& words = Data().filterWords;
+    for (auto _ : state) {
+        FilterWordIndex index(words);
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_FilterIndex)->Unit(benchmark::kMicrosecond);
 
 // Boards per run: classic boards that do not place every word run to the 2 s budget, so the
 // classic creator gets a fixed count instead of Google Benchmark's time-based one.
