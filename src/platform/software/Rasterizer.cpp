@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -77,6 +78,50 @@ void FillRun(uint32_t* p, int n, uint32_t rgb) {
     for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
 #endif
     for (; i < n; ++i) p[i] = rgb;
+}
+
+void BlendCoverageRun(uint32_t* p, const uint8_t* coverage, int n, uint32_t rgb, uint32_t alpha) {
+    const uint32_t srb = rgb & 0xFF00FF, sg = rgb & 0x00FF00;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels a step, each with its own opacity ((m + m / 128) * alpha / 256, as below) in the
+    // 16-bit lanes of its four channels; a pixel of no coverage is left exactly as it was.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i src = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(rgb & 0xFFFFFF)), zero);
+    const __m128i alphaLanes = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i full = _mm_set1_epi16(256);
+    const __m128i colour = _mm_set1_epi32(0xFFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, coverage + i, sizeof four);
+        if (four == 0) continue;
+        const __m128i m = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero);
+        __m128i a = _mm_add_epi16(m, _mm_srli_epi16(m, 7));
+        // (m + m / 128) * 256 / 256 is itself; below 256 the product fits the lane.
+        if (alpha < 256) a = _mm_srli_epi16(_mm_mullo_epi16(a, alphaLanes), 8);
+        const __m128i pairs = _mm_unpacklo_epi16(a, a);
+        const __m128i aLo = _mm_unpacklo_epi32(pairs, pairs), aHi = _mm_unpackhi_epi32(pairs, pairs);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i lo =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(src, aLo),
+                                         _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, aLo))),
+                           8);
+        const __m128i hi =
+            _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(src, aHi),
+                                         _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, aHi))),
+                           8);
+        const __m128i blended = _mm_and_si128(_mm_packus_epi16(lo, hi), colour);
+        const __m128i bare = _mm_unpacklo_epi16(_mm_cmpeq_epi16(m, zero), _mm_cmpeq_epi16(m, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                         _mm_or_si128(_mm_and_si128(bare, d), _mm_andnot_si128(bare, blended)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t m = coverage[i];
+        if (!m) continue;
+        const uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+        p[i] = a >= 256 ? (srb | sg) : BlendPixel(p[i], srb, sg, a);
+    }
 }
 
 PixelBox PixelBox::Union(const PixelBox& o) const {
@@ -236,6 +281,13 @@ void Rasterizer::DrawSpan(const Patch& p, uint32_t* row, int, int first, int las
             if (dv == 0) {  // one texel row: the common case of unrotated pictures
                 const uint8_t* texRow =
                     data + static_cast<size_t>(ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax)) * w;
+                // A texel a pixel, none clamped (glyphs and shapes drawn at their own size): the
+                // coverage is a plain run of bytes.
+                const int64_t firstTexel = u >> 16, lastTexel = firstTexel + (last - first - 1);
+                if (du == 65536 && firstTexel >= p.uMin && lastTexel <= p.uMax) {
+                    BlendCoverageRun(row + first, texRow + firstTexel, last - first, srb | sg, alpha);
+                    return;
+                }
                 for (int x = first; x < last; ++x, u += du) {
                     uint32_t m = texRow[ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax)];
                     if (!m) continue;

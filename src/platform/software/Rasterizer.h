@@ -84,6 +84,9 @@ private:
 
 // `n` pixels set to one colour, four at a time where the processor allows.
 void FillRun(uint32_t* p, int n, uint32_t rgb);
+// One colour (0x00RRGGBB) at opacity alpha (0..256) over `n` pixels through as many coverage bytes:
+// pixel i gets opacity (c + c / 128) * alpha / 256 of coverage c, and is left as it was where c is 0.
+void BlendCoverageRun(uint32_t* p, const uint8_t* coverage, int n, uint32_t rgb, uint32_t alpha);
 
 // Coverage masks of the procedural shapes at a given pixel size, anti-aliased over one pixel.
 Mask RasterizeRoundedRect(int width, int height, float radius);

@@ -1,0 +1,50 @@
+// The rasterizer's wide pixel loops against the one-pixel-at-a-time rule they stand for.
+#include "platform/software/Rasterizer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform::BlendCoverageRun;
+
+// Pixel i takes opacity (c + c / 128) * alpha / 256 of its coverage c; none leaves it untouched.
+uint32_t Expected(uint32_t d, uint8_t c, uint32_t rgb, uint32_t alpha) {
+    if (c == 0) return d;
+    const uint32_t a = ((c + (c >> 7u)) * alpha) >> 8u;
+    if (a >= 256) return rgb;
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+        const uint32_t s = rgb >> shift & 0xFF, t = d >> shift & 0xFF;
+        out |= ((s * a + t * (256 - a)) >> 8) << shift;
+    }
+    return out;
+}
+
+TEST(Rasterizer, CoverageRunsBlendEveryPixelAsOnePixelAlone) {
+    std::mt19937 rng(7);
+    for (uint32_t alpha : {0u, 1u, 77u, 128u, 255u, 256u}) {
+        for (int n : {0, 1, 3, 4, 5, 16, 37}) {
+            std::vector<uint8_t> coverage(static_cast<size_t>(n));
+            std::vector<uint32_t> pixels(static_cast<size_t>(n) + 2), expected;
+            for (auto& c : coverage) {
+                // Runs of none and of full coverage, as glyphs and shapes have, among partial ones.
+                const uint32_t pick = rng() % 4;
+                c = static_cast<uint8_t>(pick == 0 ? 0 : pick == 1 ? 255 : rng() % 256);
+            }
+            // Destination pixels with a stray top byte: a covered pixel comes out without one.
+            for (auto& p : pixels) p = rng();
+            const uint32_t rgb = rng() & 0xFFFFFF;
+            expected = pixels;
+            for (int i = 0; i < n; ++i)
+                expected[static_cast<size_t>(i) + 1] =
+                    Expected(pixels[static_cast<size_t>(i) + 1], coverage[static_cast<size_t>(i)], rgb, alpha);
+            BlendCoverageRun(pixels.data() + 1, coverage.data(), n, rgb, alpha);
+            ASSERT_EQ(pixels, expected) << "alpha " << alpha << ", " << n << " pixels";
+        }
+    }
+}
+
+}  // namespace
