@@ -105,6 +105,10 @@ private:
             slot.ready.store(true);
             ConsumeReady();
         }
+        // What this worker made and was written is freed here, into its own heap and beside the
+        // others, rather than by the caller at the end; the few still waiting go with the run.
+        for (auto& batch : mine)
+            if (!batch->waiting.load()) batch.reset();
     }
 
     static Batch& FreeBatch(std::vector<std::unique_ptr<Batch>>& mine) {
