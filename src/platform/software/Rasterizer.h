@@ -56,6 +56,7 @@ struct PixelBox {
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     int64_t area() const { return empty() ? 0 : static_cast<int64_t>(x1 - x0) * (y1 - y0); }
     bool Intersects(const PixelBox& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    bool Contains(const PixelBox& o) const { return x0 <= o.x0 && y0 <= o.y0 && o.x1 <= x1 && o.y1 <= y1; }
     PixelBox Union(const PixelBox& o) const;
     PixelBox Intersection(const PixelBox& o) const;
     friend bool operator==(const PixelBox&, const PixelBox&) = default;

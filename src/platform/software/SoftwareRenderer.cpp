@@ -113,8 +113,44 @@ PixelBox SoftwareRenderer::BoundsOf(const DrawList::Entry& e) {
     return PixelBounds(viewport_.CanvasToPixels() * cmd.transform, cmd.rect);
 }
 
-void SoftwareRenderer::Replay(const DrawList& list, const PixelBox& box) {
-    for (size_t i = 0; i < list.size(); ++i) {
+// Pixels an image command paints in a solid colour at full opacity whatever lay under them: an
+// upright plain rectangle, or the solid middle of an upright rounded one (its edges are blended).
+// Half a pixel inside, so that no rounding of pixel centres decides.
+PixelBox SoftwareRenderer::OpaqueOf(const DrawList::Entry& e) const {
+    if (e.text) return {};
+    const auto& cmd = e.image;
+    if (cmd.color.a < 1 || cmd.rect.width <= 0 || cmd.rect.height <= 0) return {};
+    if (cmd.type != engine::ImageType::Simple && cmd.type != engine::ImageType::Sliced) return {};
+    Rect solid = cmd.rect;
+    if (const engine::Sprite* sprite = cmd.sprite) {
+        // As DrawImage draws a sliced rounded rectangle: its centre patch is a solid fill.
+        if (cmd.type != engine::ImageType::Sliced || sprite->shape() != engine::SpriteShape::RoundedRect ||
+            sprite->cornerRadius() <= 0 || !cmd.fillCenter)
+            return {};
+        const float r = sprite->cornerRadius();
+        const float rs = r * std::min({1.0f, solid.width / (2 * r), solid.height / (2 * r)});
+        if (solid.width - 2 * rs <= 1e-3f || solid.height - 2 * rs <= 1e-3f) return {};
+        solid = {solid.x + rs, solid.y + rs, solid.width - 2 * rs, solid.height - 2 * rs};
+    }
+    const Affine2D toPixels = viewport_.CanvasToPixels() * cmd.transform;
+    if (toPixels.b != 0 || toPixels.c != 0) return {};
+    const engine::Bounds2D b = toPixels.TransformBounds(solid);
+    constexpr float kLimit = 1 << 28;
+    if (!(b.min.x > -kLimit && b.max.x < kLimit && b.min.y > -kLimit && b.max.y < kLimit)) return {};
+    return {static_cast<int>(std::ceil(b.min.x)), static_cast<int>(std::ceil(b.min.y)),
+            static_cast<int>(std::floor(b.max.x)), static_cast<int>(std::floor(b.max.y))};
+}
+
+size_t SoftwareRenderer::CoveringCommand(const DrawList& list, const PixelBox& box) const {
+    for (size_t i = list.size(); i-- > 0;) {
+        const auto& e = list[i];
+        if (e.bounds.Contains(box) && OpaqueOf(e).Contains(box)) return i;
+    }
+    return list.size();
+}
+
+void SoftwareRenderer::Replay(const DrawList& list, const PixelBox& box, size_t from) {
+    for (size_t i = from; i < list.size(); ++i) {
         const auto& e = list[i];
         if (!e.bounds.Intersects(box)) continue;
         if (e.text) DrawText(e.transform, e.layout, e.color);
@@ -210,8 +246,10 @@ void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvas
     repaintedPixels_ = 0;
     for (const auto& box : dirty_) {
         clip_ = box;
-        Clear(clear, bars);
-        Replay(list, box);
+        // Under a command that covers the box, neither the background nor earlier commands show.
+        const size_t cover = CoveringCommand(list, box);
+        if (cover == list.size()) Clear(clear, bars);
+        Replay(list, box, cover == list.size() ? 0 : cover);
         repaintedPixels_ += box.area();
     }
     clip_ = screen;

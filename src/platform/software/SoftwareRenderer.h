@@ -61,7 +61,11 @@ private:
                     const engine::Affine2D& toLocal, engine::Color color);
     void Clear(engine::Color clear, engine::Color bars);
     PixelBox BoundsOf(const DrawList::Entry& entry);
-    void Replay(const DrawList& list, const PixelBox& box);
+    PixelBox OpaqueOf(const DrawList::Entry& entry) const;
+    // The last command that paints all of `box` opaque (what lies under it there is never seen), or
+    // the list's size when none does.
+    size_t CoveringCommand(const DrawList& list, const PixelBox& box) const;
+    void Replay(const DrawList& list, const PixelBox& box, size_t from);
     static bool IsUpright(const engine::Affine2D& toPixels);
     static Patch GlyphPatch(const IGlyphSource::Glyph& glyph, float left, float top, float k);
     // Calls visit(patch, toPixels, toLocal) for every glyph of a text command.

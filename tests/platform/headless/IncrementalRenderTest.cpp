@@ -35,6 +35,8 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
     RectTransform* root = nullptr;
     std::vector<Image*> bars;
     Text* label = nullptr;
+    Text* cardLabel = nullptr;
+    Image* pin = nullptr;
     CanvasGroup* group = nullptr;
     host.Boot("Changes", [&](Scene&) {
         root = Canvas::Create("canvas")->GetComponent<RectTransform>();
@@ -53,6 +55,20 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
         label->SetFontSize(80);
         label->SetColor(Color(0.1f, 0.1f, 0.1f));
         label->SetText("LEXIGRID");
+        // A pin under the corner of the card below, where the card blends with what lies under it.
+        pin = Box("pin", root, {256, 520}, {16, 16})->gameObject()->AddComponent<Image>();
+        pin->SetColor(Color(0.9f, 0.1f, 0.1f));
+        // An opaque rounded card: changes inside its solid middle are drawn from it up, without what
+        // lies under it.
+        RectTransform* card = Box("card", root, {540, 700}, {600, 400});
+        Image* face = card->gameObject()->AddComponent<Image>();
+        face->SetSprite(Sprite::RoundedRect({600, 400}, 60));
+        face->SetType(ImageType::Sliced);
+        face->SetColor(Color(0.95f, 0.95f, 1.0f));
+        cardLabel = Box("cardLabel", card, {300, 200}, {300, 120})->gameObject()->AddComponent<Text>();
+        cardLabel->SetFontSize(60);
+        cardLabel->SetColor(Color(0.1f, 0.2f, 0.5f));
+        cardLabel->SetText("CARD");
     });
     platform::SoftwareRenderer full(platform.fonts());
     full.SetIncremental(false);
@@ -71,9 +87,11 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
                 break;
             case 2:
                 bar->SetColor(Color(1, 0.3f, 0.2f, 0.3f + 0.02f * frame));  // recoloured
+                pin->SetColor(Color(0.1f * (frame % 10), 0.8f, 0.2f));
                 break;
             case 3:
                 label->SetText("WORD " + std::to_string(frame));  // new text
+                cardLabel->SetText(std::to_string(frame));
                 break;
             case 4:
                 bar->gameObject()->SetActive(!bar->gameObject()->activeSelf());  // shown or hidden
