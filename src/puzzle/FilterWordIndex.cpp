@@ -78,33 +78,20 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
     for (auto& lane : lanes.square) lane = static_cast<int32_t>((1 << 16) | (symbols * symbols));
     runs.assign(power(gram) / 16 + 1, 0);
     const auto span = static_cast<size_t>(gram);
+    std::vector<uint32_t> letters;
     for (const auto& word : WithReversals(filterWords)) {
-        std::vector<uint32_t> letters;
+        letters.clear();
         for (char16_t c : word) letters.push_back(static_cast<uint32_t>(automaton.Symbol(c)));
         if (letters.size() >= span) {
-            for (size_t k = 0; k + span <= letters.size(); ++k)
-                AddRun({letters.begin() + k, letters.begin() + k + span});
+            for (size_t k = 0; k + span <= letters.size(); ++k) AddRun(letters.data() + k, span, 0, span, 0);
             continue;
         }
         // A shorter word stands in every run of `gram` that holds it, whatever the other cells are:
         // a run through the checked cell that holds the word is among those looked up.
         const size_t free = span - letters.size();
         const size_t fills = power(static_cast<int32_t>(free));
-        for (size_t offset = 0; offset <= free; ++offset) {
-            for (size_t fill = 0; fill < fills; ++fill) {
-                std::vector<uint32_t> run;
-                size_t rest = fill;
-                for (size_t k = 0; k < span; ++k) {
-                    if (k >= offset && k < offset + letters.size()) {
-                        run.push_back(letters[k - offset]);
-                    } else {
-                        run.push_back(static_cast<uint32_t>(rest % symbols));
-                        rest /= symbols;
-                    }
-                }
-                AddRun(run);
-            }
-        }
+        for (size_t offset = 0; offset <= free; ++offset)
+            for (size_t fill = 0; fill < fills; ++fill) AddRun(letters.data(), letters.size(), offset, span, fill);
     }
 }
 
@@ -127,9 +114,18 @@ void FilterWordIndex::BuildRows(std::vector<Entry>& rows) {
     }
 }
 
-void FilterWordIndex::AddRun(const std::vector<uint32_t>& run) {
+void FilterWordIndex::AddRun(const uint32_t* letters, size_t count, size_t offset, size_t span, size_t fill) {
     size_t number = 0;
-    for (uint32_t symbol : run) number = number * symbols + symbol;
+    for (size_t k = 0; k < span; ++k) {
+        size_t symbol;
+        if (k >= offset && k < offset + count) {
+            symbol = letters[k - offset];
+        } else {
+            symbol = fill % symbols;
+            fill /= symbols;
+        }
+        number = number * symbols + symbol;
+    }
     runs[number >> 4] |= static_cast<uint16_t>(1u << (number & 15));
 }
 

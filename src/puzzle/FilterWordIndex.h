@@ -78,7 +78,9 @@ private:
     static int32_t LineStep(int32_t width, size_t line) {
         return line == 0 ? 1 : (line == 1 ? width : (line == 2 ? width + 1 : width - 1));
     }
-    void AddRun(const std::vector<uint32_t>& run);
+    // The run of `span` symbols that holds the `count` letters from place `offset`, the other places
+    // taken in turn from the digits of `fill` in base `symbols`.
+    void AddRun(const uint32_t* letters, size_t count, size_t offset, size_t span, size_t fill);
 
     FilterAutomaton automaton;  // over the words and their reversals
     // The automaton again for the scans, a row per state: its depth, its longest word, then its
