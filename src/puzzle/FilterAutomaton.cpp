@@ -4,18 +4,23 @@
 
 namespace lexigrid {
 
-FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) {
+FilterSymbols::FilterSymbols(const std::vector<std::u16string>& words) {
     // One symbol per distinct code unit of the words.
     std::vector<char16_t> units;
     for (const auto& word : words) units.insert(units.end(), word.begin(), word.end());
-    const size_t codeUnits = units.size();
     std::sort(units.begin(), units.end());
     units.erase(std::unique(units.begin(), units.end()), units.end());
     for (char16_t c : units) {
-        const auto id = static_cast<uint16_t>(symbolCount++);
-        if (c < 256) asciiSymbols[c] = id;
-        else otherSymbols.emplace_back(c, id);
+        const auto id = static_cast<uint16_t>(count++);
+        if (c < 256) ascii[c] = id;
+        else other.emplace_back(c, id);
     }
+}
+
+FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)
+    : symbols(words), symbolCount(symbols.Count()) {
+    size_t codeUnits = 0;
+    for (const auto& word : words) codeUnits += word.size();
 
     // Trie first (-1 = no edge), then failure links turn it into a complete automaton. A state per
     // code unit at most: a list of the usual size gets its tables once instead of copied as they

@@ -8,21 +8,38 @@
 
 namespace lexigrid {
 
+// The code units of a word list as small numbers: 1, 2, ... in code-unit order, and 0 for every code
+// unit no word holds.
+class FilterSymbols {
+public:
+    FilterSymbols() = default;
+    explicit FilterSymbols(const std::vector<std::u16string>& words);
+
+    // Inline, with no call left in it, so that a scan keeps the tables in registers.
+    int32_t Symbol(char16_t c) const {
+        if (c < 256) return ascii[c];
+        auto it = std::lower_bound(other.begin(), other.end(), std::make_pair(c, uint16_t{0}));
+        return it != other.end() && it->first == c ? it->second : 0;
+    }
+    // Symbol 0 counted.
+    int32_t Count() const { return count; }
+
+private:
+    int32_t count = 1;
+    std::array<uint16_t, 256> ascii{};                 // code units below 256
+    std::vector<std::pair<char16_t, uint16_t>> other;  // sorted by code unit
+};
+
 // An Aho-Corasick automaton over a list of words, turned into a full transition table so that every
-// step is one lookup. The filter-word checks of the generators and of the word lists share it.
-// Empty words are ignored: they would match everywhere.
+// step is one lookup. The filter-word checks of the word lists use it. Empty words are ignored: they
+// would match everywhere.
 class FilterAutomaton {
 public:
     FilterAutomaton() = default;
     explicit FilterAutomaton(const std::vector<std::u16string>& words);
 
-    // Symbol 0 stands for every code unit no word holds. Inline, with no call left in it, so that a
-    // scan keeps the tables in registers.
-    int32_t Symbol(char16_t c) const {
-        if (c < 256) return asciiSymbols[c];
-        auto it = std::lower_bound(otherSymbols.begin(), otherSymbols.end(), std::make_pair(c, uint16_t{0}));
-        return it != otherSymbols.end() && it->first == c ? it->second : 0;
-    }
+    // Symbol 0 stands for every code unit no word holds.
+    int32_t Symbol(char16_t c) const { return symbols.Symbol(c); }
     int32_t SymbolCount() const { return symbolCount; }
     int32_t StateCount() const { return static_cast<int32_t>(depth.size()); }
     // State 0 is the start: nothing read yet.
@@ -37,10 +54,9 @@ public:
     bool EndsWord(int32_t state) const { return endsWord[static_cast<size_t>(state)] != 0; }
 
 private:
+    FilterSymbols symbols;
     int32_t symbolCount = 1;
-    std::array<uint16_t, 256> asciiSymbols{};                 // code units below 256
-    std::vector<std::pair<char16_t, uint16_t>> otherSymbols;  // sorted by code unit
-    std::vector<int32_t> next = {0};                          // state * symbolCount + symbol -> state
+    std::vector<int32_t> next = {0};  // state * symbolCount + symbol -> state
     std::vector<int32_t> depth = {0};
     std::vector<int32_t> longestMatch = {0};
     std::vector<uint8_t> endsWord = {0};

@@ -56,12 +56,16 @@ struct CachedIndex {
 }  // namespace
 
 FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
-    : automaton(WithReversals(filterWords)), words(filterWords.begin(), filterWords.end()) {
-    for (const auto& word : filterWords) longest = std::max(longest, static_cast<int32_t>(word.size()));
-    blankBreaks = automaton.Symbol(BlankChar) == 0;
+    : alphabet(filterWords), words(filterWords.begin(), filterWords.end()) {
+    size_t codeUnits = 0;
+    for (const auto& word : filterWords) {
+        longest = std::max(longest, static_cast<int32_t>(word.size()));
+        codeUnits += word.size();
+    }
+    blankBreaks = alphabet.Symbol(BlankChar) == 0;
     // A blank is never part of an occurrence; where words hold it, its own symbol says so.
     blankSymbol = blankBreaks ? 0 : CellSymbol(BlankChar);
-    symbols = static_cast<size_t>(automaton.SymbolCount());
+    symbols = static_cast<size_t>(alphabet.Count());
     // Tables of at most a million bits, runs of four letters where the alphabet allows.
     constexpr size_t kMostBits = size_t{1} << 20;
     auto power = [this](int32_t n) {
@@ -70,8 +74,11 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
         return p;
     };
     if (longest == 0) return;
-    if (automaton.StateCount() <= 0x10000 && longest <= 0xffff) BuildRows(narrowRows);
-    else BuildRows(wideRows);
+    const auto dictionary = WithReversals(filterWords);
+    // A state per code unit at most; 16-bit entries keep their largest value for "no move yet".
+    const size_t mostStates = 2 * codeUnits + 1;
+    if (mostStates < 0xffff && longest <= 0xffff) BuildRows(narrowRows, dictionary, mostStates);
+    else BuildRows(wideRows, dictionary, mostStates);
     gram = power(4) <= kMostBits ? 4 : (power(3) <= kMostBits ? 3 : 0);
     if (gram == 0) return;
     for (auto& lane : lanes.base) lane = static_cast<int16_t>(symbols);
@@ -79,9 +86,9 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
     runs.assign(power(gram) / 16 + 1, 0);
     const auto span = static_cast<size_t>(gram);
     std::vector<uint32_t> letters;
-    for (const auto& word : WithReversals(filterWords)) {
+    for (const auto& word : dictionary) {
         letters.clear();
-        for (char16_t c : word) letters.push_back(static_cast<uint32_t>(automaton.Symbol(c)));
+        for (char16_t c : word) letters.push_back(static_cast<uint32_t>(alphabet.Symbol(c)));
         if (letters.size() >= span) {
             for (size_t k = 0; k + span <= letters.size(); ++k) AddRun(letters.data() + k, span, 0, span, 0);
             continue;
@@ -96,22 +103,69 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
 }
 
 template <typename Entry>
-void FilterWordIndex::BuildRows(std::vector<Entry>& rows) {
-    const auto count = static_cast<size_t>(automaton.StateCount());
+void FilterWordIndex::BuildRows(std::vector<Entry>& rows, const std::vector<std::u16string>& dictionary,
+                                size_t mostStates) {
+    constexpr Entry kNone = static_cast<Entry>(-1);  // no move yet
     rowShift = 0;
     while ((size_t{1} << rowShift) < kMoves - 1 + symbols) ++rowShift;
-    // Rows start on a cache line.
+    const size_t rowSize = size_t{1} << rowShift;
+    // Rows start on a cache line, found once the rows are all there.
     constexpr size_t kLine = 64 / sizeof(Entry);
-    rows.assign((count << rowShift) + kLine, 0);
-    rowsStart = (kLine - reinterpret_cast<uintptr_t>(rows.data()) / sizeof(Entry) % kLine) % kLine;
-    for (size_t state = 0; state < count; ++state) {
-        Entry* row = rows.data() + rowsStart + (state << rowShift);
-        const auto s = static_cast<int32_t>(state);
-        row[kDepth] = static_cast<Entry>(automaton.Depth(s));
-        row[kLongestMatch] = static_cast<Entry>(automaton.LongestMatch(s));
-        for (size_t symbol = 1; symbol < symbols; ++symbol)
-            row[kMoves - 1 + symbol] = static_cast<Entry>(automaton.Next(s, static_cast<int32_t>(symbol)));
+    // A list of the usual size gets its rows at once instead of copied as they grow (a long list
+    // shares prefixes, so the bound would be far too much for it).
+    if (mostStates * rowSize <= (size_t{1} << 22)) rows.reserve(mostStates * rowSize + kLine);
+    rows.assign(rowSize, kNone);
+    auto at = [&](size_t state, size_t slot) -> Entry& { return rows[(state << rowShift) + slot]; };
+    at(0, kDepth) = 0;
+    at(0, kLongestMatch) = 0;
+    size_t states = 1;
+
+    // The trie: every code unit of the words has a symbol from 1 on.
+    for (const auto& word : dictionary) {
+        size_t state = 0;
+        for (char16_t c : word) {
+            const size_t move = kMoves - 1 + static_cast<size_t>(alphabet.Symbol(c));
+            if (at(state, move) == kNone) {
+                at(state, move) = static_cast<Entry>(states);
+                rows.resize(rows.size() + rowSize, kNone);
+                at(states, kDepth) = static_cast<Entry>(at(state, kDepth) + 1);
+                at(states, kLongestMatch) = 0;
+                ++states;
+            }
+            state = static_cast<size_t>(at(state, move));
+        }
+        if (state != 0) at(state, kLongestMatch) = static_cast<Entry>(word.size());
     }
+
+    // Breadth first, so a state's failure state is complete before the state itself; a missing
+    // move takes the failure state's move, and a state's longest word is at least its failure's.
+    std::vector<Entry> fail(states, 0), queue;
+    queue.reserve(states);
+    for (size_t s = 1; s < symbols; ++s) {
+        Entry& move = at(0, kMoves - 1 + s);
+        if (move == kNone) move = 0;
+        else queue.push_back(move);
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto state = static_cast<size_t>(queue[head]);
+        const auto failState = static_cast<size_t>(fail[state]);
+        at(state, kLongestMatch) = std::max(at(state, kLongestMatch), at(failState, kLongestMatch));
+        for (size_t s = 1; s < symbols; ++s) {
+            Entry& move = at(state, kMoves - 1 + s);
+            const Entry viaFail = at(failState, kMoves - 1 + s);
+            if (move == kNone) {
+                move = viaFail;
+            } else {
+                fail[static_cast<size_t>(move)] = viaFail;
+                queue.push_back(move);
+            }
+        }
+    }
+
+    const size_t used = states << rowShift;
+    rows.resize(used + kLine, 0);
+    rowsStart = (kLine - reinterpret_cast<uintptr_t>(rows.data()) / sizeof(Entry) % kLine) % kLine;
+    if (rowsStart != 0) std::memmove(rows.data() + rowsStart, rows.data(), used * sizeof(Entry));
 }
 
 void FilterWordIndex::AddRun(const uint32_t* letters, size_t count, size_t offset, size_t span, size_t fill) {

@@ -56,7 +56,7 @@ private:
 
     // Symbol 0 is a code unit no word holds, and stands for the border too (and for a blank when no
     // word holds one): every occurrence ends before it.
-    uint16_t CellSymbol(char16_t c) const { return static_cast<uint16_t>(automaton.Symbol(c)); }
+    uint16_t CellSymbol(char16_t c) const { return static_cast<uint16_t>(alphabet.Symbol(c)); }
 
     // The lines through the cell (a bit each, in the order of the steps) that some word may pass
     // along: a run of `gram` cells through the cell holds a run of a word, or a whole shorter word.
@@ -71,8 +71,9 @@ private:
     [[gnu::noinline]] bool ScanLines(const uint16_t* cells, int32_t at, int32_t width, uint32_t lines) const;
     template <typename Entry>
     bool Scan(const Entry* rows, const uint16_t* cells, int32_t at, int32_t step) const;
+    // The automaton over `dictionary` (the words and their reversals), built in place in its rows.
     template <typename Entry>
-    void BuildRows(std::vector<Entry>& rows);
+    void BuildRows(std::vector<Entry>& rows, const std::vector<std::u16string>& dictionary, size_t mostStates);
     // The grid steps of the four lines through a cell: along the row, the column and the two
     // diagonals; the reversed words cover the opposite readings.
     static int32_t LineStep(int32_t width, size_t line) {
@@ -82,11 +83,12 @@ private:
     // taken in turn from the digits of `fill` in base `symbols`.
     void AddRun(const uint32_t* letters, size_t count, size_t offset, size_t span, size_t fill);
 
-    FilterAutomaton automaton;  // over the words and their reversals
-    // The automaton again for the scans, a row per state: its depth, its longest word, then its
-    // moves by symbols 1.. (a scan stops before a cell of symbol 0). A row is a power of two of
-    // entries, from a cache line on; 16-bit entries (a row of a 26-letter alphabet is one cache
-    // line) unless the states or words are too many or too long for them.
+    FilterSymbols alphabet;  // of the words
+    // An Aho-Corasick automaton over the words and their reversals, a row per state: its depth, its
+    // longest word, then its moves by symbols 1.. (a scan stops before a cell of symbol 0). A row is
+    // a power of two of entries, from a cache line on; 16-bit entries (a row of a 26-letter alphabet
+    // is one cache line) unless the states or words are too many or too long for them. Built in its
+    // rows: no full table of the automaton first (filling that memory was most of building one).
     static constexpr size_t kDepth = 0, kLongestMatch = 1, kMoves = 2;
     std::vector<uint16_t> narrowRows;
     std::vector<uint32_t> wideRows;
