@@ -247,7 +247,7 @@ struct GeneratedPage {
 
 int Generate(const GenerateOptions& options) {
     // Started first: the threads come up while the lists are read and checked.
-    WorkerCrew crew(options.count <= 1 ? 1 : std::min(options.jobs, options.count));
+    WorkerCrew crew(std::min(options.jobs, options.count));
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
         given = WordsOf(ReadFile(*options.wordsFile, "the words file"));

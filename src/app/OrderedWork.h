@@ -22,9 +22,9 @@ namespace lexigrid {
 // that made it (produce overwrites it and can keep its buffers), so no thread frees what another
 // allocated, and the buffers in use are those of the items in flight. Workers take a few consecutive
 // items at a time (fewer hand-overs) and run a bounded number of items ahead of the consumed ones, so
-// memory does not grow with the count. A failure of produce(i) is rethrown on the
-// calling thread after every earlier item was consumed, a failure of consume as it happens; the
-// remaining work is abandoned.
+// memory does not grow with the count. A failure of produce(i) is rethrown on the calling thread
+// after every earlier item was consumed, a failure of consume as it happens; the remaining work is
+// abandoned.
 template <class Result>
 class OrderedWork {
 public:
@@ -32,7 +32,7 @@ public:
     using Consume = std::function<void(int32_t, Result&)>;
 
     static void Run(int32_t count, int threads, const Produce& produce, const Consume& consume) {
-        WorkerCrew crew(count <= 1 ? 1 : std::min(threads, count));
+        WorkerCrew crew(std::min(threads, count));
         Run(count, crew, produce, consume);
     }
 

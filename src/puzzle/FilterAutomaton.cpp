@@ -19,58 +19,37 @@ FilterSymbols::FilterSymbols(const std::vector<std::u16string>& words) {
 
 FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)
     : symbols(words), symbolCount(symbols.Count()) {
+    // A full table: a row of symbolCount moves per state, symbol 0 (a code unit no word holds)
+    // leading back to the start.
+    struct Table {
+        FilterAutomaton& a;
+        size_t width;
+        size_t AddState(int32_t stateDepth) {
+            const size_t state = a.depth.size();
+            a.depth.push_back(stateDepth);
+            a.longestMatch.push_back(0);
+            a.next.resize(a.next.size() + width, kNoMove<int32_t>);
+            a.next[state * width] = 0;
+            return state;
+        }
+        int32_t* Moves(size_t state) { return a.next.data() + state * width; }
+        int32_t& Depth(size_t state) { return a.depth[state]; }
+        int32_t& Longest(size_t state) { return a.longestMatch[state]; }
+    };
+    // A state per code unit at most: a list of the usual size gets its tables once instead of
+    // copied as they grow (a long list shares prefixes, so that bound would be far too much for it).
     size_t codeUnits = 0;
     for (const auto& word : words) codeUnits += word.size();
-
-    // Trie first (-1 = no edge), then failure links turn it into a complete automaton. A state per
-    // code unit at most: a list of the usual size gets its tables once instead of copied as they
-    // grow (a long list shares prefixes, so that bound would be far too much for it).
     const auto width = static_cast<size_t>(symbolCount);
     const size_t mostStates = codeUnits + 1;
+    next.clear();
+    depth.clear();
+    longestMatch.clear();
     if (mostStates * width <= (size_t{1} << 20)) next.reserve(mostStates * width);
     depth.reserve(mostStates);
     longestMatch.reserve(mostStates);
-    next.assign(width, -1);
-    for (const auto& word : words) {
-        int32_t state = 0;
-        for (char16_t c : word) {
-            const size_t at = static_cast<size_t>(state) * width + static_cast<size_t>(Symbol(c));
-            if (next[at] < 0) {
-                next[at] = static_cast<int32_t>(depth.size());
-                depth.push_back(depth[static_cast<size_t>(state)] + 1);
-                longestMatch.push_back(0);
-                next.resize(next.size() + width, -1);
-            }
-            state = next[at];
-        }
-        if (state != 0) longestMatch[static_cast<size_t>(state)] = static_cast<int32_t>(word.size());
-    }
-
-    // Breadth first, so a state's failure state is complete before the state itself; a missing
-    // edge takes the failure state's edge.
-    std::vector<int32_t> fail(depth.size(), 0);
-    std::vector<int32_t> queue;  // every state but the start enters once
-    queue.reserve(depth.size());
-    for (size_t s = 0; s < width; ++s) {
-        int32_t& edge = next[s];
-        if (edge < 0) edge = 0;
-        else queue.push_back(edge);
-    }
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const auto state = static_cast<size_t>(queue[head]);
-        const auto failState = static_cast<size_t>(fail[state]);
-        longestMatch[state] = std::max(longestMatch[state], longestMatch[failState]);
-        for (size_t s = 0; s < width; ++s) {
-            int32_t& edge = next[state * width + s];
-            const int32_t viaFail = next[failState * width + s];
-            if (edge < 0) {
-                edge = viaFail;
-            } else {
-                fail[static_cast<size_t>(edge)] = viaFail;
-                queue.push_back(edge);
-            }
-        }
-    }
+    Table table{*this, width};
+    BuildAhoCorasick(words, symbols, table);
     endsWord.resize(longestMatch.size());
     for (size_t state = 0; state < longestMatch.size(); ++state) endsWord[state] = longestMatch[state] != 0;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,62 @@ private:
     std::array<uint16_t, 256> ascii{};                 // code units below 256
     std::vector<std::pair<char16_t, uint16_t>> other;  // sorted by code unit
 };
+
+// A move of an automaton being built that is not made yet: all bits set, in any entry type.
+template <typename Entry>
+inline constexpr Entry kNoMove = static_cast<Entry>(-1);
+
+// Builds an Aho-Corasick automaton over `words` (empty ones ignored) into `table`, which lays its
+// states out its own way (a full table here, the filter index's cache-line rows there):
+//   size_t AddState(Entry depth)   a state with every move kNoMove, the longest word 0; its number
+//   Entry* Moves(size_t state)     its moves, by symbol: [s] for 1 <= s < symbols.Count() (until the
+//                                  next AddState)
+//   Entry& Depth(size_t state), Entry& Longest(size_t state)   the longest word ending there
+// The trie first, then failure links complete every move.
+template <class Table>
+void BuildAhoCorasick(const std::vector<std::u16string>& words, const FilterSymbols& symbols, Table& table) {
+    using Entry = std::remove_pointer_t<decltype(table.Moves(0))>;
+    constexpr Entry kNone = kNoMove<Entry>;
+    const auto count = static_cast<size_t>(symbols.Count());
+    size_t states = table.AddState(0) + 1;
+    for (const auto& word : words) {
+        size_t state = 0;
+        for (char16_t c : word) {
+            const auto s = static_cast<size_t>(symbols.Symbol(c));
+            if (table.Moves(state)[s] == kNone) {
+                const size_t added = table.AddState(static_cast<Entry>(table.Depth(state) + 1));
+                table.Moves(state)[s] = static_cast<Entry>(added);
+                states = added + 1;
+            }
+            state = static_cast<size_t>(table.Moves(state)[s]);
+        }
+        if (state != 0) table.Longest(state) = static_cast<Entry>(word.size());
+    }
+    // Breadth first, so a state's failure state is complete before the state itself; a missing
+    // move takes the failure state's move, and a state's longest word is at least its failure's.
+    std::vector<Entry> fail(states, 0), queue;  // every state but the start enters the queue once
+    queue.reserve(states);
+    Entry* start = table.Moves(0);
+    for (size_t s = 1; s < count; ++s) {
+        if (start[s] == kNone) start[s] = 0;
+        else queue.push_back(start[s]);
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto state = static_cast<size_t>(queue[head]);
+        const auto failState = static_cast<size_t>(fail[state]);
+        table.Longest(state) = std::max(table.Longest(state), table.Longest(failState));
+        Entry* moves = table.Moves(state);
+        const Entry* failMoves = table.Moves(failState);
+        for (size_t s = 1; s < count; ++s) {
+            if (moves[s] == kNone) {
+                moves[s] = failMoves[s];
+            } else {
+                fail[static_cast<size_t>(moves[s])] = failMoves[s];
+                queue.push_back(moves[s]);
+            }
+        }
+    }
+}
 
 // An Aho-Corasick automaton over a list of words, turned into a full transition table so that every
 // step is one lookup. The filter-word checks of the word lists use it. Empty words are ignored: they

@@ -105,7 +105,6 @@ FilterWordIndex::FilterWordIndex(const std::vector<std::u16string>& filterWords)
 template <typename Entry>
 void FilterWordIndex::BuildRows(std::vector<Entry>& rows, const std::vector<std::u16string>& dictionary,
                                 size_t mostStates) {
-    constexpr Entry kNone = static_cast<Entry>(-1);  // no move yet
     rowShift = 0;
     while ((size_t{1} << rowShift) < kMoves - 1 + symbols) ++rowShift;
     const size_t rowSize = size_t{1} << rowShift;
@@ -114,55 +113,24 @@ void FilterWordIndex::BuildRows(std::vector<Entry>& rows, const std::vector<std:
     // A list of the usual size gets its rows at once instead of copied as they grow (a long list
     // shares prefixes, so the bound would be far too much for it).
     if (mostStates * rowSize <= (size_t{1} << 22)) rows.reserve(mostStates * rowSize + kLine);
-    rows.assign(rowSize, kNone);
-    auto at = [&](size_t state, size_t slot) -> Entry& { return rows[(state << rowShift) + slot]; };
-    at(0, kDepth) = 0;
-    at(0, kLongestMatch) = 0;
-    size_t states = 1;
-
-    // The trie: every code unit of the words has a symbol from 1 on.
-    for (const auto& word : dictionary) {
-        size_t state = 0;
-        for (char16_t c : word) {
-            const size_t move = kMoves - 1 + static_cast<size_t>(alphabet.Symbol(c));
-            if (at(state, move) == kNone) {
-                at(state, move) = static_cast<Entry>(states);
-                rows.resize(rows.size() + rowSize, kNone);
-                at(states, kDepth) = static_cast<Entry>(at(state, kDepth) + 1);
-                at(states, kLongestMatch) = 0;
-                ++states;
-            }
-            state = static_cast<size_t>(at(state, move));
+    struct Table {
+        std::vector<Entry>& rows;
+        int32_t shift;
+        size_t AddState(Entry depth) {
+            const size_t state = rows.size() >> shift;
+            rows.resize(rows.size() + (size_t{1} << shift), kNoMove<Entry>);
+            Depth(state) = depth;
+            Longest(state) = 0;
+            return state;
         }
-        if (state != 0) at(state, kLongestMatch) = static_cast<Entry>(word.size());
-    }
-
-    // Breadth first, so a state's failure state is complete before the state itself; a missing
-    // move takes the failure state's move, and a state's longest word is at least its failure's.
-    std::vector<Entry> fail(states, 0), queue;
-    queue.reserve(states);
-    for (size_t s = 1; s < symbols; ++s) {
-        Entry& move = at(0, kMoves - 1 + s);
-        if (move == kNone) move = 0;
-        else queue.push_back(move);
-    }
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const auto state = static_cast<size_t>(queue[head]);
-        const auto failState = static_cast<size_t>(fail[state]);
-        at(state, kLongestMatch) = std::max(at(state, kLongestMatch), at(failState, kLongestMatch));
-        for (size_t s = 1; s < symbols; ++s) {
-            Entry& move = at(state, kMoves - 1 + s);
-            const Entry viaFail = at(failState, kMoves - 1 + s);
-            if (move == kNone) {
-                move = viaFail;
-            } else {
-                fail[static_cast<size_t>(move)] = viaFail;
-                queue.push_back(move);
-            }
-        }
-    }
-
-    const size_t used = states << rowShift;
+        Entry* Moves(size_t state) { return rows.data() + (state << shift) + kMoves - 1; }
+        Entry& Depth(size_t state) { return rows[(state << shift) + kDepth]; }
+        Entry& Longest(size_t state) { return rows[(state << shift) + kLongestMatch]; }
+    };
+    rows.clear();
+    Table table{rows, rowShift};
+    BuildAhoCorasick(dictionary, alphabet, table);
+    const size_t used = rows.size();
     rows.resize(used + kLine, 0);
     rowsStart = (kLine - reinterpret_cast<uintptr_t>(rows.data()) / sizeof(Entry) % kLine) % kLine;
     if (rowsStart != 0) std::memmove(rows.data() + rowsStart, rows.data(), used * sizeof(Entry));
