@@ -21,10 +21,10 @@ namespace lexigrid {
 // none waits for another to hand over. A result object is used again, once consumed, by the worker
 // that made it (produce overwrites it and can keep its buffers), so no thread frees what another
 // allocated, and the buffers in use are those of the items in flight. Workers take a few consecutive
-// items at a time (fewer hand-overs) and run a bounded number of items ahead of the consumed ones, so
-// memory does not grow with the count. A failure of produce(i) is rethrown on the calling thread
-// after every earlier item was consumed, a failure of consume as it happens; the remaining work is
-// abandoned.
+// items at a time (fewer hand-overs), single items towards the end (so that all finish together), and
+// run a bounded number of items ahead of the consumed ones, so memory does not grow with the count.
+// A failure of produce(i) is rethrown on the calling thread after every earlier item was consumed, a
+// failure of consume as it happens; the remaining work is abandoned.
 template <class Result>
 class OrderedWork {
 public:
@@ -47,8 +47,8 @@ public:
             return;
         }
         const auto workers = static_cast<int32_t>(std::min(crew.size(), count));
-        const int32_t chunk = std::clamp<int32_t>(count / (workers * 8), 1, 8);
-        OrderedWork work(count, chunk, static_cast<int32_t>(workers) * kWindowPerWorker, crew.size(), produce, consume);
+        OrderedWork work(count, ChunkStarts(count, workers), workers * kWindowPerWorker, crew.size(), produce,
+                         consume);
         crew.Run([&work] { work.Work(); });
         if (work.failure) std::rethrow_exception(work.failure);
     }
@@ -57,6 +57,19 @@ private:
     // Chunks a worker may run ahead of the consumed ones: a worker held up for a moment (a board
     // that needs many attempts, another program taking the core) stalls nobody else.
     static constexpr int32_t kWindowPerWorker = 8;
+
+    // Where each chunk starts, and the count at the end. A chunk is an eighth of each worker's share of
+    // the items left, at most 8: a worker held up near the end (a board that needs many attempts,
+    // another program taking the core) delays the last item by one item, not by a chunk.
+    static std::vector<int32_t> ChunkStarts(int32_t count, int32_t workers) {
+        const int32_t most = std::clamp<int32_t>(count / (workers * 8), 1, 8);
+        std::vector<int32_t> starts{0};
+        for (int32_t at = 0; at < count;) {
+            at += std::clamp<int32_t>((count - at) / (workers * 8), 1, most);
+            starts.push_back(at);
+        }
+        return starts;
+    }
 
     // A chunk's results, made by one worker and used again by it once consumed: the worker keeps
     // its buffers in its own heap, and holds as many batches as it has chunks waiting.
@@ -72,11 +85,11 @@ private:
         Batch* batch = nullptr;  // set before ready
     };
 
-    OrderedWork(int32_t count, int32_t chunk, int32_t window, int threads, const Produce& produce,
+    OrderedWork(int32_t count, std::vector<int32_t> starts, int32_t window, int threads, const Produce& produce,
                 const Consume& consume)
         : count(count),
-          chunk(chunk),
-          chunks((count + chunk - 1) / chunk),
+          starts(std::move(starts)),
+          chunks(static_cast<int32_t>(this->starts.size()) - 1),
           window(std::min(window, chunks)),
           produce(produce),
           consume(consume),
@@ -88,7 +101,7 @@ private:
         auto& mine = batches[static_cast<size_t>(workers.fetch_add(1))];
         for (int32_t c = Claim(); c >= 0; c = Claim()) {
             Batch& batch = FreeBatch(mine);
-            const int32_t first = c * chunk, last = std::min(count, first + chunk);
+            const int32_t first = starts[static_cast<size_t>(c)], last = starts[static_cast<size_t>(c) + 1];
             batch.results.resize(std::max(batch.results.size(), static_cast<size_t>(last - first)));
             batch.made = 0;
             batch.failure = nullptr;
@@ -162,7 +175,7 @@ private:
                 Batch& batch = *slot.batch;
                 try {
                     for (size_t k = 0; k < batch.made; ++k)
-                        consume(c * chunk + static_cast<int32_t>(k), batch.results[k]);
+                        consume(starts[static_cast<size_t>(c)] + static_cast<int32_t>(k), batch.results[k]);
                 } catch (...) {
                     Stop(std::current_exception());
                     break;
@@ -182,7 +195,9 @@ private:
         }
     }
 
-    const int32_t count, chunk, chunks;
+    const int32_t count;
+    const std::vector<int32_t> starts;  // of each chunk, then count
+    const int32_t chunks;
     const int32_t window;  // in chunks
     const Produce& produce;
     const Consume& consume;

@@ -5,16 +5,21 @@
 namespace lexigrid {
 
 FilterSymbols::FilterSymbols(const std::vector<std::u16string>& words) {
-    // One symbol per distinct code unit of the words.
-    std::vector<char16_t> units;
-    for (const auto& word : words) units.insert(units.end(), word.begin(), word.end());
-    std::sort(units.begin(), units.end());
-    units.erase(std::unique(units.begin(), units.end()), units.end());
-    for (char16_t c : units) {
-        const auto id = static_cast<uint16_t>(count++);
-        if (c < 256) ascii[c] = id;
-        else other.emplace_back(c, id);
-    }
+    // One symbol per distinct code unit of the words. Those below 256 (nearly all of them) are
+    // marked in the table instead of sorted: sorting every code unit of a list took longer than
+    // building the automaton that uses them.
+    std::vector<char16_t> wide;
+    for (const auto& word : words)
+        for (char16_t c : word) {
+            if (c < 256) ascii[c] = 1;
+            else wide.push_back(c);
+        }
+    for (auto& id : ascii)
+        if (id) id = static_cast<uint16_t>(count++);
+    std::sort(wide.begin(), wide.end());
+    wide.erase(std::unique(wide.begin(), wide.end()), wide.end());
+    other.reserve(wide.size());
+    for (char16_t c : wide) other.emplace_back(c, static_cast<uint16_t>(count++));
 }
 
 FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)

@@ -41,6 +41,9 @@ bool InCombiningBlock(char32_t c) {
 bool CellText::IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool CellText::IsCombining(char32_t c) {
+    // Nothing before the first block of combining marks takes no column: the words of most lists never
+    // need the locale (making it was a tenth of a short run).
+    if (c < 0x0300) return false;
     if (InCombiningBlock(c)) return true;
     const locale_t locale = Utf8Locale();
     if (!locale || IsControl(c) || c == 0) return false;

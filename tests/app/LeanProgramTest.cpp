@@ -1,4 +1,5 @@
 // lexigrid runs generate and words itself and hands every other command line to lexigrid-full.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,12 +44,31 @@ std::string LoadedLibraries(const std::string& program) {
     return r.out;
 }
 
+// Whether the program names a dynamic loader at all; one that does not is linked statically.
+bool NamesADynamicLoader(const std::string& program) {
+    std::ifstream in(program, std::ios::binary);
+    Elf64_Ehdr header{};
+    in.read(reinterpret_cast<char*>(&header), sizeof header);
+    EXPECT_TRUE(in && std::equal(ELFMAG, ELFMAG + SELFMAG, header.e_ident)) << program;
+    for (int i = 0; in && i < header.e_phnum; ++i) {
+        Elf64_Phdr segment{};
+        in.seekg(static_cast<std::streamoff>(header.e_phoff + static_cast<uint64_t>(i) * header.e_phentsize));
+        in.read(reinterpret_cast<char*>(&segment), sizeof segment);
+        if (in && segment.p_type == PT_INTERP) return true;
+    }
+    return false;
+}
+
 TEST(LeanProgram, LoadsNoWindowNetworkOrDatabaseLibrary) {
-    const std::string lean = LoadedLibraries(LEXIGRID_EXECUTABLE);
-    EXPECT_NE(lean.find("libc.so"), std::string::npos) << lean;
-    for (const char* library : {"libSDL2", "libcurl", "libsqlite3", "libcrypto", "libpng", "libzip", "libdw"})
-        EXPECT_EQ(lean.find(library), std::string::npos) << library << " in\n" << lean;
+    // Linked statically, it loads no library; with the sanitizers, it is linked dynamically.
+    if (NamesADynamicLoader(LEXIGRID_EXECUTABLE)) {
+        const std::string lean = LoadedLibraries(LEXIGRID_EXECUTABLE);
+        EXPECT_NE(lean.find("libc.so"), std::string::npos) << lean;
+        for (const char* library : {"libSDL2", "libcurl", "libsqlite3", "libcrypto", "libpng", "libzip", "libdw"})
+            EXPECT_EQ(lean.find(library), std::string::npos) << library << " in\n" << lean;
+    }
     // The same reading of the full program shows them.
+    ASSERT_TRUE(NamesADynamicLoader(LEXIGRID_FULL_EXECUTABLE));
     const std::string full = LoadedLibraries(LEXIGRID_FULL_EXECUTABLE);
     EXPECT_NE(full.find("libSDL2"), std::string::npos) << full;
     EXPECT_NE(full.find("libcurl"), std::string::npos) << full;
