@@ -42,7 +42,7 @@ bool CellText::IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9
 
 bool CellText::IsCombining(char32_t c) {
     // Nothing before the first block of combining marks takes no column: the words of most lists never
-    // need the locale (making it was a tenth of a short run).
+    // need the locale, whose making cost three times the checks of all their letters.
     if (c < 0x0300) return false;
     if (InCombiningBlock(c)) return true;
     const locale_t locale = Utf8Locale();
