@@ -55,8 +55,10 @@ public:
 
 private:
     // Chunks a worker may run ahead of the consumed ones: a worker held up for a moment (a board
-    // that needs many attempts, another program taking the core) stalls nobody else.
-    static constexpr int32_t kWindowPerWorker = 8;
+    // that needs many attempts, another program taking the core) stalls nobody else. What runs ahead
+    // is held in memory: 8 chunks a worker put generate's peak at up to 2.4 times that of a short
+    // run, and 4 are as fast.
+    static constexpr int32_t kWindowPerWorker = 4;
 
     // Where each chunk starts, and the count at the end. A chunk is an eighth of each worker's share of
     // the items left, at most 8: a worker held up near the end (a board that needs many attempts,

@@ -195,6 +195,12 @@ def main():
     one, many = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
     print(f"5000 boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
           f"speed-up {statistics.median(p[0] / p[1] for p in pairs):.1f}x (median of {len(pairs)} pairs)")
+    # After a --jobs 1 run the other cores have been idle for its whole length, and a VM's idle cores
+    # start slowly; the same runs in a row, each kind with its cores already busy:
+    warm = [(median_run(base + ["--count", "5000", "--jobs", "1"], runs=5)[0],
+             median_run(base + ["--count", "5000", "--jobs", str(cores)], runs=9)[0]) for _ in range(args.rounds)]
+    print(f"  runs of each kind in a row: --jobs 1 {statistics.median(w[0] for w in warm):.3f} s, --jobs {cores} "
+          f"{statistics.median(w[1] for w in warm):.3f} s, speed-up {statistics.median(w[0] / w[1] for w in warm):.1f}x")
     # What the machine gives: as many single-thread runs at once as there are cores, each run's speed
     # taken against a run alone. Shared caches and host threads make a busy core slower than an idle
     # one; that sum of speeds and the time a run spends outside its boards bound any speed-up.
