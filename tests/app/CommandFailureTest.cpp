@@ -69,7 +69,9 @@ TEST_F(CommandFailure, ExitStatusAndOneClearLine) {
         }
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
-        if (c.status != 0) EXPECT_EQ(r.out, "") << c.args;
+        if (c.status != 0) {
+            EXPECT_EQ(r.out, "") << c.args;
+        }
     }
 }
 
