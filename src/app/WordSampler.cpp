@@ -17,14 +17,16 @@ std::vector<std::u16string> WordSampler::Draw(Random& random) const {
     // The places the shuffle has written past the one it reads: a place is read once, from the
     // front, so only the places a swap sent a word to need remembering.
     std::vector<std::pair<size_t, const std::u16string*>> moved;
+    auto find = [&](size_t i) {
+        return std::find_if(moved.begin(), moved.end(), [i](const auto& m) { return m.first == i; });
+    };
     auto at = [&](size_t i) {
-        const auto it = std::find_if(moved.begin(), moved.end(), [i](const auto& m) { return m.first == i; });
+        const auto it = find(i);
         return it == moved.end() ? candidates[i] : it->second;
     };
     auto put = [&](size_t i, const std::u16string* w) {
-        const auto it = std::find_if(moved.begin(), moved.end(), [i](const auto& m) { return m.first == i; });
-        if (it == moved.end()) moved.emplace_back(i, w);
-        else it->second = w;
+        if (const auto it = find(i); it != moved.end()) it->second = w;
+        else moved.emplace_back(i, w);
     };
     std::vector<std::u16string> chosen;
     for (size_t i = 0; i < candidates.size() && chosen.size() < count; ++i) {
