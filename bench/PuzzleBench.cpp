@@ -56,12 +56,13 @@ const BenchData& Data() {
 
 enum class Generator { Classic, LineScan25, LineScan50, LineScan25Plain };
 
-std::shared_ptr<Board> Generate(Generator generator, BoardConfig& config, uint64_t seed) {
+std::shared_ptr<Board> Generate(Generator generator, BoardConfig& config, const FilterWordIndex& filter,
+                                uint64_t seed) {
     Random random(seed);
     const AttemptBudget budget(config.algoTimeoutInMilliseconds);
     switch (generator) {
         case Generator::Classic:
-            return BoardCreator::GenerateBoard(config, random, budget);
+            return BoardCreator::GenerateBoard(config, random, budget, filter);
         case Generator::LineScan25:
             return NewBoardCreatorHelper::GenerateBoard(config, true, 0.25f, random, budget);
         case Generator::LineScan50:
@@ -85,18 +86,22 @@ void BM_Board(benchmark::State& state, Generator generator, size_t configIndex) 
     std::vector<double> fullMicros, partialMicros;
     double placed = 0, requested = 0;
     uint64_t seed = 0;
-    // The lists are handed over ready, as to the peers: a board costs what the generator does with
-    // them, not copying them (only the words, which the classic creator sorts in place).
+    // The lists are handed over ready, as to the peers, and only the generator's call is timed: a
+    // board costs what the generator does with them, not copying the words in (which the classic
+    // creator sorts in place). The filter list's index is made once, as `generate` makes it for a
+    // run (BM_FilterIndex times that).
     BoardConfig config;
     config.rowSize = bench.rows;
     config.columnSize = bench.cols;
     if (!std::getenv("LEXIGRID_BENCH_NO_FILTER")) config.filterWords = data.filterWords;
+    const auto filter = FilterWordIndex::For(config.filterWords);
     for (auto _ : state) {
         config.words = bench.boards[seed % bench.boards.size()];
         const auto start = std::chrono::steady_clock::now();
-        auto board = Generate(generator, config, seed++);
+        auto board = Generate(generator, config, *filter, seed++);
         const double micros =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(micros / 1e6);
         benchmark::DoNotOptimize(board);
         const size_t used = board ? board->usedWords.size() : 0;
         placed += static_cast<double>(used);
@@ -139,7 +144,7 @@ const int registered = [] {
         for (size_t i = 0; i < data.configs.size(); ++i) {
             auto* b = benchmark::RegisterBenchmark((std::string(name) + "/" + data.configs[i].name).c_str(), BM_Board,
                                                    generator, i);
-            b->Unit(benchmark::kMicrosecond);
+            b->Unit(benchmark::kMicrosecond)->UseManualTime();
             b->Iterations(generator == Generator::LineScan25Plain ? 200 : Iterations(generator));
         }
     }
