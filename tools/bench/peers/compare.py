@@ -203,13 +203,29 @@ def main():
           f"{statistics.median(w[1] for w in warm):.3f} s, speed-up {statistics.median(w[0] / w[1] for w in warm):.1f}x")
     # What the machine gives: as many single-thread runs at once as there are cores, each run's speed
     # taken against a run alone. Shared caches and host threads make a busy core slower than an idle
-    # one; that sum of speeds and the time a run spends outside its boards bound any speed-up.
+    # one; that sum of speeds and the time a run spends outside its boards bound any speed-up. Taken
+    # twice: with long runs (the cores' steady speed), and with runs of one core's share of a --jobs
+    # run, started, as the --jobs runs of the pairs are, right after a --jobs 1 run has left the other
+    # cores idle (a VM's idle cores come up to speed over the first milliseconds).
     single = base + ["--count", "5000", "--jobs", "1"]
     combined = statistics.median(together(single, cores, median_run(single)[0]) for _ in range(args.rounds))
+    share = base + ["--count", str(-(-5000 // cores)), "--jobs", "1"]
+    share_alone = median_run(share, runs=5)[0]
+
+    def burst():
+        run_timed(single)
+        return together(share, cores, share_alone)
+
+    burst_combined = statistics.median(burst() for _ in range(args.rounds))
     fixed = median_run(base + ["--count", "1", "--jobs", "1"], runs=5)[0]
-    bound = one / (fixed + (one - fixed) / combined)
-    print(f"machine: {cores} single-thread runs at once go {combined:.1f}x as fast as one alone; with the "
-          f"{fixed * 1000:.1f} ms a run spends outside its boards, --jobs {cores} can reach {bound:.1f}x at most")
+
+    def bound(speed):
+        return one / (fixed + (one - fixed) / speed)
+
+    print(f"machine: {cores} single-thread runs at once go {combined:.1f}x as fast as one alone, "
+          f"{burst_combined:.1f}x in runs of one core's share ({-(-5000 // cores)} boards) after a --jobs 1 run; "
+          f"with the {fixed * 1000:.1f} ms a run spends outside its boards, --jobs {cores} can reach "
+          f"{bound(burst_combined):.1f}x at most after a --jobs 1 run, {bound(combined):.1f}x on busy cores")
     small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
     large = peak_run(base + ["--count", "10000"])
     print(f"peak memory: --count 10 {small / 1024:.1f} MB, --count 10000 {large / 1024:.1f} MB, "
