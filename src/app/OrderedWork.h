@@ -47,8 +47,7 @@ public:
             return;
         }
         const auto workers = static_cast<int32_t>(std::min(crew.size(), count));
-        OrderedWork work(count, ChunkStarts(count, workers), workers * kWindowPerWorker, crew.size(), produce,
-                         consume);
+        OrderedWork work(ChunkStarts(count, workers), workers * kWindowPerWorker, crew.size(), produce, consume);
         crew.Run([&work] { work.Work(); });
         if (work.failure) std::rethrow_exception(work.failure);
     }
@@ -87,10 +86,9 @@ private:
         Batch* batch = nullptr;  // set before ready
     };
 
-    OrderedWork(int32_t count, std::vector<int32_t> starts, int32_t window, int threads, const Produce& produce,
+    OrderedWork(std::vector<int32_t> starts, int32_t window, int threads, const Produce& produce,
                 const Consume& consume)
-        : count(count),
-          starts(std::move(starts)),
+        : starts(std::move(starts)),
           chunks(static_cast<int32_t>(this->starts.size()) - 1),
           window(std::min(window, chunks)),
           produce(produce),
@@ -197,8 +195,7 @@ private:
         }
     }
 
-    const int32_t count;
-    const std::vector<int32_t> starts;  // of each chunk, then count
+    const std::vector<int32_t> starts;  // of each chunk, then the count
     const int32_t chunks;
     const int32_t window;  // in chunks
     const Produce& produce;

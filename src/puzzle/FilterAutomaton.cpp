@@ -23,8 +23,8 @@ FilterSymbols::FilterSymbols(const std::vector<std::u16string>& words) {
 }
 
 FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)
-    : symbols(words), symbolCount(symbols.Count()) {
-    // A full table: a row of symbolCount moves per state, symbol 0 (a code unit no word holds)
+    : symbols(words) {
+    // A full table: a row of SymbolCount() moves per state, symbol 0 (a code unit no word holds)
     // leading back to the start.
     struct Table {
         FilterAutomaton& a;
@@ -45,7 +45,7 @@ FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)
     // copied as they grow (a long list shares prefixes, so that bound would be far too much for it).
     size_t codeUnits = 0;
     for (const auto& word : words) codeUnits += word.size();
-    const auto width = static_cast<size_t>(symbolCount);
+    const auto width = static_cast<size_t>(SymbolCount());
     const size_t mostStates = codeUnits + 1;
     next.clear();
     depth.clear();

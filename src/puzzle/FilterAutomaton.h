@@ -97,11 +97,11 @@ public:
 
     // Symbol 0 stands for every code unit no word holds.
     int32_t Symbol(char16_t c) const { return symbols.Symbol(c); }
-    int32_t SymbolCount() const { return symbolCount; }
+    int32_t SymbolCount() const { return symbols.Count(); }
     int32_t StateCount() const { return static_cast<int32_t>(depth.size()); }
     // State 0 is the start: nothing read yet.
     int32_t Next(int32_t state, int32_t symbol) const {
-        return next[static_cast<size_t>(state) * static_cast<size_t>(symbolCount) + static_cast<size_t>(symbol)];
+        return next[static_cast<size_t>(state) * static_cast<size_t>(SymbolCount()) + static_cast<size_t>(symbol)];
     }
     // Length of the prefix a state stands for.
     int32_t Depth(int32_t state) const { return depth[static_cast<size_t>(state)]; }
@@ -112,8 +112,7 @@ public:
 
 private:
     FilterSymbols symbols;
-    int32_t symbolCount = 1;
-    std::vector<int32_t> next = {0};  // state * symbolCount + symbol -> state
+    std::vector<int32_t> next = {0};  // state * SymbolCount() + symbol -> state
     std::vector<int32_t> depth = {0};
     std::vector<int32_t> longestMatch = {0};
     std::vector<uint8_t> endsWord = {0};

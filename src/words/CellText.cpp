@@ -41,7 +41,7 @@ bool InCombiningBlock(char32_t c) {
 bool CellText::IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 bool CellText::IsCombining(char32_t c) {
-    // Nothing before the first block of combining marks takes no column: the words of most lists never
+    // No code point before the first block of combining marks combines: the words of most lists never
     // need the locale, whose making cost three times the checks of all their letters.
     if (c < 0x0300) return false;
     if (InCombiningBlock(c)) return true;

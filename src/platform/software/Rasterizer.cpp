@@ -42,6 +42,13 @@ inline uint32_t BlendPixel(uint32_t d, uint32_t srb, uint32_t sg, uint32_t a) {
     return rb | g;
 }
 
+// Pixel d under one colour at coverage m (1..255) and opacity alpha (0..256): the colour itself once
+// the opacity is whole.
+inline uint32_t CoveredPixel(uint32_t d, uint32_t m, uint32_t srb, uint32_t sg, uint32_t alpha) {
+    const uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
+    return a >= 256 ? (srb | sg) : BlendPixel(d, srb, sg, a);
+}
+
 // One colour over a run of pixels at a constant opacity (alpha 0..256): the bulk of translucent bars.
 void BlendRun(uint32_t* p, int n, uint32_t srb, uint32_t sg, uint32_t alpha) {
     int i = 0;
@@ -117,10 +124,7 @@ void BlendCoverageRun(uint32_t* p, const uint8_t* coverage, int n, uint32_t rgb,
     }
 #endif
     for (; i < n; ++i) {
-        const uint32_t m = coverage[i];
-        if (!m) continue;
-        const uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
-        p[i] = a >= 256 ? (srb | sg) : BlendPixel(p[i], srb, sg, a);
+        if (const uint32_t m = coverage[i]) p[i] = CoveredPixel(p[i], m, srb, sg, alpha);
     }
 }
 
@@ -249,9 +253,7 @@ void Rasterizer::DrawWedgeSpan(const Patch& p, uint32_t* row, int first, int las
             pg = ((t >> 8) & 0xFF) * g / 255;
             pb = ((t >> 16) & 0xFF) * b / 255;
         }
-        if (!m) continue;
-        uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
-        row[x] = a >= 256 ? (pr << 16 | pg << 8 | pb) : BlendPixel(row[x], pr << 16 | pb, pg << 8, a);
+        if (m) row[x] = CoveredPixel(row[x], m, pr << 16 | pb, pg << 8, alpha);
     }
 }
 
@@ -290,18 +292,14 @@ void Rasterizer::DrawSpan(const Patch& p, uint32_t* row, int, int first, int las
                 }
                 for (int x = first; x < last; ++x, u += du) {
                     uint32_t m = texRow[ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax)];
-                    if (!m) continue;
-                    uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
-                    row[x] = a >= 256 ? (srb | sg) : BlendPixel(row[x], srb, sg, a);
+                    if (m) row[x] = CoveredPixel(row[x], m, srb, sg, alpha);
                 }
             } else {
                 for (int x = first; x < last; ++x, u += du, v += dv) {
                     int tu = ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax);
                     int tv = ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax);
                     uint32_t m = data[static_cast<size_t>(tv) * w + tu];
-                    if (!m) continue;
-                    uint32_t a = ((m + (m >> 7)) * alpha) >> 8;
-                    row[x] = a >= 256 ? (srb | sg) : BlendPixel(row[x], srb, sg, a);
+                    if (m) row[x] = CoveredPixel(row[x], m, srb, sg, alpha);
                 }
             }
         } else {

@@ -209,7 +209,8 @@ def main():
     # cores idle (a VM's idle cores come up to speed over the first milliseconds).
     single = base + ["--count", "5000", "--jobs", "1"]
     combined = statistics.median(together(single, cores, median_run(single)[0]) for _ in range(args.rounds))
-    share = base + ["--count", str(-(-5000 // cores)), "--jobs", "1"]
+    share_boards = -(-5000 // cores)
+    share = base + ["--count", str(share_boards), "--jobs", "1"]
     share_alone = median_run(share, runs=5)[0]
 
     def burst():
@@ -223,7 +224,7 @@ def main():
         return one / (fixed + (one - fixed) / speed)
 
     print(f"machine: {cores} single-thread runs at once go {combined:.1f}x as fast as one alone, "
-          f"{burst_combined:.1f}x in runs of one core's share ({-(-5000 // cores)} boards) after a --jobs 1 run; "
+          f"{burst_combined:.1f}x in runs of one core's share ({share_boards} boards) after a --jobs 1 run; "
           f"with the {fixed * 1000:.1f} ms a run spends outside its boards, --jobs {cores} can reach "
           f"{bound(burst_combined):.1f}x at most after a --jobs 1 run, {bound(combined):.1f}x on busy cores")
     small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
