@@ -189,16 +189,16 @@ def main():
     base = [lexigrid, "generate", "--rows", str(big["rows"]), "--cols", str(big["cols"]), "--words-file",
             str(words_file), "--filter-file", str(filter_file), "--seed", "1", "--format", "json"]
     cores = os.cpu_count() or 1
+    single = base + ["--count", "5000", "--jobs", "1"]
+    parallel = base + ["--count", "5000", "--jobs", str(cores)]
     # Alternating pairs, the speed-up taken pair by pair: the machine's speed drifts between runs.
-    pairs = [(run_timed(base + ["--count", "5000", "--jobs", "1"])[0],
-              run_timed(base + ["--count", "5000", "--jobs", str(cores)])[0]) for _ in range(args.rounds + 2)]
+    pairs = [(run_timed(single)[0], run_timed(parallel)[0]) for _ in range(args.rounds + 2)]
     one, many = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
     print(f"5000 boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
           f"speed-up {statistics.median(p[0] / p[1] for p in pairs):.1f}x (median of {len(pairs)} pairs)")
     # After a --jobs 1 run the other cores have been idle for its whole length, and a VM's idle cores
     # start slowly; the same runs in a row, each kind with its cores already busy:
-    warm = [(median_run(base + ["--count", "5000", "--jobs", "1"], runs=5)[0],
-             median_run(base + ["--count", "5000", "--jobs", str(cores)], runs=9)[0]) for _ in range(args.rounds)]
+    warm = [(median_run(single, runs=5)[0], median_run(parallel, runs=9)[0]) for _ in range(args.rounds)]
     print(f"  runs of each kind in a row: --jobs 1 {statistics.median(w[0] for w in warm):.3f} s, --jobs {cores} "
           f"{statistics.median(w[1] for w in warm):.3f} s, speed-up {statistics.median(w[0] / w[1] for w in warm):.1f}x")
     # What the machine gives: as many single-thread runs at once as there are cores, each run's speed
@@ -207,7 +207,6 @@ def main():
     # twice: with long runs (the cores' steady speed), and with runs of one core's share of a --jobs
     # run, started, as the --jobs runs of the pairs are, right after a --jobs 1 run has left the other
     # cores idle (a VM's idle cores come up to speed over the first milliseconds).
-    single = base + ["--count", "5000", "--jobs", "1"]
     combined = statistics.median(together(single, cores, median_run(single)[0]) for _ in range(args.rounds))
     share_boards = -(-5000 // cores)
     share = base + ["--count", str(share_boards), "--jobs", "1"]
