@@ -26,7 +26,7 @@ bool UntilActive(HeadlessHost& host) {
         [] {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
             auto* c = LexigridController::Current();
-            return c && c->ActiveBoardState == BoardState::BoardActive;
+            return c && c->level.ActiveBoardState == BoardState::BoardActive;
         },
         100000);
 }
@@ -53,8 +53,8 @@ static void BM_GameFrameDuringDrag1080x1920(benchmark::State& state) {
     if (!game) return;
     LexigridController& c = *game;
     auto from = BoardSolver::CellCentre(c, {0, 0});
-    auto a = BoardSolver::CellCentre(c, {c.ActiveBoard->rowSize - 1, c.ActiveBoard->columnSize - 1});
-    auto b = BoardSolver::CellCentre(c, {0, c.ActiveBoard->columnSize - 1});
+    auto a = BoardSolver::CellCentre(c, {c.level.ActiveBoard->rowSize - 1, c.level.ActiveBoard->columnSize - 1});
+    auto b = BoardSolver::CellCentre(c, {0, c.level.ActiveBoard->columnSize - 1});
     platform.PointerDown(*from);
     platform.NextFrame();
     host.Step();
@@ -86,7 +86,7 @@ static void BM_RestoreSavedLevel(benchmark::State& state) {
     LexigridController* game = BootToBoard(host, state);
     if (!game) return;
     LexigridController& c = *game;
-    c.FoundWords.Add(c.ActiveBoard->usedWords.front());
+    c.level.FoundWords.Add(c.level.ActiveBoard->usedWords.front());
     c.Save();
     for (auto _ : state) {
         c.StartNewOrSavedLevel(GameType::Normal, false);

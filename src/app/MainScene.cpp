@@ -405,6 +405,8 @@ void Build(engine::Scene&) {
     controller->wordList = wordList;
     controller->themeNameDisplay = theme;
     controller->ThemeControl = themeController;
+    gameScreen->controller = controller;
+    topBar->controller = controller;
     controller->contentReady = [pending] {
         for (const auto& job : *pending)
             if (!job.IsCompleted()) return false;
@@ -418,7 +420,9 @@ void Build(engine::Scene&) {
     RectTransform* dialogRoot = dialogCanvas->GetComponent<RectTransform>();
     RectTransform* dialogLayer = RectTransform::Create("dialogs", dialogRoot);
     dialogLayer->Stretch();
-    dialogLayer->gameObject()->AddComponent<DialogController>()->baseDialogs = DialogTemplates::Load();
+    auto* dialogs = dialogLayer->gameObject()->AddComponent<DialogController>();
+    dialogs->baseDialogs = DialogTemplates::Load();
+    dialogs->gameController = controller;
 }
 
 }  // namespace

@@ -65,8 +65,8 @@ void LoadStartScene() {
 std::string LayoutJson() {
     auto* c = lexigrid::LexigridController::Current();
     nlohmann::json j = nlohmann::json::object();
-    if (!c || !c->ActiveBoard) return j.dump();
-    const auto& b = *c->ActiveBoard;
+    if (!c || !c->level.ActiveBoard) return j.dump();
+    const auto& b = *c->level.ActiveBoard;
     j["rows"] = b.rowSize;
     j["columns"] = b.columnSize;
     j["canvas"] = {1080, 1920};
@@ -92,7 +92,7 @@ std::string LayoutJson() {
 // Until the game screen is up (start-up still loading) or while a board is being made.
 bool WaitingForWorkers() {
     auto* c = lexigrid::LexigridController::Current();
-    return !c || c->ActiveBoardState == lexigrid::BoardState::Generating;
+    return !c || c->level.ActiveBoardState == lexigrid::BoardState::Generating;
 }
 
 // The frames after the last counted one, before a screenshot: the player stops, and frames run until the

@@ -17,21 +17,21 @@ std::optional<engine::Vector2> BoardSolver::CellCentre(const LexigridController&
 }
 
 std::optional<BoardSolver::Drag> BoardSolver::NextWord(const LexigridController& c) {
-    if (!c.ActiveBoard || c.ActiveBoardState != BoardState::BoardActive) return std::nullopt;
-    const auto& words = c.ActiveBoard->usedWords;
+    if (!c.level.ActiveBoard || c.level.ActiveBoardState != BoardState::BoardActive) return std::nullopt;
+    const auto& words = c.level.ActiveBoard->usedWords;
     std::optional<std::u16string> next;
     if (c.IsSequentialMode()) {
-        if (c.ActiveSeqIndex >= 0 && c.ActiveSeqIndex < static_cast<int32_t>(words.size()))
-            next = words[static_cast<size_t>(c.ActiveSeqIndex)];
+        if (c.level.ActiveSeqIndex >= 0 && c.level.ActiveSeqIndex < static_cast<int32_t>(words.size()))
+            next = words[static_cast<size_t>(c.level.ActiveSeqIndex)];
     } else {
         for (const auto& w : words)
-            if (!c.FoundWords.Contains(w)) {
+            if (!c.level.FoundWords.Contains(w)) {
                 next = w;
                 break;
             }
     }
     if (!next) return std::nullopt;
-    for (const auto& p : c.ActiveBoard->wordPlacements) {
+    for (const auto& p : c.level.ActiveBoard->wordPlacements) {
         if (!p || p->word != *next) continue;
         auto last = static_cast<int32_t>(p->word.size()) - 1;
         Drag d{*next,

@@ -30,19 +30,19 @@ engine::RectTransform* Stretched(const std::string& name, engine::GameObject* pa
     return rt;
 }
 
-bool BoardActive() {
-    LexigridController* c = LexigridController::Current();
-    return c && c->ActiveBoardState == BoardState::BoardActive;
-}
-
 }  // namespace
+
+bool CharacterGrid::BoardActive() const {
+    LexigridController* owner = controller.get();
+    return owner && owner->level.ActiveBoardState == BoardState::BoardActive;
+}
 
 void CharacterGrid::Initialize() {
     if (initialized_) return;
     initialized_ = true;
     highlightedPositions.clear();
-    LexigridController* controller = LexigridController::Current();
-    letterColor = controller && controller->DarkMode ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
+    LexigridController* owner = controller.get();
+    letterColor = owner && owner->DarkMode ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
 
     engine::RectTransform* overlay = Stretched("grid_overlay_container", gameObject());
     gridOverlayContainer = overlay;
@@ -91,8 +91,8 @@ engine::GameObject* CharacterGrid::CreateCharacterGridItem(engine::GameObject* p
     text->SetFontSize(letterFontSize);
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
     text->SetRaycastTarget(false);
-    LexigridController* controller = LexigridController::Current();
-    text->SetColor(controller && controller->DarkMode ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1));
+    LexigridController* owner = controller.get();
+    text->SetColor(owner && owner->DarkMode ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1));
     item->AddCharacterText(text);
     engine::RectTransform* touch = engine::RectTransform::Create("bg_touch", cell);
     touch->Stretch({10, 10}, {-10, -10});
@@ -239,7 +239,7 @@ void CharacterGrid::UpdateSelectionTo(CharacterGridItem* item) {
 }
 
 std::string CharacterGrid::LettersBetween(CharacterGridItem* a, CharacterGridItem* b) const {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (!c) return {};
     return engine::Utf16ToUtf8(engine::ToUpper(c->OnWordHold({a->Row, a->Col}, {b->Row, b->Col})));
 }
@@ -328,11 +328,11 @@ void CharacterGrid::EndSelection() {
     std::u16string word;
     CharacterGridItem* start = startCharacter.get();
     CharacterGridItem* end = lastEndCharacter.get();
-    LexigridController* controller = LexigridController::Current();
-    if (isSelecting && start && end && controller && BoardActive() &&
+    LexigridController* owner = controller.get();
+    if (isSelecting && start && end && owner && BoardActive() &&
         !IsPositionHighlighted({start->Row, start->Col}, {end->Row, end->Col})) {
         if (auto found =
-                controller->OnWordSelected({start->Row, start->Col}, {end->Row, end->Col}, currentHighlightColour))
+                owner->OnWordSelected({start->Row, start->Col}, {end->Row, end->Col}, currentHighlightColour))
             word = *found;
     }
     if (!word.empty()) {

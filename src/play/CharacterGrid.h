@@ -26,6 +26,8 @@ class GridLayoutGroup;
 
 namespace lexigrid {
 
+class LexigridController;
+
 class CharacterGridItem;
 class WordPreview;
 
@@ -39,6 +41,8 @@ class CharacterGrid : public engine::Component,
                       public engine::IDragHandler,
                       public engine::IPointerUpHandler {
 public:
+    // The controller of the level shown (set by whoever assembles the screen).
+    engine::ObjectRef<LexigridController> controller;
     // Scene values.
     float maxCellSize = 120;
     engine::Vector2 spacing{4, 4};
@@ -114,6 +118,7 @@ public:
     engine::RectTransform* CharacterLayer() const { return gridContainer.get(); }
 
 private:
+    bool BoardActive() const;
     engine::GameObject* CreateCharacterGridItem(engine::GameObject* parent) const;
     engine::Image* CreateNewHighlight();
     void UpdateSelectingHighlight(CharacterGridItem* item);

@@ -16,11 +16,14 @@ class Text;
 namespace lexigrid {
 
 class DialogParts;
+class LexigridController;
 
 // Base of every dialog: plays its show and hide animations, closes on the back key when allowed, and
 // reports its opening and closing to the dialog manager.
 class Dialog : public engine::Component {
 public:
+    // The controller of the level in play, handed on by the dialog manager.
+    engine::ObjectRef<LexigridController> controller;
     // Animation with the triggers "show" and "hide" and a state "Idle"; the object's own when not set.
     engine::ObjectRef<engine::Animator> anim;
     // Its length is how long the hide animation runs before the object goes.

@@ -1,5 +1,7 @@
 #include "play/DialogController.h"
 
+#include "play/LexigridController.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -62,6 +64,7 @@ Dialog* DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
         }
     }
     current = dialog;
+    if (!dialog->controller) dialog->controller = gameController;
     if (option != DialogShow::SHOW_PREVIOUS) {
         engine::ObjectRef<DialogController> self(this);
         dialog->onDialogClosed.AddListener([self](Dialog* closed) {

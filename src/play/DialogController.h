@@ -13,11 +13,15 @@
 
 namespace lexigrid {
 
+class LexigridController;
+
 // Makes dialogs from templates by kind and keeps a stack of the open ones, so that closing one brings
 // back the one below it. Tells listeners when a dialog opened and when the last one closed. One per
 // scene; the one created last is the instance.
 class DialogController : public engine::Component {
 public:
+    // Handed to every dialog shown, for those that show or act on the level in play.
+    engine::ObjectRef<LexigridController> gameController;
     static DialogController* instance() { return instance_.get(); }
 
     // Templates indexed by DialogType (empty slots: kinds this scene does not show).

@@ -21,9 +21,10 @@
 #include "play/OnAppPause.h"
 #include "play/Prefs.h"
 #include "play/UIScreenController.h"
+#include "play/WinDialog.h"
 #include "play/WordList.h"
 #include "puzzle/BoardCreator.h"
-#include "words/CategoryWordChoice.h"
+#include "words/LevelBuilder.h"
 #include "words/LexigridData.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
@@ -41,16 +42,6 @@ LexigridData* Data() { return LexigridData::Exists() ? LexigridData::Instance() 
 
 }  // namespace
 
-bool FoundWordSet::Add(const std::u16string& word) {
-    if (Contains(word)) return false;
-    words_.push_back(word);
-    return true;
-}
-
-bool FoundWordSet::Contains(const std::u16string& word) const {
-    return std::find(words_.begin(), words_.end(), word) != words_.end();
-}
-
 LexigridController* LexigridController::Current() {
     return Exists() ? Instance() : engine::FindObjectOfType<LexigridController>();
 }
@@ -67,8 +58,6 @@ const std::vector<std::u16string>& LexigridController::FilterWords() const {
     LexigridData* d = Data();
     return d ? d->filterWords : kNoWords;
 }
-
-int32_t LexigridController::TimeLeftInSeconds() const { return static_cast<int32_t>(std::ceil(TimeLeft)); }
 
 std::filesystem::path LexigridController::SaveFilePath() {
     return engine::Application::persistentDataPath() / "save_data.json";
@@ -91,7 +80,9 @@ void LexigridController::Awake() {
     ShowWordPreview = engine::PlayerPrefs::GetInt(KEY_WORD_PREVIEW, 1) == 1;
     DarkMode = engine::PlayerPrefs::GetInt(KEY_DARK_MODE, 0) == 1;
     engine::Debug::Log("[LexigridController] Save file location: " + SaveFilePath().string());
-    FoundWords.Clear();
+    level.FoundWords.Clear();
+    if (auto* g = characterGrid.get()) g->controller = this;
+    if (auto* w = wordList.get()) w->controller = this;
     if (LexigridData* d = Data(); d && d->randomCharacters.size()) randomCharacters = d->randomCharacters;
     if (!SelectedMode) {
         if (!ModeInfos().empty()) SetSelectedMode(0);
@@ -138,10 +129,31 @@ void LexigridController::OnDestroy() {
 }
 
 void LexigridController::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    if (!paused) return;
+    CountWinOnLeaving();
+    Save();
 }
 
-void LexigridController::OnApplicationQuit() { Save(); }
+void LexigridController::OnApplicationQuit() {
+    CountWinOnLeaving();
+    Save();
+}
+
+// A level whose last word was found before the win dialog came up is counted when the game is left,
+// since a completed save is not resumed.
+void LexigridController::CountWinOnLeaving() {
+    if (level.ActiveBoardState == BoardState::Completed && !level.isCurrentLevelDailyChallenge())
+        CountWin();
+}
+
+int32_t LexigridController::CountWin() {
+    if (!level.winCounted && !level.isCurrentLevelDailyChallenge()) {
+        level.winCounted = true;
+        Prefs::SetUnlockedLevel(Prefs::unlockedLevel() + 1);
+        WinDialog::SendMilestoneEvent(Prefs::unlockedLevel());
+    }
+    return Prefs::unlockedLevel();
+}
 
 void LexigridController::Update() {
     UpdateCountdown();
@@ -150,13 +162,12 @@ void LexigridController::Update() {
 }
 
 void LexigridController::UpdateCountdown() {
-    if (!ActiveMode || ActiveMode->gameType != GameType::Timed) return;
-    if (!isAllDialogsClosed || !isCalendarScreenClosed || ActiveBoardState != BoardState::BoardActive) return;
+    if (!level.ActiveMode || level.ActiveMode->gameType != GameType::Timed) return;
+    if (!isAllDialogsClosed || !isCalendarScreenClosed || level.ActiveBoardState != BoardState::BoardActive) return;
     // A paused app does not consume time; nor does a window without the focus.
     if (engine::Application::isPaused() || !engine::Application::isFocused()) return;
     if (UIScreenController::CurrentScreenId() != "game") return;
-    TimeLeft -= static_cast<float>(engine::Time::deltaTime());
-    if (TimeLeft <= 0) SetActiveBoardState(BoardState::TimesUp);
+    if (level.CountDown(engine::Time::deltaTime())) SetActiveBoardState(BoardState::TimesUp);
 }
 
 void LexigridController::HandleBackKey() {
@@ -174,9 +185,9 @@ void LexigridController::StartGameFromGameType() {
 
 void LexigridController::StartNewOrSavedLevel(GameType gameType, bool isSequential) {
     ShowTheme(std::nullopt);
-    FoundWords.Clear();
+    level.FoundWords.Clear();
     LoadSave();
-    if (!ActiveBoard || ActiveBoardState != BoardState::BoardActive) {
+    if (!level.ActiveBoard || level.ActiveBoardState != BoardState::BoardActive) {
         StartNewLevel(Prefs::unlockedLevel(), gameType, isSequential);
         return;
     }
@@ -185,48 +196,38 @@ void LexigridController::StartNewOrSavedLevel(GameType gameType, bool isSequenti
 }
 
 void LexigridController::ResumeActiveBoard(GameType gameType, bool isSequential) {
-    if (!ActiveMode) ActiveMode = SelectedMode;
-    if (!ActiveDifficulty) ActiveDifficulty = SelectedDifficulty;
-    if (ActiveMode) {
-        ActiveMode->gameType = gameType;
-        ActiveMode->isSequential = isSequential;
+    if (!level.ActiveMode) level.ActiveMode = SelectedMode;
+    if (!level.ActiveDifficulty) level.ActiveDifficulty = SelectedDifficulty;
+    if (level.ActiveMode) {
+        level.ActiveMode->gameType = gameType;
+        level.ActiveMode->isSequential = isSequential;
     }
-    // A level saved in the other game type may have words found out of list order: the next word to
-    // find is the first one not found yet.
-    if (isSequential && ActiveBoard) {
-        const auto& words = ActiveBoard->usedWords;
-        ActiveSeqIndex = std::clamp(ActiveSeqIndex, 0, static_cast<int32_t>(words.size()));
-        while (ActiveSeqIndex < static_cast<int32_t>(words.size()) &&
-               FoundWords.Contains(words[static_cast<size_t>(ActiveSeqIndex)]))
-            ++ActiveSeqIndex;
-    }
-    SetActiveBoard(ActiveBoard);
+    // A level saved in the other game type may have words found out of list order.
+    if (isSequential) level.SkipFoundWords();
+    if (level.ActiveBoardState == BoardState::BoardActive) level.ResumeClock();
+    SetActiveBoard(level.ActiveBoard);
     StartRoutine(HighlightSavedWords());
 }
 
 void LexigridController::StartNewLevel(int32_t levelNumber, GameType gameType, bool isSequential) {
     OnAppPause::ShowingRating = false;
-    if (levelNumber > 0 && levelVariant == 2) {
-        WordLevel wl = WordCollection::GenerateLevel(levelNumber);
-        SetSelectedDifficulty(wl.difficulty);
-        SetSelectedMode(0);
-        const auto& rows = DifficultyInfos();
-        if (wl.difficulty < 0 || wl.difficulty >= static_cast<int32_t>(rows.size())) {
-            engine::Debug::LogError("[LexigridController] Level " + std::to_string(levelNumber) +
-                                    " has no difficulty row.");
-            return;
-        }
-        const DifficultyInfo& d = rows[static_cast<size_t>(wl.difficulty)];
-        ThemedWordGroupItem theme = WordCollectionBigGroups::GenerateLevel(d.maxWords, d.maxWordLength);
-        StartGame(GroupedWordLevel(levelNumber, 0, theme.words(), wl.difficulty, theme.themeName), gameType,
-                  isSequential);
-    } else if (levelNumber > 0 && levelVariant == 1) {
-        StartGame(WordCollectionThemed::GenerateLevel(levelNumber), gameType, isSequential);
+    LexigridData* data = Data();
+    auto request = data ? LevelBuilder::BuildLevel(levelNumber, *data, levelVariant) : std::nullopt;
+    if (!request) {
+        engine::Debug::LogError("[LexigridController] Level " + std::to_string(levelNumber) + " could not be built.");
+        return;
+    }
+    StartRequest(*request, gameType, isSequential);
+}
+
+void LexigridController::StartRequest(const LevelBuilder::Level& request, GameType gameType, bool isSequential) {
+    SetSelectedDifficulty(request.difficulty);
+    SetSelectedMode(0);
+    if (request.categoryIndex) {
+        const CategoryInfo category = WordCollection::Categories()[static_cast<size_t>(*request.categoryIndex)];
+        BeginLevel(gameType, isSequential, category, u"", request.config);
     } else {
-        WordLevel wl = WordCollection::GenerateLevel(levelNumber);
-        SetSelectedDifficulty(wl.difficulty);
-        SetSelectedMode(0);
-        StartCategory(gameType, wl.category, isSequential);
+        BeginLevel(gameType, isSequential, std::nullopt, request.themeName, request.config);
     }
 }
 
@@ -240,57 +241,59 @@ void LexigridController::StartCategory(GameType gameType, int32_t categoryIndex,
 }
 
 void LexigridController::ClearLevel() {
-    FoundWords.Clear();
+    level.FoundWords.Clear();
     if (auto* g = characterGrid.get()) g->Clear();
     if (auto* w = wordList.get()) w->Clear();
 }
 
 void LexigridController::StartCategory(GameType gameType, const CategoryInfo& category, bool isSequential) {
-    if (!SelectedDifficulty) {
+    BeginLevel(gameType, isSequential, category, u"", nullptr);
+}
+
+void LexigridController::StartGame(const GroupedWordLevel& group, GameType gameType, bool isSequential) {
+    SetSelectedDifficulty(group.difficulty);
+    LexigridData* data = Data();
+    std::shared_ptr<BoardConfig> config;
+    if (data && SelectedDifficulty) config = LevelBuilder::GroupRequest(group.words, group.themeName, *SelectedDifficulty, *data);
+    BeginLevel(gameType, isSequential, std::nullopt, group.themeName, std::move(config));
+}
+
+void LexigridController::BeginLevel(GameType gameType, bool isSequential, const std::optional<CategoryInfo>& category,
+                                    const std::u16string& themeName, std::shared_ptr<BoardConfig> config) {
+    if (category && !SelectedDifficulty) {
         engine::Debug::LogError("[LexigridController] Cannot start a category because there is no selected difficult.");
         return;
     }
-    if (!SelectedMode) {
+    if (category && !SelectedMode) {
         engine::Debug::LogError("[LexigridController] Cannot start a category because there is no selected mode.");
         return;
     }
-    CategoryInfo chosen = category;  // the argument may be ActiveCategory itself
-    ClearLevel();
-    SetActiveMode(gameType, chosen, isSequential);
-    ShowTheme(std::nullopt);
-    if (ActiveMode->gameType == GameType::Timed) TimeLeft = ActiveDifficulty->timedModeStartTime;
-    SendViewEvent("new_game", "");
-    CreateBoard(*ActiveCategory);
-}
-
-void LexigridController::CreateBoard(const CategoryInfo& category) {
-    const std::vector<std::u16string>* words = &kNoWords;
-    if (LexigridData* d = Data())
-        if (auto it = d->allCategoryWords.find(category.categoryName); it != d->allCategoryWords.end())
-            words = &it->second;
-    auto config = CategoryWordChoice::CreateConfig(*words, *ActiveDifficulty, FilterWords(), randomCharacters,
-                                                   WordLengthChoiceDivider);
-    StartBoardRequest(std::move(config));
-}
-
-void LexigridController::StartGame(const GroupedWordLevel& level, GameType gameType, bool isSequential) {
-    ClearLevel();
-    SetSelectedDifficulty(level.difficulty);
-    if (!SelectedDifficulty || !SelectedMode) {
+    if (!SelectedDifficulty || !SelectedMode || (!category && !config)) {
         engine::Debug::LogError("[LexigridController] Cannot start a level without a mode and a difficulty.");
         return;
     }
-    SetActiveMode(gameType, std::nullopt, isSequential);
-    ShowTheme(level.themeName.empty() ? std::nullopt : std::optional<std::u16string>(level.themeName));
-    if (ActiveMode->gameType == GameType::Timed) TimeLeft = ActiveDifficulty->timedModeStartTime;
+    const std::optional<CategoryInfo> chosen = category;  // the argument may be level.ActiveCategory itself
+    ClearLevel();
+    SetActiveMode(gameType, chosen, isSequential);
+    ShowTheme(themeName.empty() ? std::nullopt : std::optional<std::u16string>(themeName));
+    if (level.IsTimedMode()) level.TimeLeft = level.StartTime();
     SendViewEvent("new_game", "");
-    auto config = std::make_shared<BoardConfig>();
-    config->rowSize = ActiveDifficulty->boardRowSize;
-    config->columnSize = ActiveDifficulty->boardColumnSize;
-    config->words = level.words;
-    config->filterWords = FilterWords();
+    if (!config) {
+        CreateBoard(*level.ActiveCategory);
+        return;
+    }
     config->randomCharacters = randomCharacters;
-    if (!level.themeName.empty()) config->themeName = level.themeName;
+    StartBoardRequest(std::move(config));
+}
+
+void LexigridController::CreateBoard(const CategoryInfo& category) {
+    const LexigridData* data = Data();
+    if (!data) {
+        OnBoardCreated(nullptr);
+        return;
+    }
+    auto config = LevelBuilder::CategoryRequest(category.categoryName, *level.ActiveDifficulty, *data);
+    config->randomCharacters = randomCharacters;
     StartBoardRequest(std::move(config));
 }
 
@@ -328,14 +331,17 @@ void LexigridController::StartDailyChallengeLevel(const std::string& dailyChalle
     }
     Save();
     levelStarted_ = true;
-    FoundWords.Clear();
+    level.FoundWords.Clear();
     std::string viewType;
     if (!saved) {
         OnAppPause::ShowingRating = false;
-        WordLevel wl = WordCollection::GenerateDailyChallengeLevel();
-        SetSelectedDifficulty(wl.difficulty);
-        SetSelectedMode(0);
-        StartCategory(GameType::DailyChallenge, wl.category, false);
+        LexigridData* data = Data();
+        auto request = data ? LevelBuilder::BuildDailyChallengeLevel(*data) : std::nullopt;
+        if (!request) {
+            engine::Debug::LogError("[LexigridController] The daily challenge's level could not be built.");
+            return;
+        }
+        StartRequest(*request, GameType::DailyChallenge, false);
         viewType = "new_game";
     } else {
         LoadSave(*saved);
@@ -362,13 +368,8 @@ void LexigridController::SetSelectedDifficulty(int32_t difficultyIndex) {
 
 void LexigridController::SetActiveMode(GameType gameType, const std::optional<CategoryInfo>& category,
                                        bool isSequential) {
-    ActiveMode = SelectedMode;
-    ActiveDifficulty = SelectedDifficulty;
-    ActiveModeIndex = SelectedModeIndex;
-    ActiveDifficultyIndex = SelectedDifficultyIndex;
-    if (category) ActiveCategory = category;
-    ActiveBoard.reset();
-    ActiveSeqIndex = 0;
+    level.Begin(SelectedMode, SelectedDifficulty, SelectedModeIndex, SelectedDifficultyIndex);
+    if (category) level.ActiveCategory = category;
     if (SelectedMode) {
         SelectedMode->gameType = gameType;
         SelectedMode->isSequential = isSequential;
@@ -377,11 +378,11 @@ void LexigridController::SetActiveMode(GameType gameType, const std::optional<Ca
 
 void LexigridController::SwitchGameMode(bool isTimedModeOn) {
     ClearLevel();
-    ActiveSeqIndex = 0;
+    level.Restart();
     Save();
     if (isTimedModeOn) {
         StartNewOrSavedLevel(GameType::Timed, true);
-        if (ActiveDifficulty) TimeLeft = ActiveDifficulty->timedModeStartTime;
+        if (level.ActiveDifficulty) level.TimeLeft = level.ActiveDifficulty->timedModeStartTime;
     } else {
         StartNewOrSavedLevel(GameType::Normal, false);
     }
@@ -397,9 +398,9 @@ void LexigridController::OnWinDialogNextButtonClick() {
 
 void LexigridController::OnLoseDialogNextButtonClick() {
     ClearLevel();
-    ActiveSeqIndex = 0;
+    level.Restart();
     SetActiveBoardState(BoardState::BoardActive);
-    if (ActiveDifficulty) TimeLeft = ActiveDifficulty->timedModeStartTime;
+    if (level.ActiveDifficulty) level.TimeLeft = level.ActiveDifficulty->timedModeStartTime;
     Save();
     StartNewOrSavedLevel(GameType::Timed, true);
 }
@@ -452,10 +453,10 @@ void LexigridController::CheckForLevelUpEvent() {
 void LexigridController::SendViewEvent(const std::string& type, const std::string& dateForTrackingEvent) {
     StandardModule::PlayerStat stat;
     stat.type = type;
-    if (ActiveMode && ActiveMode->gameType == GameType::Timed) {
+    if (level.ActiveMode && level.ActiveMode->gameType == GameType::Timed) {
         stat.game_mode = "timed";
-        stat.score = ActiveDifficulty ? static_cast<int>(ActiveDifficulty->timedModeStartTime) : 0;
-    } else if (ActiveMode && ActiveMode->gameType == GameType::DailyChallenge) {
+        stat.score = level.ActiveDifficulty ? static_cast<int>(level.ActiveDifficulty->timedModeStartTime) : 0;
+    } else if (level.ActiveMode && level.ActiveMode->gameType == GameType::DailyChallenge) {
         stat.game_mode = "daily_challenge_" + dateForTrackingEvent;
     }
     stat.SendEvent("View");
@@ -487,7 +488,7 @@ void LexigridController::OnBoardCreated(std::shared_ptr<Board> board) {
         SetActiveBoardState(BoardState::None);
         return;
     }
-    SortType sort = ActiveMode ? ActiveMode->sortType : SortType::Alphabetical;
+    SortType sort = level.ActiveMode ? level.ActiveMode->sortType : SortType::Alphabetical;
     auto& words = board->usedWords;
     if (sort == SortType::Length)
         std::stable_sort(words.begin(), words.end(),
@@ -501,79 +502,44 @@ void LexigridController::OnBoardCreated(std::shared_ptr<Board> board) {
 
 void LexigridController::SetActiveBoard(std::shared_ptr<Board> board) {
     ++boardRequest_;  // a board still being made for an earlier request is no longer wanted
-    ActiveBoard = std::move(board);
-    if (auto* g = characterGrid.get()) g->Setup(ActiveBoard);
-    if (auto* w = wordList.get()) w->Setup(ActiveBoard);
+    level.ActiveBoard = std::move(board);
+    if (auto* g = characterGrid.get()) g->Setup(level.ActiveBoard);
+    if (auto* w = wordList.get()) w->Setup(level.ActiveBoard);
     SetActiveBoardState(BoardState::BoardActive);
 }
 
 void LexigridController::SetActiveBoardState(BoardState state) {
-    ActiveBoardState = state;
+    level.ActiveBoardState = state;
     ClueTimer = 0;
     OnBoardStateChanged.Invoke();
 }
 
 std::u16string LexigridController::OnWordHold(Position start, Position end) const {
-    std::u16string letters;
-    if (!ActiveBoard) return letters;
-    int dr = (end.row > start.row) - (end.row < start.row), dc = (end.col > start.col) - (end.col < start.col);
-    int n = std::max(std::abs(end.row - start.row), std::abs(end.col - start.col)) + 1;
-    for (int k = 0; k < n; ++k) {
-        int r = start.row + k * dr, c = start.col + k * dc;
-        if (!ActiveBoard->Contains(r, c)) break;
-        letters += ActiveBoard->At(r, c);
-    }
-    return letters;
+    return level.LettersOf(start, end);
 }
 
 std::optional<std::u16string> LexigridController::OnWordSelected(Position start, Position end,
                                                                  engine::Color highlightColour) {
-    if (!ActiveBoard) return std::nullopt;
-    std::u16string forward = OnWordHold(start, end);
-    std::u16string backward(forward.rbegin(), forward.rend());
-    auto matches = [&](const std::u16string& word) {
-        return (word == forward && !FoundWords.Contains(forward)) ||
-               (word == backward && !FoundWords.Contains(backward));
-    };
-    const auto& words = ActiveBoard->usedWords;
-    if (!IsSequentialMode()) {
-        for (const auto& word : words)
-            if (matches(word)) {
-                std::u16string found = word;
-                SetWordFound(found, highlightColour);
-                return found;
-            }
-        return std::nullopt;
-    }
-    if (ActiveSeqIndex < 0 || ActiveSeqIndex >= static_cast<int32_t>(words.size())) return std::nullopt;
-    std::u16string word = words[static_cast<size_t>(ActiveSeqIndex)];
-    if (!matches(word)) return std::nullopt;
-    SetWordFound(word, highlightColour);
-    ++ActiveSeqIndex;
+    std::optional<std::u16string> word = level.Judge(start, end);
+    if (word) SetWordFound(*word, highlightColour);
     return word;
 }
 
-size_t LexigridController::DistinctWordCount() const {
-    if (!ActiveBoard) return 0;
-    return std::set<std::u16string>(ActiveBoard->usedWords.begin(), ActiveBoard->usedWords.end()).size();
-}
-
 void LexigridController::SetWordFound(const std::u16string& word, engine::Color highlightColour) {
-    FoundWords.Add(word);
+    level.AddFoundWord(word);
     if (auto* w = wordList.get()) w->SetWordFound(word, false, highlightColour);
     ClueTimer = 0;
-    if (IsTimedMode() && ActiveDifficulty) TimeLeft += ActiveDifficulty->timedModeFoundBouns;
+    level.AddFoundBonus();
     OnWordFound.Invoke();
-    // Distinct words: a board that lists a word twice can still be completed.
-    if (ActiveBoard && FoundWords.size() >= DistinctWordCount()) SetActiveBoardState(BoardState::Completed);
+    if (level.IsComplete()) SetActiveBoardState(BoardState::Completed);
 }
 
 engine::Routine LexigridController::HighlightSavedWords() {
     co_await engine::WaitForEndOfFrame{};
     CharacterGrid* grid = characterGrid.get();
-    if (!grid || !ActiveBoard) co_return;
-    std::shared_ptr<Board> board = ActiveBoard;
-    for (const auto& word : FoundWords.inOrder()) {
+    if (!grid || !level.ActiveBoard) co_return;
+    std::shared_ptr<Board> board = level.ActiveBoard;
+    for (const auto& word : level.FoundWords.inOrder()) {
         engine::Color colour = grid->GetNextHighlightColour();
         if (auto* w = wordList.get()) w->SetWordFound(word, true, colour);
         for (const auto& p : board->wordPlacements) {
@@ -589,24 +555,13 @@ engine::Routine LexigridController::HighlightSavedWords() {
 // ---- Save and restore ----
 
 LevelSave LexigridController::CurrentSave() const {
-    LevelSave s;
-    const auto& rows = DifficultyInfos();
-    s.selectedModeIndex = SelectedMode ? SelectedModeIndex : 0;
-    s.selectedDifficultyIndex =
-        SelectedDifficulty ? (selectedDifficultyRow_ >= 0 && selectedDifficultyRow_ < static_cast<int32_t>(rows.size())
-                                  ? selectedDifficultyRow_
-                                  : -1)
-                           : 0;
-    s.activeModeIndex = ActiveMode ? ActiveModeIndex : -1;
-    s.activeDifficultyIndex = ActiveDifficulty ? ActiveDifficultyIndex : -1;
-    s.activeCategoryIndex = ActiveCategory ? 0 : -1;
-    s.activeBoardState = static_cast<int32_t>(ActiveBoardState);
-    s.activeSeqIndex = ActiveSeqIndex;
-    s.timeLeft = TimeLeft;
-    s.levelsToStartBeforeAd = LevelsToStartBeforeAd;
-    s.foundWords = FoundWords.inOrder();
-    s.activeBoard = ActiveBoard;
-    return s;
+    const auto rows = static_cast<int32_t>(DifficultyInfos().size());
+    Level::Selection selection;
+    selection.modeSet = SelectedMode != nullptr;
+    selection.modeIndex = SelectedModeIndex;
+    selection.difficultySet = SelectedDifficulty.has_value();
+    selection.difficultyRow = selectedDifficultyRow_ >= 0 && selectedDifficultyRow_ < rows ? selectedDifficultyRow_ : -1;
+    return level.ToSave(selection);
 }
 
 void LexigridController::Save() {
@@ -674,28 +629,12 @@ void LexigridController::LoadSave(const LevelSave::Read& save) {
         SelectedDifficulty = rows[static_cast<size_t>(*save.selectedDifficultyIndex)];
         selectedDifficultyRow_ = *save.selectedDifficultyIndex;
     }
-    if (save.activeModeIndex) ActiveMode = modes[static_cast<size_t>(*save.activeModeIndex)];
-    if (save.activeDifficultyIndex) ActiveDifficulty = rows[static_cast<size_t>(*save.activeDifficultyIndex)];
-    if (save.activeCategoryIndex)
-        ActiveCategory = WordCollection::Categories()[static_cast<size_t>(*save.activeCategoryIndex)];
-    ActiveBoardState = static_cast<BoardState>(save.activeBoardState);
-    ActiveSeqIndex = save.activeSeqIndex;
-    LevelsToStartBeforeAd = save.levelsToStartBeforeAd;
-    if (save.timeLeft) TimeLeft = *save.timeLeft;
-    else if (ActiveDifficulty) TimeLeft = ActiveDifficulty->timedModeStartTime;
     ShowTheme(save.levelTheme);
-    if (save.boardIsNull || !save.activeBoard) {
-        for (const auto& w : save.foundWords) FoundWords.Add(w);
-        if (!save.boardIsNull) engine::Debug::LogWarning("[LexigridController] The saved board is unusable.");
-        return;
-    }
-    // Only words of the saved board count as found, or the level could end before it is played.
-    const auto& used = save.activeBoard->usedWords;
-    for (const auto& w : save.foundWords)
-        if (std::find(used.begin(), used.end(), w) != used.end()) FoundWords.Add(w);
-    if (SelectedDifficulty && save.boardWordCount > static_cast<size_t>(std::max(SelectedDifficulty->maxWords, 0)))
-        return;
-    ActiveBoard = save.activeBoard;
+    if (!save.boardIsNull && !save.activeBoard)
+        engine::Debug::LogWarning("[LexigridController] The saved board is unusable.");
+    std::optional<int32_t> maxWords;
+    if (SelectedDifficulty) maxWords = SelectedDifficulty->maxWords;
+    level.Restore(save, {modes, rows, WordCollection::Categories()}, maxWords);
 }
 
 }  // namespace lexigrid

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/SingletonComponent.h"
 #include "play/BoardState.h"
+#include "play/Level.h"
 #include "play/LevelSave.h"
 #include "puzzle/Board.h"
 #include "puzzle/BoardConfig.h"
@@ -21,6 +22,7 @@
 #include "puzzle/ModeInfo.h"
 #include "puzzle/Position.h"
 #include "words/GroupedWordLevel.h"
+#include "words/LevelBuilder.h"
 
 namespace lexigrid {
 
@@ -28,19 +30,6 @@ class CharacterGrid;
 class WordList;
 class ThemeController;
 class Dialog;
-
-// The words found in a level: a set that enumerates in the order of insertion.
-class FoundWordSet {
-public:
-    bool Add(const std::u16string& word);
-    bool Contains(const std::u16string& word) const;
-    void Clear() { words_.clear(); }
-    size_t size() const { return words_.size(); }
-    const std::vector<std::u16string>& inOrder() const { return words_; }
-
-private:
-    std::vector<std::u16string> words_;
-};
 
 // The one controller of the puzzle screen: decides which level is played, asks for its board, hands it
 // to the grid and the word list, judges every selection, counts found words and moves the level through
@@ -75,16 +64,8 @@ public:
     std::shared_ptr<ModeInfo> SelectedMode;
     std::optional<DifficultyInfo> SelectedDifficulty;
     int32_t SelectedModeIndex = 0, SelectedDifficultyIndex = 0;
-    std::shared_ptr<ModeInfo> ActiveMode;
-    std::optional<DifficultyInfo> ActiveDifficulty;
-    int32_t ActiveModeIndex = 0, ActiveDifficultyIndex = 0;
-    std::optional<CategoryInfo> ActiveCategory;
-    std::shared_ptr<Board> ActiveBoard;
-    BoardState ActiveBoardState = BoardState::None;
-    int32_t ActiveSeqIndex = 0;
-    FoundWordSet FoundWords;
-    float TimeLeft = 0;
-    int32_t LevelsToStartBeforeAd = 0;
+    // The level in play: its rows, board, found words, time and state, with the rules of play.
+    Level level;
     double ClueTimer = 0;  // seconds since the player last made progress
     bool ShowWordPreview = true;
     bool DarkMode = false;
@@ -104,10 +85,10 @@ public:
     const std::vector<DifficultyInfo>& DifficultyInfos() const;
     const std::vector<std::u16string>& FilterWords() const;
 
-    bool IsTimedMode() const { return ActiveMode && ActiveMode->gameType == GameType::Timed; }
-    bool IsSequentialMode() const { return ActiveMode && ActiveMode->isSequential; }
-    bool isCurrentLevelDailyChallenge() const { return ActiveMode && ActiveMode->gameType == GameType::DailyChallenge; }
-    int32_t TimeLeftInSeconds() const;
+    bool IsTimedMode() const { return level.IsTimedMode(); }
+    bool IsSequentialMode() const { return level.IsSequentialMode(); }
+    bool isCurrentLevelDailyChallenge() const { return level.isCurrentLevelDailyChallenge(); }
+    int32_t TimeLeftInSeconds() const { return level.TimeLeftInSeconds(); }
     static std::filesystem::path SaveFilePath();
 
     static int RemoteInt(const std::string& name, int defaultValue);
@@ -118,7 +99,7 @@ public:
     void StartGameFromGameType();
     void StartNewOrSavedLevel(GameType gameType, bool isSequential);
     void StartNewLevel(int32_t levelNumber, GameType gameType, bool isSequential);
-    void StartGame(const GroupedWordLevel& level, GameType gameType, bool isSequential);
+    void StartGame(const GroupedWordLevel& group, GameType gameType, bool isSequential);
     void StartCategory(GameType gameType, const CategoryInfo& category, bool isSequential);
     void StartCategory(GameType gameType, int32_t categoryIndex, bool isSequential);
     void StartDailyChallengeLevel(const std::string& dailyChallengeSavedProgressJsonString,
@@ -152,6 +133,9 @@ public:
     LevelSave CurrentSave() const;
 
     void ShowGameFeatureDialog();
+    // Counts the won level once (unlocked level and its milestones; not for a daily challenge) and
+    // returns the unlocked level.
+    int32_t CountWin();
     // Analytics: the one-day event once a day has passed since installation; the view of a level.
     void CheckForLevelUpEvent();
     void SendViewEvent(const std::string& type, const std::string& dateForTrackingEvent);
@@ -174,7 +158,10 @@ private:
     void ResumeActiveBoard(GameType gameType, bool isSequential);
     void UpdateCountdown();
     void HandleBackKey();
-    size_t DistinctWordCount() const;
+    void StartRequest(const LevelBuilder::Level& request, GameType gameType, bool isSequential);
+    void BeginLevel(GameType gameType, bool isSequential, const std::optional<CategoryInfo>& category,
+                    const std::u16string& themeName, std::shared_ptr<BoardConfig> config);
+    void CountWinOnLeaving();
     LevelSave::Limits SaveLimits() const;
 
     int32_t selectedDifficultyRow_ = -1;  // where SelectedDifficulty stands in DifficultyInfos

@@ -12,16 +12,16 @@ void LoseDialog::Bind(DialogParts& parts) {
 
 void LoseDialog::Start() {
     ResultDialog::Start();
-    LexigridController* controller = LexigridController::Current();
+    LexigridController* owner = controller.get();
     // Joined without a blank, as the lose dialog always showed them.
-    SetText(foundWordsText, controller ? FoundWordsJoined(*controller, ",") : "");
+    SetText(foundWordsText, owner ? FoundWordsJoined(*owner, ",") : "");
     SetText(levelCompleteText, "Times Up!");
 }
 
 void LoseDialog::NextClick() {
     if (!isShowing) return;
     Close();
-    if (LexigridController* controller = LexigridController::Current()) controller->OnLoseDialogNextButtonClick();
+    if (LexigridController* owner = controller.get()) owner->OnLoseDialogNextButtonClick();
 }
 
 }  // namespace lexigrid

@@ -22,7 +22,7 @@ void ResultDialog::Start() {
 
 std::string ResultDialog::FoundWordsJoined(const LexigridController& controller, const std::string& separator) {
     std::string joined;
-    for (const std::u16string& word : controller.FoundWords.inOrder()) {
+    for (const std::u16string& word : controller.level.FoundWords.inOrder()) {
         if (!joined.empty()) joined += separator;
         joined += engine::Utf16ToUtf8(engine::ToUpper(word));  // as the word list shows them
     }

@@ -17,7 +17,7 @@ std::string TopBar::FormatClock(int32_t s) {
 }
 
 void TopBar::Start() {
-    if (LexigridController* c = LexigridController::Current()) {
+    if (LexigridController* c = controller.get()) {
         stateListener_ = c->OnBoardStateChanged.AddListener([this] { UpdateGameUI(); });
         wordListener_ = c->OnWordFound.AddListener([this] { UpdateGameUI(); });
     }
@@ -26,23 +26,23 @@ void TopBar::Start() {
 }
 
 void TopBar::OnDestroy() {
-    if (LexigridController* c = LexigridController::Current()) {
+    if (LexigridController* c = controller.get()) {
         c->OnBoardStateChanged.RemoveListener(stateListener_);
         c->OnWordFound.RemoveListener(wordListener_);
     }
 }
 
 void TopBar::UpdateGameUI() {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (!c) return;
     if (auto* t = wordsFoundText.get())
-        t->SetText(c->ActiveBoardState == BoardState::Generating ? "Loading Board" : "");
-    if (c->ActiveCategory)
+        t->SetText(c->level.ActiveBoardState == BoardState::Generating ? "Loading Board" : "");
+    if (c->level.ActiveCategory)
         if (auto* t = categoryNameText.get())
             t->SetText(c->isCurrentLevelDailyChallenge() ? "Daily Challenge"
                                                          : "Level " + std::to_string(Prefs::unlockedLevel() + 1));
-    if (c->ActiveBoard) {
-        size_t words = c->ActiveBoard->usedWords.size(), found = c->FoundWords.size();
+    if (c->level.ActiveBoard) {
+        size_t words = c->level.ActiveBoard->usedWords.size(), found = c->level.FoundWords.size();
         if (auto* t = wordsFoundText.get()) t->SetText("Found: " + std::to_string(found) + "/" + std::to_string(words));
         targetFill = words ? static_cast<float>(found) / static_cast<float>(words) : 0;
     }
@@ -50,7 +50,7 @@ void TopBar::UpdateGameUI() {
 }
 
 void TopBar::Update() {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (c && c->IsTimedMode())
         if (auto* t = timeLeftText.get()) t->SetText(FormatClock(c->TimeLeftInSeconds()));
     engine::Image* fill = progressBarFill.get();

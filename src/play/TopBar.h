@@ -10,9 +10,13 @@
 
 namespace lexigrid {
 
+class LexigridController;
+
 // The bar above the grid: level title, found counter, progress bar and, in the timed game, the clock.
 class TopBar : public StandardModule::SingletonComponent<TopBar> {
 public:
+    // The controller of the level shown (set by whoever assembles the screen).
+    engine::ObjectRef<LexigridController> controller;
     engine::ObjectRef<engine::RectTransform> backButton, mainScreenContent, gameScreenContent;
     engine::ObjectRef<engine::Image> categoryIconImage;
     engine::ObjectRef<engine::Text> categoryNameText, wordsFoundText, timeLeftText;

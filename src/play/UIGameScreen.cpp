@@ -9,26 +9,26 @@
 namespace lexigrid {
 
 void UIGameScreen::Initialize() {
-    if (LexigridController* c = LexigridController::Current())
+    if (LexigridController* c = controller.get())
         stateListener_ = c->OnBoardStateChanged.AddListener([this] { UpdateUI(); });
 }
 
 void UIGameScreen::OnDestroy() {
-    if (LexigridController* c = LexigridController::Current()) c->OnBoardStateChanged.RemoveListener(stateListener_);
+    if (LexigridController* c = controller.get()) c->OnBoardStateChanged.RemoveListener(stateListener_);
 }
 
 void UIGameScreen::OnShowing() { UpdateUI(); }
 
 void UIGameScreen::UpdateUI() {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (!c) return;
-    BoardState state = c->ActiveBoardState;
+    BoardState state = c->level.ActiveBoardState;
     if (auto* l = loadingObject.get()) l->SetActive(state == BoardState::Generating);
     if (state == BoardState::Completed || state == BoardState::TimesUp) {
         bool already =
-            announcedState_ == static_cast<int>(state) && !announced_.expired() && announced_.lock() == c->ActiveBoard;
+            announcedState_ == static_cast<int>(state) && !announced_.expired() && announced_.lock() == c->level.ActiveBoard;
         if (!already) {
-            announced_ = c->ActiveBoard;
+            announced_ = c->level.ActiveBoard;
             announcedState_ = static_cast<int>(state);
             if (c->isCurrentLevelDailyChallenge()) {
                 c->Save();
@@ -51,9 +51,9 @@ void UIGameScreen::UpdateUI() {
 }
 
 void UIGameScreen::UpdateTopBarIconsStatus() {
-    LexigridController* c = LexigridController::Current();
-    if (!c || !c->ActiveMode) return;
-    GameType type = c->ActiveMode->gameType;
+    LexigridController* c = controller.get();
+    if (!c || !c->level.ActiveMode) return;
+    GameType type = c->level.ActiveMode->gameType;
     SetDailyChallengeIconActiveStatus(type != GameType::DailyChallenge);
     SetDailyChallengeCloseIconActiveStatus(type == GameType::DailyChallenge);
     SetTimeModeOverlayActiveStatus(type == GameType::Timed);
@@ -73,23 +73,23 @@ void UIGameScreen::SetDailyChallengeCloseIconActiveStatus(bool on) {
 }
 
 void UIGameScreen::OnNewGameButtonClicked() {
-    LexigridController* c = LexigridController::Current();
-    if (c && c->ActiveCategory) c->StartCategory(GameType::Normal, *c->ActiveCategory, false);
+    LexigridController* c = controller.get();
+    if (c && c->level.ActiveCategory) c->StartCategory(GameType::Normal, *c->level.ActiveCategory, false);
 }
 
 void UIGameScreen::OnCloseDailyChallengeButtonClick() {
-    if (LexigridController* c = LexigridController::Current()) {
+    if (LexigridController* c = controller.get()) {
         c->Save();
         c->StartGameFromGameType();
     }
 }
 
 void UIGameScreen::Update() {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     engine::Image* boundary = timedModeGridBoundaryImage.get();
-    if (!c || !boundary || !c->IsTimedMode() || c->ActiveBoardState != BoardState::BoardActive) return;
-    float start = c->ActiveDifficulty ? c->ActiveDifficulty->timedModeStartTime : 0;
-    boundary->SetFillAmount(start > 0 ? c->TimeLeft / start : 0);
+    if (!c || !boundary || !c->IsTimedMode() || c->level.ActiveBoardState != BoardState::BoardActive) return;
+    float start = c->level.ActiveDifficulty ? c->level.ActiveDifficulty->timedModeStartTime : 0;
+    boundary->SetFillAmount(start > 0 ? c->level.TimeLeft / start : 0);
 }
 
 }  // namespace lexigrid

@@ -10,10 +10,14 @@
 
 namespace lexigrid {
 
+class LexigridController;
+
 // The game screen: loading indicator, the result dialogs when a level ends, the timed-game overlay and
 // the grid boundary that empties as the clock runs down.
 class UIGameScreen : public UIScreen {
 public:
+    // The controller of the level shown (set by whoever assembles the screen).
+    engine::ObjectRef<LexigridController> controller;
     engine::ObjectRef<engine::GameObject> loadingObject, dailyChallengeIcon, closeDailyChallengeIcon, debugHintButton,
         completePopup;
     std::vector<engine::ObjectRef<engine::GameObject>> timedModeOverlayGO;

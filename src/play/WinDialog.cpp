@@ -60,16 +60,13 @@ std::string WinDialog::ElapsedText(float seconds) {
 
 void WinDialog::Start() {
     ResultDialog::Start();
-    LexigridController* controller = LexigridController::Current();
-    bool daily = controller && controller->isCurrentLevelDailyChallenge();
-    bool timed = controller && controller->IsTimedMode();
-    // The level counts as completed here, before any button is pressed.
-    if (!daily) Prefs::SetUnlockedLevel(Prefs::unlockedLevel() + 1);
-    int32_t counter = Prefs::unlockedLevel();
+    LexigridController* owner = controller.get();
+    bool daily = owner && owner->isCurrentLevelDailyChallenge();
+    bool timed = owner && owner->IsTimedMode();
+    // The level counts as completed here, before any button is pressed (unless leaving the game did).
+    int32_t counter = owner ? owner->CountWin() : Prefs::unlockedLevel();
 
-    float startTime = controller && controller->ActiveDifficulty ? controller->ActiveDifficulty->timedModeStartTime : 0;
-    float elapsed = controller ? startTime - controller->TimeLeft : 0;
-    SendMilestoneEvent(counter);
+    float elapsed = owner ? owner->level.StartTime() - owner->level.TimeLeft : 0;
     StandardModule::PlayerStat complete;
     if (daily) {
         // The daily panel, which knows the challenge's date, is not part of this screen yet.
@@ -80,7 +77,7 @@ void WinDialog::Start() {
     }
     complete.SendEvent("Level Complete");
 
-    SetText(foundWordsText, controller ? FoundWordsJoined(*controller, ", ") : "");
+    SetText(foundWordsText, owner ? FoundWordsJoined(*owner, ", ") : "");
     SetText(levelCompleteText, daily ? "Challenge Complete" : "Level " + std::to_string(counter) + " Complete");
     if (engine::GameObject* time = timedModeTimeGO.get()) time->SetActive(timed);
     if (timed) SetText(timedModeTimeText, ElapsedText(elapsed));
@@ -104,7 +101,7 @@ void WinDialog::NextClick() {
                            showAdsLevel);
         ads->showLoadedInterstitials(0);
     }
-    if (LexigridController* controller = LexigridController::Current()) controller->OnWinDialogNextButtonClick();
+    if (LexigridController* owner = controller.get()) owner->OnWinDialogNextButtonClick();
 }
 
 }  // namespace lexigrid

@@ -12,8 +12,8 @@
 namespace lexigrid {
 
 bool WordList::Sequential() const {
-    LexigridController* c = LexigridController::Current();
-    return c && c->ActiveMode && c->ActiveMode->isSequential;
+    LexigridController* c = controller.get();
+    return c && c->level.ActiveMode && c->level.ActiveMode->isSequential;
 }
 
 void WordList::Initialize() {

@@ -16,12 +16,16 @@
 
 namespace lexigrid {
 
+class LexigridController;
+
 class WordListItem;
 
 // The panel below the grid listing the board's words; in a sequential level it shows only the word to
 // find next, sliding the next one in when it is found.
 class WordList : public engine::Component {
 public:
+    // The controller of the level shown (set by whoever assembles the screen).
+    engine::ObjectRef<LexigridController> controller;
     engine::ObjectRef<engine::RectTransform> wordListContainer;
     engine::Prefab wordListItemTemplate;
     engine::ObjectRef<engine::CanvasGroup> wordListCanvasGroup;

@@ -7,6 +7,7 @@
 #include "words/CategoryWordChoice.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
+#include "words/WordCollectionThemed.h"
 
 namespace lexigrid {
 namespace {
@@ -30,9 +31,17 @@ bool LevelBuilder::LoadGameData(LexigridData& data) {
     return values && data.IsLoaded() && !WordCollectionBigGroups::BigGroups()->empty();
 }
 
-std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber, const LexigridData& data) {
+std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber, const LexigridData& data,
+                                                            int32_t levelVariant) {
+    if (levelNumber > 0 && levelVariant == kThemedVariant) {
+        const GroupedWordLevel group = WordCollectionThemed::GenerateLevel(levelNumber, data.difficultyInfos);
+        const DifficultyInfo* row = Row(data, group.difficulty);
+        if (!row) return std::nullopt;
+        return Level{GroupRequest(group.words, group.themeName, *row, data), levelNumber, group.difficulty,
+                     "GroupedLevelMostUsed", group.themeName, std::nullopt};
+    }
     const WordLevel wl = WordCollection::GenerateLevel(levelNumber);
-    if (levelNumber <= 0) {
+    if (levelNumber <= 0 || levelVariant != kBigGroupsVariant) {
         auto level = BuildCategoryLevel(WordCollection::Categories()[wl.category].categoryName, wl.difficulty, data);
         if (level) level->levelNumber = levelNumber;
         return level;
@@ -40,14 +49,8 @@ std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber,
     const DifficultyInfo* row = Row(data, wl.difficulty);
     if (!row) return std::nullopt;
     ThemedWordGroupItem group = WordCollectionBigGroups::GenerateLevel(row->maxWords, row->maxWordLength);
-    auto config = std::make_shared<BoardConfig>();
-    config->rowSize = row->boardRowSize;
-    config->columnSize = row->boardColumnSize;
-    config->words = group.words();
-    config->filterWords = data.filterWords;
-    config->randomCharacters = data.randomCharacters;
-    config->themeName = group.themeName;
-    return Level{std::move(config), levelNumber, wl.difficulty, WordCollectionBigGroups::srcFile, group.themeName};
+    return Level{GroupRequest(group.words(), group.themeName, *row, data), levelNumber, wl.difficulty,
+                 WordCollectionBigGroups::srcFile, group.themeName, std::nullopt};
 }
 
 std::optional<LevelBuilder::Level> LevelBuilder::BuildDailyChallengeLevel(const LexigridData& data) {
@@ -77,15 +80,41 @@ std::optional<int32_t> LevelBuilder::FindDifficulty(const LexigridData& data, co
 
 std::optional<LevelBuilder::Level> LevelBuilder::BuildCategoryLevel(const std::string& categoryName, int32_t difficulty,
                                                                     const LexigridData& data) {
-    const auto words = data.allCategoryWords.find(categoryName);
-    if (words == data.allCategoryWords.end()) {
+    if (data.allCategoryWords.find(categoryName) == data.allCategoryWords.end()) {
         engine::Debug::LogError("[LevelBuilder] There is no word category \"" + categoryName + "\".");
         return std::nullopt;
     }
     const DifficultyInfo* row = Row(data, difficulty);
     if (!row) return std::nullopt;
-    auto config = CategoryWordChoice::CreateConfig(words->second, *row, data.filterWords, data.randomCharacters);
-    return Level{std::move(config), 0, difficulty, categoryName, u""};
+    std::optional<int32_t> index;
+    const auto& categories = WordCollection::Categories();
+    for (size_t i = 0; i < categories.size(); ++i)
+        if (categories[i].categoryName == categoryName) {
+            index = static_cast<int32_t>(i);
+            break;
+        }
+    return Level{CategoryRequest(categoryName, *row, data), 0, difficulty, categoryName, u"", index};
+}
+
+std::shared_ptr<BoardConfig> LevelBuilder::GroupRequest(const std::vector<std::u16string>& words,
+                                                        const std::u16string& themeName, const DifficultyInfo& row,
+                                                        const LexigridData& data) {
+    auto config = std::make_shared<BoardConfig>();
+    config->rowSize = row.boardRowSize;
+    config->columnSize = row.boardColumnSize;
+    config->words = words;
+    config->filterWords = data.filterWords;
+    config->randomCharacters = data.randomCharacters;
+    if (!themeName.empty()) config->themeName = themeName;
+    return config;
+}
+
+std::shared_ptr<BoardConfig> LevelBuilder::CategoryRequest(const std::string& categoryName, const DifficultyInfo& row,
+                                                           const LexigridData& data) {
+    static const std::vector<std::u16string> kNoWords;
+    const auto words = data.allCategoryWords.find(categoryName);
+    return CategoryWordChoice::CreateConfig(words == data.allCategoryWords.end() ? kNoWords : words->second, row,
+                                            data.filterWords, data.randomCharacters);
 }
 
 }  // namespace lexigrid

@@ -73,9 +73,9 @@ TEST(TopBar, ClockText) {
          std::vector<std::pair<int, const char*>>{{76, "1:16"}, {9, "0:09"}, {0, "0:00"}, {60, "1:00"}, {600, "10:00"}})
         EXPECT_EQ(TopBar::FormatClock(s), text);
     LexigridController c;
-    c.TimeLeft = -0.2f;
+    c.level.TimeLeft = -0.2f;
     EXPECT_EQ(TopBar::FormatClock(c.TimeLeftInSeconds()), "0:00");
-    c.TimeLeft = 75.2f;
+    c.level.TimeLeft = 75.2f;
     EXPECT_EQ(TopBar::FormatClock(c.TimeLeftInSeconds()), "1:16");
 }
 

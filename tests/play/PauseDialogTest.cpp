@@ -58,8 +58,8 @@ struct PauseFixture : ::testing::Test {
             controller = game->AddComponent<LexigridController>();
             controller->contentReady = [] { return false; };
             game->SetActive(true);
-            controller->ActiveMode = std::make_shared<ModeInfo>();
-            controller->ActiveMode->gameType = type;
+            controller->level.ActiveMode = std::make_shared<ModeInfo>();
+            controller->level.ActiveMode->gameType = type;
         });
         host.Step(2);
         pause = dynamic_cast<PauseDialog*>(manager->ShowDialog(DialogType::Pause, DialogShow::REPLACE_CURRENT));

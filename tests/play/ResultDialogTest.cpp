@@ -48,6 +48,7 @@ struct ResultFixture : ::testing::Test {
             game->SetActive(false);
             controller = game->AddComponent<LexigridController>();
             controller->contentReady = [] { return false; };
+            manager->gameController = controller;
             game->SetActive(true);
         });
         host.Step(2);
@@ -55,13 +56,14 @@ struct ResultFixture : ::testing::Test {
     void TearDown() override { host.SetPlatform(nullptr); }
 
     void Level(GameType type, std::vector<std::u16string> found, float startTime = 0, float timeLeft = 0) {
-        controller->ActiveMode = std::make_shared<ModeInfo>();
-        controller->ActiveMode->gameType = type;
-        controller->ActiveDifficulty = DifficultyInfo{};
-        controller->ActiveDifficulty->timedModeStartTime = startTime;
-        controller->TimeLeft = timeLeft;
-        controller->FoundWords.Clear();
-        for (const auto& w : found) controller->FoundWords.Add(w);
+        controller->level.ActiveMode = std::make_shared<ModeInfo>();
+        controller->level.ActiveMode->gameType = type;
+        controller->level.ActiveDifficulty = DifficultyInfo{};
+        controller->level.ActiveDifficulty->timedModeStartTime = startTime;
+        controller->level.TimeLeft = timeLeft;
+        controller->level.FoundWords.Clear();
+        controller->level.winCounted = false;  // a new level's win
+        for (const auto& w : found) controller->level.FoundWords.Add(w);
     }
     std::string TextOf(Dialog* d, const std::string& name) {
         for (Text* t : d->gameObject()->GetComponentsInChildren<Text>(true))
@@ -324,6 +326,7 @@ TEST_F(ResultFixture, NextAsksTheAdManagerOnlyWhenThereIsOne) {
     host.Step(20);
 
     AdManagerShowingFrom(20, false);
+    Level(GameType::Normal, {u"emu"});
     manager->ShowDialog(DialogType::Win, DialogShow::REPLACE_CURRENT);
     host.Step(40);
     host.ClearLogs();

@@ -78,7 +78,7 @@ public:
             frames);
     }
     bool UntilActive() {
-        return Until([&] { return controller().ActiveBoardState == BoardState::BoardActive; });
+        return Until([&] { return controller().level.ActiveBoardState == BoardState::BoardActive; });
     }
     // Delivers every queued input.
     void Flush() {
@@ -150,14 +150,14 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         ASSERT_TRUE(game.UntilActive());
         LexigridController& c = game.controller();
         EXPECT_EQ(Prefs::unlockedLevel(), 0);
-        size_t words = c.ActiveBoard->usedWords.size();
+        size_t words = c.level.ActiveBoard->usedWords.size();
         ASSERT_GT(words, 0u);
         for (size_t i = 0; i < words; ++i) {
             game.DragNextWord();
-            EXPECT_EQ(c.FoundWords.size(), i + 1);
+            EXPECT_EQ(c.level.FoundWords.size(), i + 1);
         }
-        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
-        auto first = c.ActiveBoard;
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
+        auto first = c.level.ActiveBoard;
         // Refreshing the screen again does not announce (and count) the result twice.
         auto* screen = FindObjectOfType<UIGameScreen>();
         ASSERT_TRUE(screen);
@@ -168,8 +168,8 @@ TEST(GameFlow, DraggingEveryWordCompletesTheLevel) {
         ASSERT_TRUE(game.PressDialogButton(DialogType::Win));
         EXPECT_EQ(Prefs::unlockedLevel(), 1);
         ASSERT_TRUE(game.UntilActive());
-        EXPECT_NE(c.ActiveBoard, first);
-        EXPECT_EQ(c.FoundWords.size(), 0u);
+        EXPECT_NE(c.level.ActiveBoard, first);
+        EXPECT_EQ(c.level.FoundWords.size(), 0u);
         EXPECT_EQ(game.CurrentDialog(), nullptr);
     }
     RemoveFolder(folder);
@@ -194,8 +194,8 @@ TEST(GameFlow, RegularLevelShowsItsThemeAndItsWords) {
         const auto groups = WordCollectionBigGroups::BigGroups();
         auto group = std::find_if(groups->begin(), groups->end(), [&](const auto& g) { return g.first == theme; });
         ASSERT_NE(group, groups->end()) << c.themeNameDisplay->text();
-        ASSERT_GT(c.ActiveBoard->usedWords.size(), 0u);
-        for (const auto& word : c.ActiveBoard->usedWords)
+        ASSERT_GT(c.level.ActiveBoard->usedWords.size(), 0u);
+        for (const auto& word : c.level.ActiveBoard->usedWords)
             EXPECT_NE(std::find(group->second.begin(), group->second.end(), word), group->second.end());
     }
     RemoveFolder(folder);
@@ -222,8 +222,8 @@ TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
         press(KeyCode::Escape);
         EXPECT_FALSE(c.characterGrid->isSelecting);
         EXPECT_FALSE(Application::IsQuitRequested());
-        size_t words = c.ActiveBoard->usedWords.size();
-        while (c.ActiveBoardState == BoardState::BoardActive) {
+        size_t words = c.level.ActiveBoard->usedWords.size();
+        while (c.level.ActiveBoardState == BoardState::BoardActive) {
             auto drag = BoardSolver::NextWord(c);
             ASSERT_TRUE(drag);
             auto moveTo = [&](Position p) {
@@ -234,12 +234,12 @@ TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
             moveTo(drag->first);
             press(KeyCode::Space);
             moveTo(drag->last);
-            size_t before = c.FoundWords.size();
+            size_t before = c.level.FoundWords.size();
             press(KeyCode::Return);
-            ASSERT_EQ(c.FoundWords.size(), before + 1) << "word " << before;
+            ASSERT_EQ(c.level.FoundWords.size(), before + 1) << "word " << before;
         }
-        EXPECT_EQ(c.FoundWords.size(), words);
-        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+        EXPECT_EQ(c.level.FoundWords.size(), words);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
     }
     RemoveFolder(folder);
 }
@@ -252,49 +252,49 @@ TEST(GameFlow, TimedGameRunsOutAndStopsWhilePausedOrUnfocused) {
         LexigridController& c = game.controller();
         ASSERT_TRUE(c.IsTimedMode());
         ASSERT_TRUE(c.IsSequentialMode());
-        float start = c.ActiveDifficulty->timedModeStartTime;
-        EXPECT_FLOAT_EQ(c.TimeLeft, start);
+        float start = c.level.ActiveDifficulty->timedModeStartTime;
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, start);
         game.host().RunFor(1.0);
-        EXPECT_NEAR(c.TimeLeft, start - 1.0f, 0.05f);
+        EXPECT_NEAR(c.level.TimeLeft, start - 1.0f, 0.05f);
         // Only the word the list shows counts in the timed game.
-        ASSERT_GE(c.ActiveBoard->usedWords.size(), 2u);
-        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[0]);
-        float before = c.TimeLeft;
+        ASSERT_GE(c.level.ActiveBoard->usedWords.size(), 2u);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.level.ActiveBoard->usedWords[0]);
+        float before = c.level.TimeLeft;
         game.DragNextWord();
-        EXPECT_EQ(c.FoundWords.size(), 1u);
-        EXPECT_NEAR(c.TimeLeft, before + c.ActiveDifficulty->timedModeFoundBouns, 0.2f);
-        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[1]);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+        EXPECT_NEAR(c.level.TimeLeft, before + c.level.ActiveDifficulty->timedModeFoundBouns, 0.2f);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.level.ActiveBoard->usedWords[1]);
 
         // A dialog stops the clock too.
-        float held = c.TimeLeft;
+        float held = c.level.TimeLeft;
         ASSERT_TRUE(DialogController::instance()->ShowDialog(DialogType::HowtoPlay, DialogShow::STACK));
         game.host().RunFor(1.0);
-        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, held);
         DialogController::instance()->CloseCurrentDialog();
         game.host().Step(2);
-        held = c.TimeLeft;
+        held = c.level.TimeLeft;
         game.host().Pause(true);
         game.host().RunFor(2.0);
-        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, held);
         game.host().Pause(false);
         Application::SetFocused(false);
         game.host().RunFor(2.0);
-        EXPECT_FLOAT_EQ(c.TimeLeft, held);
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, held);
         Application::SetFocused(true);
 
-        auto board = c.ActiveBoard;
+        auto board = c.level.ActiveBoard;
         game.host().SetFrameSeconds(0.25);  // a long wait in few frames
-        game.host().RunFor(c.TimeLeft + 0.5);
+        game.host().RunFor(c.level.TimeLeft + 0.5);
         game.host().SetFrameSeconds(1.0 / 60);
-        EXPECT_EQ(c.ActiveBoardState, BoardState::TimesUp);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::TimesUp);
         EXPECT_EQ(c.TimeLeftInSeconds(), 0);
         // The lose dialog's next: the same board again, from the start with the full time.
         game.host().SetFrameSeconds(1.0 / 60);
         ASSERT_TRUE(game.PressDialogButton(DialogType::Lose));
-        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
-        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
-        EXPECT_EQ(c.FoundWords.size(), 0u);
-        EXPECT_NEAR(c.TimeLeft, start, 0.2f);  // full again, running since the press
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.level.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.level.FoundWords.size(), 0u);
+        EXPECT_NEAR(c.level.TimeLeft, start, 0.2f);  // full again, running since the press
         EXPECT_EQ(Prefs::unlockedLevel(), 0);
     }
     RemoveFolder(folder);
@@ -313,9 +313,9 @@ TEST(GameFlow, PausedLevelResumesInTheNextRun) {
         game.DragNextWord();
         game.host().RunFor(0.5);
         game.host().Pause(true);  // the app goes to the background: the level is saved
-        letters = c.ActiveBoard->boardCharacters;
-        found = c.FoundWords.inOrder();
-        timeLeft = c.TimeLeft;
+        letters = c.level.ActiveBoard->boardCharacters;
+        found = c.level.FoundWords.inOrder();
+        timeLeft = c.level.TimeLeft;
         ASSERT_EQ(found.size(), 2u);
     }
     std::string saved = Slurp(folder / "save_data.json");
@@ -324,14 +324,14 @@ TEST(GameFlow, PausedLevelResumesInTheNextRun) {
         ASSERT_TRUE(game.UntilActive());
         ASSERT_TRUE(game.host().HasLog("FOUND SAVE - RESUME GAME"));
         LexigridController& c = game.controller();
-        EXPECT_EQ(c.ActiveBoard->boardCharacters, letters);
-        EXPECT_EQ(c.FoundWords.inOrder(), found);
-        EXPECT_FLOAT_EQ(c.TimeLeft, timeLeft);
+        EXPECT_EQ(c.level.ActiveBoard->boardCharacters, letters);
+        EXPECT_EQ(c.level.FoundWords.inOrder(), found);
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, timeLeft);
         game.host().Step(2);
         // The bars are back over the found words, in order, and the list shows the third word.
         EXPECT_EQ(c.characterGrid->highlights.size(), 2u);
-        EXPECT_EQ(c.wordList->currentSequentialWord(), c.ActiveBoard->usedWords[2]);
-        EXPECT_EQ(c.ActiveSeqIndex, 2);
+        EXPECT_EQ(c.wordList->currentSequentialWord(), c.level.ActiveBoard->usedWords[2]);
+        EXPECT_EQ(c.level.ActiveSeqIndex, 2);
     }
     EXPECT_FALSE(saved.empty());
     RemoveFolder(folder);
@@ -359,10 +359,10 @@ TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
         c.StartNewLevel(0, GameType::Normal, false);
         c.StartNewLevel(3, GameType::Normal, false);
         ASSERT_TRUE(game.UntilActive());
-        auto board = c.ActiveBoard;
+        auto board = c.level.ActiveBoard;
         game.host().RunFor(1.0);
-        EXPECT_EQ(c.ActiveBoard, board);
-        EXPECT_EQ(c.ActiveDifficulty->boardRowSize, board->rowSize);
+        EXPECT_EQ(c.level.ActiveBoard, board);
+        EXPECT_EQ(c.level.ActiveDifficulty->boardRowSize, board->rowSize);
     }
     RemoveFolder(folder);
 }
@@ -390,7 +390,7 @@ TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
         Game game(folder);
         ASSERT_TRUE(game.UntilActive());
         LexigridController& c = game.controller();
-        c.ActiveMode->isSequential = false;
+        c.level.ActiveMode->isSequential = false;
         c.SetActiveBoard(HandBoard());
         const Color colour = Color::White();
         struct Case {
@@ -409,18 +409,18 @@ TEST(GameFlow, SelectionsAreJudgedByEitherReadingAndCompleteOnDistinctWords) {
             if (k.found) EXPECT_EQ(got, std::u16string(k.found));
             else EXPECT_FALSE(got);
         }
-        EXPECT_EQ(c.ActiveBoardState, BoardState::Completed);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
 
         // Sequential: only the word the list shows counts; with one word left the list ends empty.
-        c.ActiveMode->isSequential = true;
-        c.FoundWords.Clear();
+        c.level.ActiveMode->isSequential = true;
+        c.level.FoundWords.Clear();
         c.SetActiveBoard(HandBoard());
         EXPECT_EQ(c.wordList->currentSequentialWord(), u"cat");
         EXPECT_FALSE(c.OnWordSelected({1, 2}, {1, 0}, colour));  // dog is listed, but not yet its turn
         EXPECT_EQ(c.OnWordSelected({0, 0}, {0, 2}, colour), std::u16string(u"cat"));
         EXPECT_EQ(c.wordList->currentSequentialWord(), u"dog");
         EXPECT_EQ(c.OnWordSelected({1, 2}, {1, 0}, colour), std::u16string(u"dog"));
-        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::BoardActive);
     }
     RemoveFolder(folder);
 }
@@ -432,14 +432,14 @@ TEST(GameFlow, DarkModeRecoloursTheLevelInPlace) {
         ASSERT_TRUE(game.UntilActive());
         LexigridController& c = game.controller();
         game.DragNextWord();
-        auto board = c.ActiveBoard;
+        auto board = c.level.ActiveBoard;
         auto* cell = c.characterGrid->ItemAt(0, 0);
         EXPECT_EQ(cell->characterText->color().r, 0);
         c.DarkMode = true;
         c.ThemeControl->UpdateTheme();
         EXPECT_EQ(cell->characterText->color().r, 1);
-        EXPECT_EQ(c.ActiveBoard, board);
-        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.level.ActiveBoard, board);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
         EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
     }
     RemoveFolder(folder);
@@ -460,7 +460,7 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         c.StartDailyChallengeLevel("", "2026-12-23");
         ASSERT_TRUE(game.UntilActive());
         EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
-        auto board = c.ActiveBoard;
+        auto board = c.level.ActiveBoard;
         game.DragNextWord();
         c.Save();
         ASSERT_FALSE(daily.empty());
@@ -470,22 +470,22 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         c.OnCloseDailyChallenegButtonClick();
         ASSERT_TRUE(game.UntilActive());
         EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
-        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
         std::string text = daily;
         c.StartDailyChallengeLevel(text, "2026-12-23");
         EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
-        EXPECT_EQ(c.ActiveBoard->boardCharacters, board->boardCharacters);
-        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.level.ActiveBoard->boardCharacters, board->boardCharacters);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
 
         // A daily text that is not usable resumes nothing.
         c.OnCloseDailyChallenegButtonClick();
         ASSERT_TRUE(game.UntilActive());
-        auto regularBoard = c.ActiveBoard;
+        auto regularBoard = c.level.ActiveBoard;
         c.StartDailyChallengeLevel("{\"SelectedModeIndex\":0,\"ActiveBoard\":{\"rowSize\":-3}}", "2026-12-23");
-        EXPECT_EQ(c.ActiveBoard, regularBoard);
+        EXPECT_EQ(c.level.ActiveBoard, regularBoard);
         EXPECT_FALSE(c.isCurrentLevelDailyChallenge());
-        EXPECT_EQ(c.ActiveBoardState, BoardState::BoardActive);
-        EXPECT_EQ(c.FoundWords.size(), 1u);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
     }
     RemoveFolder(folder);
 }
