@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "puzzle/BoardLayout.h"
+
+#include "engine/base/JsonTextWriter.h"
 #include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
 
@@ -17,30 +20,6 @@ namespace lexigrid {
 namespace {
 
 constexpr int32_t kLargestBoardEdge = 64;
-
-void AppendEscaped(std::string& out, std::u16string_view text) {
-    out += '"';
-    for (char c : engine::Utf16ToUtf8(text)) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", u);
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-void AppendKey(std::string& out, const char* key) {
-    out += '"';
-    out += key;
-    out += "\":";
-}
 
 // A node's integer value: a number, or a text holding one; 0 otherwise (and for values beyond 32 bits).
 int32_t IntOf(const nlohmann::json* node) {
@@ -150,49 +129,40 @@ std::shared_ptr<Board> ParseBoard(const nlohmann::json& node, const std::optiona
     return board;
 }
 
-nlohmann::ordered_json ToOrderedJson(const LevelSave& s) {
-    nlohmann::ordered_json j;
-    j["SelectedModeIndex"] = s.selectedModeIndex;
-    j["SelectedDifficultyIndex"] = s.selectedDifficultyIndex;
-    j["ActiveModeIndex"] = s.activeModeIndex;
-    j["ActiveDifficultyIndex"] = s.activeDifficultyIndex;
-    j["ActiveCategoryIndex"] = s.activeCategoryIndex;
-    j["ActiveBoardState"] = s.activeBoardState;
-    j["ActiveSeqIndex"] = s.activeSeqIndex;
-    // Through the written form, so 0.1 stays 0.1 rather than the float's full binary expansion.
-    j["TimeLeft"] = std::stod(LevelSave::FormatTime(s.timeLeft));
-    j["LevelsToStartBeforeAd"] = s.levelsToStartBeforeAd;
-    auto& found = j["FoundWords"] = nlohmann::ordered_json::array();
-    for (const auto& w : s.foundWords) found.push_back(engine::Utf16ToUtf8(w));
+// The save's members in their order, written once for both texts. LevelTheme is there only with a
+// board, just before it.
+void WriteMembers(const LevelSave& s, engine::JsonTextWriter& w, bool standard) {
+    w.BeginObject(nullptr);
+    w.Int("SelectedModeIndex", s.selectedModeIndex);
+    w.Int("SelectedDifficultyIndex", s.selectedDifficultyIndex);
+    w.Int("ActiveModeIndex", s.activeModeIndex);
+    w.Int("ActiveDifficultyIndex", s.activeDifficultyIndex);
+    w.Int("ActiveCategoryIndex", s.activeCategoryIndex);
+    w.Int("ActiveBoardState", s.activeBoardState);
+    w.Int("ActiveSeqIndex", s.activeSeqIndex);
+    // The standard writer's number form, through the written one, so 0.1 stays 0.1 rather than the
+    // float's full binary expansion.
+    const std::string time = LevelSave::FormatTime(s.timeLeft);
+    w.Raw("TimeLeft", standard ? nlohmann::json(std::stod(time)).dump() : time);
+    w.Int("LevelsToStartBeforeAd", s.levelsToStartBeforeAd);
+    w.Words("FoundWords", s.foundWords);
     if (!s.activeBoard) {
-        j["ActiveBoard"] = "null";
-        return j;
+        w.Raw("ActiveBoard", "\"null\"");
+    } else {
+        const Board& b = *s.activeBoard;
+        w.Text("LevelTheme", b.themeName ? *b.themeName : std::u16string());
+        w.BeginObject("ActiveBoard");
+        WriteBoardLayout(b, w);
+        w.EndObject();
     }
-    const Board& b = *s.activeBoard;
-    j["LevelTheme"] = b.themeName ? engine::Utf16ToUtf8(*b.themeName) : "";
-    nlohmann::ordered_json board;
-    board["rowSize"] = b.rowSize;
-    board["columnSize"] = b.columnSize;
-    auto& words = board["usedWords"] = nlohmann::ordered_json::array();
-    for (const auto& w : b.usedWords) words.push_back(engine::Utf16ToUtf8(w));
-    auto& cells = board["boardCharacters"] = nlohmann::ordered_json::array();
-    for (const auto& row : b.boardCharacters) {
-        auto line = nlohmann::ordered_json::array();
-        for (char16_t c : row) line.push_back(static_cast<int>(c));
-        cells.push_back(std::move(line));
-    }
-    auto& placements = board["wordPlacements"] = nlohmann::ordered_json::array();
-    for (const auto& p : b.wordPlacements) {
-        if (!p) continue;
-        nlohmann::ordered_json o;
-        o["word"] = engine::Utf16ToUtf8(p->word);
-        o["startingPosition"] = std::to_string(p->startingPosition.row) + "-" + std::to_string(p->startingPosition.col);
-        o["verticalDirection"] = p->verticalDirection;
-        o["horizontalDirection"] = p->horizontalDirection;
-        placements.push_back(std::move(o));
-    }
-    j["ActiveBoard"] = std::move(board);
-    return j;
+    w.EndObject();
+}
+
+std::string SaveText(const LevelSave& s, engine::JsonTextWriter::Strings strings) {
+    std::string out;
+    engine::JsonTextWriter writer(out, strings);
+    WriteMembers(s, writer, strings == engine::JsonTextWriter::Strings::Standard);
+    return out;
 }
 
 }  // namespace
@@ -205,88 +175,9 @@ std::string LevelSave::FormatTime(float seconds) {
     return ec == std::errc() ? std::string(buf, end) : "0";
 }
 
-std::string LevelSave::ToCompactJson() const {
-    std::string out = "{";
-    auto integer = [&](const char* key, int32_t v) {
-        AppendKey(out, key);
-        out += std::to_string(v);
-        out += ',';
-    };
-    integer("SelectedModeIndex", selectedModeIndex);
-    integer("SelectedDifficultyIndex", selectedDifficultyIndex);
-    integer("ActiveModeIndex", activeModeIndex);
-    integer("ActiveDifficultyIndex", activeDifficultyIndex);
-    integer("ActiveCategoryIndex", activeCategoryIndex);
-    integer("ActiveBoardState", activeBoardState);
-    integer("ActiveSeqIndex", activeSeqIndex);
-    AppendKey(out, "TimeLeft");
-    out += FormatTime(timeLeft);
-    out += ',';
-    integer("LevelsToStartBeforeAd", levelsToStartBeforeAd);
-    AppendKey(out, "FoundWords");
-    out += '[';
-    for (size_t i = 0; i < foundWords.size(); ++i) {
-        if (i) out += ',';
-        AppendEscaped(out, foundWords[i]);
-    }
-    out += "],";
-    if (!activeBoard) {
-        AppendKey(out, "ActiveBoard");
-        out += "\"null\"}";
-        return out;
-    }
-    const Board& b = *activeBoard;
-    AppendKey(out, "LevelTheme");
-    AppendEscaped(out, b.themeName ? *b.themeName : std::u16string());
-    out += ',';
-    AppendKey(out, "ActiveBoard");
-    out += '{';
-    integer("rowSize", b.rowSize);
-    integer("columnSize", b.columnSize);
-    AppendKey(out, "usedWords");
-    out += '[';
-    for (size_t i = 0; i < b.usedWords.size(); ++i) {
-        if (i) out += ',';
-        AppendEscaped(out, b.usedWords[i]);
-    }
-    out += "],";
-    AppendKey(out, "boardCharacters");
-    out += '[';
-    for (size_t r = 0; r < b.boardCharacters.size(); ++r) {
-        if (r) out += ',';
-        out += '[';
-        for (size_t c = 0; c < b.boardCharacters[r].size(); ++c) {
-            if (c) out += ',';
-            out += std::to_string(static_cast<int>(b.boardCharacters[r][c]));
-        }
-        out += ']';
-    }
-    out += "],";
-    AppendKey(out, "wordPlacements");
-    out += '[';
-    bool first = true;
-    for (const auto& p : b.wordPlacements) {
-        if (!p) continue;
-        if (!first) out += ',';
-        first = false;
-        out += '{';
-        AppendKey(out, "word");
-        AppendEscaped(out, p->word);
-        out += ',';
-        AppendKey(out, "startingPosition");
-        out += '"' + std::to_string(p->startingPosition.row) + "-" + std::to_string(p->startingPosition.col) + "\",";
-        integer("verticalDirection", p->verticalDirection);
-        AppendKey(out, "horizontalDirection");
-        out += std::to_string(p->horizontalDirection);
-        out += '}';
-    }
-    out += "]}}";
-    return out;
-}
+std::string LevelSave::ToCompactJson() const { return SaveText(*this, engine::JsonTextWriter::Strings::Minimal); }
 
-std::string LevelSave::ToJson() const {
-    return ToOrderedJson(*this).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string LevelSave::ToJson() const { return SaveText(*this, engine::JsonTextWriter::Strings::Standard); }
 
 bool LevelSave::IsJson(std::string_view text) { return nlohmann::json::accept(text); }
 

@@ -4,7 +4,9 @@
 #include <charconv>
 #include <vector>
 
+#include "engine/base/JsonTextWriter.h"
 #include "engine/base/TextEncoding.h"
+#include "puzzle/BoardLayout.h"
 
 namespace lexigrid {
 
@@ -14,22 +16,6 @@ void AppendInt(std::string& out, int64_t v) {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
     out.append(buffer, end);
-}
-
-// A row of code units as a JSON array of numbers, written in place: a board holds many cells and
-// appending each number on its own costs more than making it.
-void AppendCodeRow(std::string& out, const std::vector<char16_t>& row) {
-    constexpr size_t kWidest = 6;  // five digits and a comma
-    const size_t at = out.size();
-    out.resize(at + 2 + row.size() * kWidest);
-    char* p = out.data() + at;
-    *p++ = '[';
-    for (size_t c = 0; c < row.size(); ++c) {
-        if (c) *p++ = ',';
-        p = std::to_chars(p, p + 5, static_cast<uint32_t>(row[c])).ptr;
-    }
-    *p++ = ']';
-    out.resize(static_cast<size_t>(p - out.data()));
 }
 
 // Two decimals, trailing zeros and a bare point dropped: 12.50 -> 12.5, 3.00 -> 3.
@@ -75,46 +61,6 @@ void AppendPlain(std::string& out, std::u16string_view text) {
 
 // A JSON string as the JSON library writes it: quotes, backslashes and control characters
 // escaped (short forms where JSON has them), everything else as UTF-8.
-void AppendJsonString(std::string& out, std::u16string_view text) {
-    out.push_back('"');
-    AppendEscaped(out, text, [](std::string& o, char c) {
-        switch (c) {
-            case '"':
-                o += "\\\"";
-                return;
-            case '\\':
-                o += "\\\\";
-                return;
-            case '\b':
-                o += "\\b";
-                return;
-            case '\t':
-                o += "\\t";
-                return;
-            case '\n':
-                o += "\\n";
-                return;
-            case '\f':
-                o += "\\f";
-                return;
-            case '\r':
-                o += "\\r";
-                return;
-            default:
-                break;
-        }
-        if (static_cast<unsigned char>(c) < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            o += "\\u00";
-            o.push_back(kHex[(c >> 4) & 0xf]);
-            o.push_back(kHex[c & 0xf]);
-            return;
-        }
-        o.push_back(c);
-    });
-    out.push_back('"');
-}
-
 void AppendXml(std::string& out, std::u16string_view text) {
     AppendEscaped(out, text, [](std::string& o, char c) {
         switch (c) {
@@ -270,44 +216,11 @@ std::string BoardWriter::WriteText(const Board& board, const BoardWriteOptions& 
 }
 
 void BoardWriter::WriteJson(const Board& board, std::string& out) {
-    out += "{\"rowSize\":";
-    AppendInt(out, board.rowSize);
-    out += ",\"columnSize\":";
-    AppendInt(out, board.columnSize);
-    out += ",\"usedWords\":[";
-    for (size_t i = 0; i < board.usedWords.size(); ++i) {
-        if (i) out.push_back(',');
-        AppendJsonString(out, board.usedWords[i]);
-    }
-    out += "],\"boardCharacters\":[";
-    for (size_t r = 0; r < board.boardCharacters.size(); ++r) {
-        if (r) out.push_back(',');
-        AppendCodeRow(out, board.boardCharacters[r]);
-    }
-    out += "],\"wordPlacements\":[";
-    bool first = true;
-    for (const auto& p : board.wordPlacements) {
-        if (!p) continue;
-        if (!first) out.push_back(',');
-        first = false;
-        out += "{\"word\":";
-        AppendJsonString(out, p->word);
-        out += ",\"startingPosition\":\"";
-        AppendInt(out, p->startingPosition.row);
-        out.push_back('-');
-        AppendInt(out, p->startingPosition.col);
-        out += "\",\"verticalDirection\":";
-        AppendInt(out, p->verticalDirection);
-        out += ",\"horizontalDirection\":";
-        AppendInt(out, p->horizontalDirection);
-        out.push_back('}');
-    }
-    out.push_back(']');
-    if (board.themeName && !board.themeName->empty()) {
-        out += ",\"themeName\":";
-        AppendJsonString(out, *board.themeName);
-    }
-    out.push_back('}');
+    engine::JsonTextWriter writer(out, engine::JsonTextWriter::Strings::Standard);
+    writer.BeginObject(nullptr);
+    WriteBoardLayout(board, writer);
+    if (board.themeName && !board.themeName->empty()) writer.Text("themeName", *board.themeName);
+    writer.EndObject();
 }
 
 std::string BoardWriter::WriteJson(const Board& board) {

@@ -202,3 +202,59 @@ TEST(LevelSaveFile, KillDuringSavesLeavesACompleteSave) {
     }
     std::filesystem::remove_all(dir);
 }
+
+// Both texts of a set of levels, byte for byte as the game has always written them (files made before
+// the writers were unified): a regular save and a daily text each.
+TEST(LevelSave, BothTextsMatchTheirFixtures) {
+    auto board = [](std::optional<std::u16string> theme, std::u16string first) {
+        auto b = std::make_shared<Board>(2, 3);
+        b->boardCharacters = {{first[0], first[1], first[2]}, {u'd', u'o', u'g'}};
+        b->usedWords = {first, u"dog"};
+        b->wordPlacements = {std::make_shared<WordPlacement>(first, Position(0, 0), 0, 1),
+                             std::make_shared<WordPlacement>(u"dog", Position(1, 2), 0, -1)};
+        b->themeName = std::move(theme);
+        return b;
+    };
+    std::vector<std::pair<std::string, LevelSave>> cases;
+    LevelSave normal;
+    normal.selectedDifficultyIndex = 3;
+    normal.activeModeIndex = 0;
+    normal.activeDifficultyIndex = 3;
+    normal.activeBoardState = 2;
+    normal.foundWords = {u"dog"};
+    normal.activeBoard = board(u"Pets", u"cat");
+    cases.push_back({"normal", normal});
+    LevelSave timed = normal;
+    timed.timeLeft = 87.25f;
+    timed.activeSeqIndex = 1;
+    timed.foundWords = {u"cat"};
+    timed.levelsToStartBeforeAd = 2;
+    cases.push_back({"timed", timed});
+    LevelSave sequential = timed;
+    sequential.timeLeft = 0.1f;
+    sequential.activeBoard = board(std::nullopt, u"cat");
+    sequential.activeCategoryIndex = 0;
+    cases.push_back({"sequential_untitled", sequential});
+    LevelSave null;
+    null.timeLeft = 60;
+    null.selectedDifficultyIndex = -1;
+    null.activeBoardState = 1;
+    cases.push_back({"null_board", null});
+    LevelSave awkward = normal;
+    awkward.activeBoard = board(u"Bob's \"best\" \\ tab\t\n\u00e9t\u00e9 \u0416\U0001F600", u"\u00e9\u0436x");
+    awkward.foundWords = {u"\u00e9\u0436x", u"q\"\\\x01"};
+    awkward.timeLeft = -0.25f;
+    cases.push_back({"awkward", awkward});
+    LevelSave daily = normal;
+    daily.activeBoardState = 3;
+    daily.timeLeft = 95.123456f;
+    daily.foundWords = {u"cat", u"dog"};
+    cases.push_back({"daily_completed", daily});
+
+    const std::filesystem::path fixtures = std::filesystem::path(LEXIGRID_TEST_SOURCE_DIR) / "play" / "fixtures";
+    for (const auto& [name, save] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(save.ToCompactJson(), Slurp(fixtures / (name + ".save.json")));
+        EXPECT_EQ(save.ToJson(), Slurp(fixtures / (name + ".daily.json")));
+    }
+}
