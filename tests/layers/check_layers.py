@@ -73,13 +73,13 @@ class Rules:
         return self.tier.get(path, self.tier.get(os.path.dirname(path)))
 
     def refusal(self, source, target):
-        """Why source (a file's path below src/) may not include target (a path below src/, or SDL); None when
-        it may."""
+        """None when source (a file's path below src/) may include target (a path below src/, or SDL), else the
+        end of the message saying why not."""
         rules = os.path.relpath(self.path)
         if self.place(source) is not None and self.place(target) is not None:
             if self.place(target) > self.place(source):
-                return (f", which is above it in the order of {rules}: the lower folder offers a hook or interface "
-                        "that the higher one installs")
+                return (f", which is above it in the order of {rules}: let the lower folder offer a hook or "
+                        "interface that the higher one installs")
             if any(covers(froms, source) and covers(tos, target) for froms, tos in self.refused):
                 return f"; a 'never' line of {rules} refuses it"
             return None
