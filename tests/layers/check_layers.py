@@ -5,7 +5,8 @@ Usage: check_layers.py [--rules FILE] [SRC_DIR]
 
 Every quoted include of a source file under SRC_DIR is an edge from the including file to the included one;
 an include of SDL (<SDL*.h>, <SDL2/...>) is an edge to the name SDL. An edge is allowed when it stays inside
-one folder or a line of the rules file allows it (see layers.txt), and the folders' graph must have no cycle.
+one folder, when it runs down the rules file's order (or along one tier of it) and no "never" line refuses it,
+or when a pair line allows it (see layers.txt); the folders' graph must have no cycle.
 Each refused include is printed as FILE:LINE: message; the exit status is 1 when there is one.
 """
 
@@ -25,28 +26,66 @@ class Rules:
         self.path = path
         self.groups = {}
         self.generated = set()
+        self.tier = {}  # folder of the order -> its tier, 0 at the bottom
         self.allowed = []  # (names the source may be, names the target may be)
+        self.refused = []  # the same, for includes the order would allow
         with open(path, encoding="utf-8") as f:
             for number, raw in enumerate(f, 1):
                 words = raw.split("#", 1)[0].split()
-                if not words:
-                    continue
-                if words[0] == "group" and len(words) >= 3:
-                    self.groups[words[1]] = words[2:]
-                elif words[0] == "generated" and len(words) >= 2:
-                    self.generated.update(words[1:])
-                elif len(words) == 2:
-                    self.allowed.append((self.expand(words[0]), self.expand(words[1])))
-                else:
-                    raise SystemExit(f"{path}:{number}: expected 'FROM TO', 'group NAME FOLDER...' or "
-                                     "'generated FILE...'")
+                if words:
+                    self.read(words, f"{path}:{number}")
+
+    def read(self, words, where):
+        if words[0] == "group" and len(words) >= 3:
+            self.groups[words[1]] = words[2:]
+        elif words[0] == "generated" and len(words) >= 2:
+            self.generated.update(words[1:])
+        elif words[0] == "order" and len(words) >= 2:
+            tier = len(set(self.tier.values()))  # each line is the tier above the lines before it
+            for folder in words[1:]:
+                if folder in self.tier:
+                    raise SystemExit(f"{where}: {folder} has a place in the order already")
+                self.tier[folder] = tier
+        elif words[0] == "never" and len(words) == 3:
+            froms, tos = self.expand(words[1]), self.expand(words[2])
+            if not (self.ordered(froms) and self.ordered(tos)):
+                raise SystemExit(f"{where}: 'never' narrows the order; {words[1]} and {words[2]} need a place in it "
+                                 "(on lines above)")
+            self.refused.append((froms, tos))
+        elif len(words) == 2:
+            froms, tos = self.expand(words[0]), self.expand(words[1])
+            if self.ordered(froms) and self.ordered(tos):
+                raise SystemExit(f"{where}: {words[0]} and {words[1]} both have a place in the order, which alone "
+                                 "says whether one may include the other")
+            self.allowed.append((froms, tos))
+        else:
+            raise SystemExit(f"{where}: expected 'FROM TO', 'group NAME FOLDER...', 'order FOLDER...', "
+                             "'never FROM TO' or 'generated FILE...'")
 
     def expand(self, name):
         return set(self.groups.get(name, [name]))
 
-    def allows(self, source, target):
-        """source: a file's path below src/; target: an included path below src/, or SDL."""
-        return any(covers(froms, source) and covers(tos, target) for froms, tos in self.allowed)
+    def ordered(self, names):
+        return all(self.place(name) is not None for name in names)
+
+    def place(self, path):
+        """The tier of a folder of the order, or of a file in one (below src/), else None."""
+        return self.tier.get(path, self.tier.get(os.path.dirname(path)))
+
+    def refusal(self, source, target):
+        """None when source (a file's path below src/) may include target (a path below src/, or SDL), else the
+        end of the message saying why not."""
+        rules = os.path.relpath(self.path)
+        if self.place(source) is not None and self.place(target) is not None:
+            if self.place(target) > self.place(source):
+                return (f", which is above it in the order of {rules}: let the lower folder offer a hook or "
+                        "interface that the higher one installs")
+            if any(covers(froms, source) and covers(tos, target) for froms, tos in self.refused):
+                return f"; a 'never' line of {rules} refuses it"
+            return None
+        if any(covers(froms, source) and covers(tos, target) for froms, tos in self.allowed):
+            return None
+        return f"; the allowed pairs are in {rules}"
 
 
 def covers(names, path):
@@ -127,9 +166,8 @@ def check(src, rules, shown_root):
                                 "with <...>)")
             elif folder_of(target) == folder:
                 continue
-            elif not rules.allows(source, target):
-                problems.append(f"{where}: {folder} may not include {included} ({folder_of(target)}); "
-                                f"the allowed pairs are in {os.path.relpath(rules.path)}")
+            elif refusal := rules.refusal(source, target):
+                problems.append(f"{where}: {folder} may not include {included} ({folder_of(target)}){refusal}")
             else:
                 first_edge.setdefault((folder, folder_of(target)), where)
     cycle = find_cycle(first_edge)
