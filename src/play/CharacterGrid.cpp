@@ -331,8 +331,7 @@ void CharacterGrid::EndSelection() {
     LexigridController* owner = controller.get();
     if (isSelecting && start && end && owner && BoardActive() &&
         !IsPositionHighlighted({start->Row, start->Col}, {end->Row, end->Col})) {
-        if (auto found =
-                owner->OnWordSelected({start->Row, start->Col}, {end->Row, end->Col}, currentHighlightColour))
+        if (auto found = owner->OnWordSelected({start->Row, start->Col}, {end->Row, end->Col}, currentHighlightColour))
             word = *found;
     }
     if (!word.empty()) {

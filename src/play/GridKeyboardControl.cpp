@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
 
@@ -58,10 +59,25 @@ void GridKeyboardControl::Mark() {
     else g->EndSelection();
 }
 
+engine::Image* GridKeyboardControl::MakeCursor(CharacterGrid& g) const {
+    engine::RectTransform* rt = engine::RectTransform::Create("keyboard_cursor", g.gridOverlayContainer.get());
+    rt->SetAnchors({0, 1}, {0, 1});
+    rt->SetPivot({0.5f, 0.5f});
+    auto* image = rt->gameObject()->AddComponent<engine::Image>();
+    image->SetSprite(engine::Sprite::RoundedRect({100, 100}, 22));
+    image->SetColor(cursorColour);
+    image->SetRaycastTarget(false);
+    rt->gameObject()->SetActive(false);
+    return image;
+}
+
 void GridKeyboardControl::PlaceCursor() {
-    engine::Image* cursor = cursorImage.get();
     CharacterGrid* g = grid.get();
-    if (!cursor || !g) return;
+    if (!g) return;
+    // A cursor of its own when the screen gave none: the first key press shows it.
+    if (!cursorImage && shown_ && g->gridOverlayContainer) cursorImage = MakeCursor(*g);
+    engine::Image* cursor = cursorImage.get();
+    if (!cursor) return;
     CharacterGridItem* item = g->ItemAt(cursorRow, cursorCol);
     bool visible = shown_ && item;
     if (cursor->gameObject()->activeSelf() != visible) cursor->gameObject()->SetActive(visible);

@@ -16,6 +16,7 @@ class GridKeyboardControl : public engine::Component {
 public:
     engine::ObjectRef<CharacterGrid> grid;
     engine::ObjectRef<engine::Image> cursorImage;
+    engine::Color cursorColour{0.25f, 0.55f, 1.0f, 0.45f};
     int32_t cursorRow = 0, cursorCol = 0;
 
     void MoveCursor(int32_t rowStep, int32_t colStep);
@@ -29,6 +30,7 @@ protected:
 private:
     void CancelOnEscape();
     void PlaceCursor();
+    engine::Image* MakeCursor(CharacterGrid& g) const;
     int hook_ = 0;
     bool shown_ = false;
 };

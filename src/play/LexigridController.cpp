@@ -142,8 +142,7 @@ void LexigridController::OnApplicationQuit() {
 // A level whose last word was found before the win dialog came up is counted when the game is left,
 // since a completed save is not resumed.
 void LexigridController::CountWinOnLeaving() {
-    if (level.ActiveBoardState == BoardState::Completed && !level.isCurrentLevelDailyChallenge())
-        CountWin();
+    if (level.ActiveBoardState == BoardState::Completed && !level.isCurrentLevelDailyChallenge()) CountWin();
 }
 
 int32_t LexigridController::CountWin() {
@@ -254,7 +253,8 @@ void LexigridController::StartGame(const GroupedWordLevel& group, GameType gameT
     SetSelectedDifficulty(group.difficulty);
     LexigridData* data = Data();
     std::shared_ptr<BoardConfig> config;
-    if (data && SelectedDifficulty) config = LevelBuilder::GroupRequest(group.words, group.themeName, *SelectedDifficulty, *data);
+    if (data && SelectedDifficulty)
+        config = LevelBuilder::GroupRequest(group.words, group.themeName, *SelectedDifficulty, *data);
     BeginLevel(gameType, isSequential, std::nullopt, group.themeName, std::move(config));
 }
 
@@ -560,7 +560,8 @@ LevelSave LexigridController::CurrentSave() const {
     selection.modeSet = SelectedMode != nullptr;
     selection.modeIndex = SelectedModeIndex;
     selection.difficultySet = SelectedDifficulty.has_value();
-    selection.difficultyRow = selectedDifficultyRow_ >= 0 && selectedDifficultyRow_ < rows ? selectedDifficultyRow_ : -1;
+    selection.difficultyRow =
+        selectedDifficultyRow_ >= 0 && selectedDifficultyRow_ < rows ? selectedDifficultyRow_ : -1;
     return level.ToSave(selection);
 }
 

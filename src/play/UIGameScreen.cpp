@@ -25,8 +25,8 @@ void UIGameScreen::UpdateUI() {
     BoardState state = c->level.ActiveBoardState;
     if (auto* l = loadingObject.get()) l->SetActive(state == BoardState::Generating);
     if (state == BoardState::Completed || state == BoardState::TimesUp) {
-        bool already =
-            announcedState_ == static_cast<int>(state) && !announced_.expired() && announced_.lock() == c->level.ActiveBoard;
+        bool already = announcedState_ == static_cast<int>(state) && !announced_.expired() &&
+                       announced_.lock() == c->level.ActiveBoard;
         if (!already) {
             announced_ = c->level.ActiveBoard;
             announcedState_ = static_cast<int>(state);

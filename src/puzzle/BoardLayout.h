@@ -22,8 +22,8 @@ void WriteBoardLayout(const Board& board, Writer& writer) {
         writer.Text("word", p->word);
         // "row-col", quoted.
         char cell[32];
-        const int length = std::snprintf(cell, sizeof cell, "\"%d-%d\"", p->startingPosition.row,
-                                         p->startingPosition.col);
+        const int length =
+            std::snprintf(cell, sizeof cell, "\"%d-%d\"", p->startingPosition.row, p->startingPosition.col);
         writer.Raw("startingPosition", std::string_view(cell, static_cast<size_t>(length)));
         writer.Int("verticalDirection", p->verticalDirection);
         writer.Int("horizontalDirection", p->horizontalDirection);

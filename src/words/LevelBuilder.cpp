@@ -37,8 +37,12 @@ std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber,
         const GroupedWordLevel group = WordCollectionThemed::GenerateLevel(levelNumber, data.difficultyInfos);
         const DifficultyInfo* row = Row(data, group.difficulty);
         if (!row) return std::nullopt;
-        return Level{GroupRequest(group.words, group.themeName, *row, data), levelNumber, group.difficulty,
-                     "GroupedLevelMostUsed", group.themeName, std::nullopt};
+        return Level{GroupRequest(group.words, group.themeName, *row, data),
+                     levelNumber,
+                     group.difficulty,
+                     "GroupedLevelMostUsed",
+                     group.themeName,
+                     std::nullopt};
     }
     const WordLevel wl = WordCollection::GenerateLevel(levelNumber);
     if (levelNumber <= 0 || levelVariant != kBigGroupsVariant) {
@@ -49,8 +53,12 @@ std::optional<LevelBuilder::Level> LevelBuilder::BuildLevel(int32_t levelNumber,
     const DifficultyInfo* row = Row(data, wl.difficulty);
     if (!row) return std::nullopt;
     ThemedWordGroupItem group = WordCollectionBigGroups::GenerateLevel(row->maxWords, row->maxWordLength);
-    return Level{GroupRequest(group.words(), group.themeName, *row, data), levelNumber, wl.difficulty,
-                 WordCollectionBigGroups::srcFile, group.themeName, std::nullopt};
+    return Level{GroupRequest(group.words(), group.themeName, *row, data),
+                 levelNumber,
+                 wl.difficulty,
+                 WordCollectionBigGroups::srcFile,
+                 group.themeName,
+                 std::nullopt};
 }
 
 std::optional<LevelBuilder::Level> LevelBuilder::BuildDailyChallengeLevel(const LexigridData& data) {

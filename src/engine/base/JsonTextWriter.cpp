@@ -25,19 +25,13 @@ void AppendAscii(std::string& out, char c, JsonTextWriter::Strings strings) {
         return;
     }
     if (strings == JsonTextWriter::Strings::Standard) {
-        const char* shortForm = nullptr;
-        switch (c) {
-            case '\b': shortForm = "\\b"; break;
-            case '\t': shortForm = "\\t"; break;
-            case '\n': shortForm = "\\n"; break;
-            case '\f': shortForm = "\\f"; break;
-            case '\r': shortForm = "\\r"; break;
-            default: break;
-        }
-        if (shortForm) {
-            out += shortForm;
-            return;
-        }
+        static constexpr char kShort[][3] = {{'\b', 'b'}, {'\t', 't'}, {'\n', 'n'}, {'\f', 'f'}, {'\r', 'r'}};
+        for (const auto& form : kShort)
+            if (form[0] == c) {
+                out.push_back('\\');
+                out.push_back(form[1]);
+                return;
+            }
     }
     AppendControl(out, c);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,8 @@
 #include "play/WordList.h"
 #include "services/EventStore.h"
 #include "words/WordCollectionBigGroups.h"
+
+#include <nlohmann/json.hpp>
 
 using namespace engine;
 using namespace lexigrid;
@@ -240,6 +243,30 @@ TEST(GameFlow, KeyboardMarksFirstAndLastLetter) {
         }
         EXPECT_EQ(c.level.FoundWords.size(), words);
         EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
+    }
+    RemoveFolder(folder);
+}
+
+// The arrow keys show where the cursor stands before anything is marked.
+TEST(GameFlow, KeyboardCursorIsDrawnOnItsCell) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        auto* keys = c.characterGrid->GetComponent<GridKeyboardControl>();
+        ASSERT_TRUE(keys);
+        EXPECT_FALSE(keys->cursorImage && keys->cursorImage->gameObject()->activeInHierarchy());
+        for (KeyCode k : {KeyCode::RightArrow, KeyCode::RightArrow, KeyCode::DownArrow}) {
+            game.platform().KeyDown(k);
+            game.platform().NextFrame();
+        }
+        game.Flush();
+        ASSERT_TRUE(keys->cursorImage);
+        EXPECT_TRUE(keys->cursorImage->gameObject()->activeInHierarchy());
+        auto* cell = c.characterGrid->ItemAt(1, 2)->GetComponent<RectTransform>();
+        EXPECT_EQ(keys->cursorImage->rectTransform()->anchoredPosition(), cell->anchoredPosition());
+        if (const char* shot = std::getenv("LEXIGRID_CURSOR_SHOT")) game.platform().SaveScreenshot(shot);
     }
     RemoveFolder(folder);
 }
@@ -507,6 +534,128 @@ TEST(GameFlow, SettingsButtonOpensTheSettingsDialog) {
         ASSERT_TRUE(game.CurrentDialog());
         EXPECT_EQ(game.CurrentDialog()->dialogType, DialogType::Pause);
         EXPECT_FALSE(game.controller().isAllDialogsClosed);
+    }
+    RemoveFolder(folder);
+}
+
+namespace {
+
+nlohmann::json SavedLevel(const std::filesystem::path& folder) {
+    return nlohmann::json::parse(Slurp(folder / "save_data.json"), nullptr, false);
+}
+
+}  // namespace
+
+// A resumed level keeps playing on its own difficulty row: saving it again writes that row, and a
+// retry runs on its time.
+TEST(GameFlow, ResumedLevelKeepsItsDifficultyRow) {
+    auto folder = FreshFolder();
+    int32_t row = 0;
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        c.StartNewLevel(60, GameType::Normal, false);
+        ASSERT_TRUE(game.UntilActive());
+        row = c.level.ActiveDifficultyIndex;
+        ASSERT_GT(row, 0);
+        game.host().Quit();
+    }
+    for (int run = 0; run < 2; ++run) {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        ASSERT_TRUE(game.host().HasLog("FOUND SAVE - RESUME GAME"));
+        EXPECT_EQ(game.controller().level.ActiveDifficultyIndex, row) << "run " << run;
+        game.host().Quit();
+        EXPECT_EQ(SavedLevel(folder)["ActiveDifficultyIndex"], row) << "run " << run;
+    }
+    RemoveFolder(folder);
+}
+
+// A level saved in the normal game (no time on its clock) and resumed in the timed game starts with its
+// row's full time instead of being lost at once.
+TEST(GameFlow, NormalSaveResumedTimedGetsTheFullTime) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        game.host().Quit();
+    }
+    ASSERT_EQ(SavedLevel(folder)["TimeLeft"], 0);
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, c.level.StartTime());
+        EXPECT_GT(c.level.TimeLeft, 0);
+        game.host().RunFor(1.0);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::BoardActive);
+        EXPECT_LT(c.level.TimeLeft, c.level.StartTime());
+    }
+    RemoveFolder(folder);
+}
+
+// A level won is counted exactly once, whether the game is left before the win dialog comes up, while
+// it is open, or not at all; a completed save is not resumed.
+TEST(GameFlow, WonLevelCountsOnceHoweverTheGameIsLeft) {
+    enum class Leave { BeforeTheDialog, WithTheDialogOpen, PauseBeforeTheDialog };
+    for (Leave leave : {Leave::BeforeTheDialog, Leave::WithTheDialogOpen, Leave::PauseBeforeTheDialog}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        auto folder = FreshFolder();
+        {
+            Game game(folder);
+            ASSERT_TRUE(game.UntilActive());
+            LexigridController& c = game.controller();
+            ASSERT_EQ(Prefs::unlockedLevel(), 0);
+            while (c.level.ActiveBoardState == BoardState::BoardActive) game.DragNextWord();
+            ASSERT_EQ(c.level.ActiveBoardState, BoardState::Completed);
+            if (leave == Leave::WithTheDialogOpen) {
+                game.host().RunFor(1.5);
+                ASSERT_TRUE(game.CurrentDialog() && game.CurrentDialog()->dialogType == DialogType::Win);
+                EXPECT_EQ(Prefs::unlockedLevel(), 1);
+            }
+            if (leave == Leave::PauseBeforeTheDialog) {
+                game.host().Pause(true);
+                game.host().Pause(false);
+                game.host().RunFor(1.5);  // the dialog still comes up, and counts nothing more
+                ASSERT_TRUE(game.CurrentDialog() && game.CurrentDialog()->dialogType == DialogType::Win);
+            }
+            game.host().Quit();
+            EXPECT_EQ(Prefs::unlockedLevel(), 1);
+        }
+        {
+            Game game(folder);
+            ASSERT_TRUE(game.UntilActive());
+            EXPECT_EQ(Prefs::unlockedLevel(), 1);
+        }
+        RemoveFolder(folder);
+    }
+}
+
+// A found word's effects come in one order: the word list, the clue timer, the clock's bonus, the
+// found-word notification, then completion.
+TEST(GameFlow, FoundWordEffectsComeInOrder) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        c.ClueTimer = 5;
+        const float before = c.level.TimeLeft;
+        std::vector<std::string> seen;
+        c.OnWordFound.AddListener([&] {
+            seen.push_back("found");
+            // The list has moved past the word.
+            EXPECT_NE(c.wordList->currentSequentialWord(), c.level.FoundWords.inOrder().back());
+            EXPECT_EQ(c.ClueTimer, 0);
+            EXPECT_GT(c.level.TimeLeft, before);
+            EXPECT_EQ(c.level.ActiveBoardState, BoardState::BoardActive);
+        });
+        c.OnBoardStateChanged.AddListener([&] { seen.push_back("state"); });
+        while (c.level.ActiveBoardState == BoardState::BoardActive) game.DragNextWord();
+        ASSERT_GE(seen.size(), 2u);
+        EXPECT_EQ(seen.back(), "state");
+        EXPECT_EQ(seen[seen.size() - 2], "found");
     }
     RemoveFolder(folder);
 }
