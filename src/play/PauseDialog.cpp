@@ -93,13 +93,13 @@ void PauseDialog::SoundEffectsToggled(bool on) {
 void PauseDialog::WordPreviewToggled(bool on) {
     engine::Debug::LogError(std::string("WordPreviewToggled : ") + (on ? "True" : "False"));
     Show(wordPreviewOn, on);
-    if (LexigridController* c = LexigridController::Current()) c->ShowWordPreview = on;
+    if (LexigridController* c = controller.get()) c->ShowWordPreview = on;
     engine::PlayerPrefs::SetInt(LexigridController::KEY_WORD_PREVIEW, on ? 1 : 0);
 }
 
 void PauseDialog::DarkModeToggled(bool on) {
     Show(darkModeOn, on);
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (c) c->DarkMode = on;
     engine::PlayerPrefs::SetInt(LexigridController::KEY_DARK_MODE, on ? 1 : 0);
     engine::ProtectedPrefs::SetBool(DarkModeIntroDialog::KEY_DARK_MODE_INTRO_SHOWN, true);
@@ -109,7 +109,7 @@ void PauseDialog::DarkModeToggled(bool on) {
 }
 
 void PauseDialog::TimedModeToggled(bool on) {
-    LexigridController* c = LexigridController::Current();
+    LexigridController* c = controller.get();
     if (c && c->isCurrentLevelDailyChallenge()) {
         Show(timedModeOkDialogGO, true);
         return;
@@ -121,7 +121,7 @@ void PauseDialog::TimedModeToggled(bool on) {
 void PauseDialog::OnTimedModeConfirmPopUpOkClick() {
     AudioManager::PlayPresetSFX(StandardModule::Click);
     bool on = timedMode && timedMode->isOn();
-    if (LexigridController* c = LexigridController::Current()) c->SwitchGameMode(on);
+    if (LexigridController* c = controller.get()) c->SwitchGameMode(on);
     engine::ProtectedPrefs::SetBool(TimedModeIntroDialog::KEY_TIMED_MODE_INTRO_SHOWN, true);
     engine::PlayerPrefs::SetInt(KEY_TIMED_MODE, on ? 1 : 0);
     Show(confirmDialogGO, false);

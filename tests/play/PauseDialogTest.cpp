@@ -56,6 +56,7 @@ struct PauseFixture : ::testing::Test {
             GameObject* game = GameObject::Create("game");
             game->SetActive(false);
             controller = game->AddComponent<LexigridController>();
+            manager->gameController = controller;
             controller->contentReady = [] { return false; };
             game->SetActive(true);
             controller->level.ActiveMode = std::make_shared<ModeInfo>();
