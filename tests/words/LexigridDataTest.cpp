@@ -138,6 +138,8 @@ TEST(LexigridDataStartUp, LoadsEveryCategoryWithTheLongestRow) {
         EXPECT_GT(words.size(), 50u) << category.categoryName;
         for (const auto& w : words) ASSERT_LE(w.size(), 7u);
     }
+    // The ready-made groups are still parsed on a worker: done before the program's data is torn down.
+    engine::JobSystem::CompleteAll();
 }
 
 TEST(LexigridDataStartUp, HandsItsJobsToTheWaitListAndReloadsGroupsWithPackages) {
