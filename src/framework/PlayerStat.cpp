@@ -14,6 +14,7 @@
 #include "framework/AnalyticsEventName.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ManagerAccess.h"
+#include "framework/RemoteValues.h"
 #include "framework/MoskNetworkUtils.h"
 #include "framework/MoskTime.h"
 #include "services/AnalyticsService.h"
@@ -214,7 +215,7 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
     services::EngineAnalytics::Instance()->CustomEvent(eventName, getDictionary());
 
     const double r = DrawSample();
-    const bool logToMonitoring = manager && manager->LogsEventsToMonitoring();
+    const bool logToMonitoring = manager && RemoteValues::Bool("LogEventsToMonitoring", true);
     const double probability = manager ? manager->SendProbability(eventName) : 1.0;
     if (logToMonitoring && r <= probability) {
         std::function<void(const std::string&)> sink;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/RemoteValues.h"
 #include "engine/prefs/ProtectedPrefs.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
@@ -34,16 +35,13 @@ struct PauseFixture : ::testing::Test {
     PauseDialog* pause = nullptr;
     int timedEnabled = 1, darkEnabled = 1;
 
-    void SetUp() override {
-        LexigridController::experimentIntSource = [this](const std::string& name, int) {
-            return name == "IsTimedModeEnabled" ? timedEnabled : name == "IsDarkModeEnabled" ? darkEnabled : 0;
-        };
-    }
     void TearDown() override {
-        LexigridController::experimentIntSource = nullptr;
+        StandardModule::RemoteValues::DebugOverrides().Clear();
         host.SetPlatform(nullptr);
     }
     void Boot(GameType type = GameType::Normal) {
+        StandardModule::RemoteValues::DebugOverrides().Set("IsTimedModeEnabled", timedEnabled);
+        StandardModule::RemoteValues::DebugOverrides().Set("IsDarkModeEnabled", darkEnabled);
         EventSystem::current().Reset();
         host.SetPlatform(&platform);
         host.Boot("Dialogs", [this, type](Scene&) {
