@@ -123,9 +123,7 @@ RemoteValues::Table& RemoteValues::DeploymentDefaults() {
     return table;
 }
 
-int32_t RemoteValues::Int(const std::string& key, int32_t defaultValue) {
-    return Truncated(Long(key, defaultValue));
-}
+int32_t RemoteValues::Int(const std::string& key, int32_t defaultValue) { return Truncated(Long(key, defaultValue)); }
 
 int64_t RemoteValues::Long(const std::string& key, int64_t defaultValue) {
     return RemoteKey(key, defaultValue).First(AsLong).first.value_or(defaultValue);

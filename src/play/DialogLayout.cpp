@@ -382,10 +382,9 @@ private:
 }  // namespace
 
 const json& DialogLayout::Data() {
-    static const json data =
-        engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "dialogs.json", "DialogLayout",
-                                     "; dialogs are empty")
-            .value_or(json::object());
+    static const json data = engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "dialogs.json",
+                                                          "DialogLayout", "; dialogs are empty")
+                                 .value_or(json::object());
     return data;
 }
 

@@ -78,8 +78,12 @@ std::filesystem::path LexigridController::SaveFilePath() {
 int LexigridController::RemoteInt(const std::string& name, int defaultValue) {
     return StandardModule::RemoteValues::Int(name, defaultValue);
 }
-bool LexigridController::IsTimedModeEnabled() { return StandardModule::RemoteValues::Experiment("IsTimedModeEnabled") == 1; }
-bool LexigridController::IsDarkModeEnabled() { return StandardModule::RemoteValues::Experiment("IsDarkModeEnabled") == 1; }
+bool LexigridController::IsTimedModeEnabled() {
+    return StandardModule::RemoteValues::Experiment("IsTimedModeEnabled") == 1;
+}
+bool LexigridController::IsDarkModeEnabled() {
+    return StandardModule::RemoteValues::Experiment("IsDarkModeEnabled") == 1;
+}
 
 // ---- Life cycle ----
 

@@ -35,7 +35,8 @@ void RateDialog::Report(const char* endState) {
 }
 
 std::string RateDialog::RatingLink() {
-    std::string link = StandardModule::StoreLinks::GetGameRatingLink(StandardModule::RemoteValues::String("gameLink", ""));
+    std::string link =
+        StandardModule::StoreLinks::GetGameRatingLink(StandardModule::RemoteValues::String("gameLink", ""));
     return services::UrlOpener::IsAllowed(link) ? link : std::string();
 }
 

@@ -18,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "services/EventStore.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
@@ -29,6 +28,7 @@
 #include "play/ThemeController.h"
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
+#include "services/EventStore.h"
 #include "words/WordCollectionBigGroups.h"
 
 using namespace engine;
