@@ -10,13 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
-#include "puzzle/BoardCreator.h"
+#include "puzzle/BoardGeneratorChoice.h"
 #include "puzzle/FilterWordIndex.h"
-#include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/ReferenceGenerators.h"
 
 namespace {
@@ -54,23 +54,16 @@ const BenchData& Data() {
     return data;
 }
 
-enum class Generator { Classic, LineScan25, LineScan50, LineScan25Plain };
+// A generator of the game, or (none) the line-scan generator's plain reference with a quarter straight,
+// which the fast path is measured against.
+using Generator = std::optional<BoardGenerator>;
 
 std::shared_ptr<Board> Generate(Generator generator, BoardConfig& config, const FilterWordIndex& filter,
                                 uint64_t seed) {
     Random random(seed);
     const AttemptBudget budget(config.algoTimeoutInMilliseconds);
-    switch (generator) {
-        case Generator::Classic:
-            return BoardCreator::GenerateBoard(config, random, budget, filter);
-        case Generator::LineScan25:
-            return NewBoardCreatorHelper::GenerateBoard(config, true, 0.25f, random, budget);
-        case Generator::LineScan50:
-            return NewBoardCreatorHelper::GenerateBoard(config, true, 0.5f, random, budget);
-        case Generator::LineScan25Plain:
-            return reference::LineScanBoard(config, true, 0.25f, random, budget);
-    }
-    return nullptr;
+    if (!generator) return reference::LineScanBoard(config, true, 0.25f, random, budget);
+    return BoardGeneratorChoice::Generate(*generator, config, random, budget, &filter);
 }
 
 double Median(std::vector<double> v) {
@@ -131,21 +124,21 @@ BENCHMARK(BM_FilterIndex)->Unit(benchmark::kMicrosecond);
 // classic creator gets a fixed count instead of Google Benchmark's time-based one.
 int64_t Iterations(Generator generator) {
     if (const char* env = std::getenv("LEXIGRID_BENCH_BOARDS")) return std::max(1L, std::strtol(env, nullptr, 10));
-    return generator == Generator::Classic ? 200 : 2000;
+    return generator == BoardGenerator::Classic ? 200 : 2000;
 }
 
 const int registered = [] {
-    const std::pair<const char*, Generator> generators[] = {{"Classic", Generator::Classic},
-                                                            {"LineScan25", Generator::LineScan25},
-                                                            {"LineScan50", Generator::LineScan50},
-                                                            {"LineScan25Plain", Generator::LineScan25Plain}};
+    const std::pair<const char*, Generator> generators[] = {{"Classic", BoardGenerator::Classic},
+                                                            {"LineScan25", BoardGenerator::LineScanQuarter},
+                                                            {"LineScan50", BoardGenerator::LineScanHalf},
+                                                            {"LineScan25Plain", std::nullopt}};
     const auto& data = Data();
     for (const auto& [name, generator] : generators) {
         for (size_t i = 0; i < data.configs.size(); ++i) {
             auto* b = benchmark::RegisterBenchmark((std::string(name) + "/" + data.configs[i].name).c_str(), BM_Board,
                                                    generator, i);
             b->Unit(benchmark::kMicrosecond)->UseManualTime();
-            b->Iterations(generator == Generator::LineScan25Plain ? 200 : Iterations(generator));
+            b->Iterations(generator ? Iterations(generator) : 200);
         }
     }
     return 0;

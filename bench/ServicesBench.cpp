@@ -26,7 +26,11 @@ struct BenchManager : ManagerAccess {
     bool RemoteConfigSucceeded() const override { return true; }
     bool DependencyCheckCompleted() const override { return true; }
     std::string ExperimentSummary() const override { return "_A_0_B_1_C_0_D_2"; }
-    bool LogsEventsToMonitoring() const override { return true; }
+    std::optional<nlohmann::json> RemoteValue(const std::string& key) const override {
+        if (key == "LogEventsToMonitoring") return true;
+        return std::nullopt;
+    }
+    std::optional<int32_t> ExperimentValue(const std::string&) const override { return std::nullopt; }
     double SendProbability(const std::string&) const override { return 1.0; }
 };
 

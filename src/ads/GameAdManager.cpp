@@ -4,6 +4,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/LexigridGameManager.h"
+#include "framework/RemoteValues.h"
 
 namespace lexigrid {
 
@@ -31,14 +32,15 @@ void GameAdManager::showLoadedInterstitialsOnAppPause(int gameState) {
 
 StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     StandardModule::AdSettings s;
-    // Only a manager that runs: its fields hold the registered defaults until remote values arrive.
+    // Only a manager that runs: asking for the instance would make one.
     auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
     if (!manager) return s;
-    s.showAds = manager->showAds;
-    s.adNetwork = manager->adNetwork;
-    s.timeBetweenInterstitials = manager->TimeBetweenInterstitials;
-    s.showAdsLevel = manager->showAdsLevel;
-    s.showAdOnAppPause = manager->showAdOnAppPause;
+    using StandardModule::RemoteValues;
+    s.showAds = manager->showAds;  // decided once by InitGame, not a remote value itself
+    s.adNetwork = RemoteValues::Int("adNetwork", s.adNetwork);
+    s.timeBetweenInterstitials = RemoteValues::Int("timeBetweenInterstitials", s.timeBetweenInterstitials);
+    s.showAdsLevel = RemoteValues::Int("showAdsLevel", s.showAdsLevel);
+    s.showAdOnAppPause = RemoteValues::Bool("showAdOnAppPause", s.showAdOnAppPause);
     return s;
 }
 

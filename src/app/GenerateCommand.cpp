@@ -25,10 +25,9 @@
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "puzzle/AttemptBudget.h"
-#include "puzzle/BoardCreator.h"
+#include "puzzle/BoardGeneratorChoice.h"
 #include "puzzle/BoardWriter.h"
 #include "puzzle/FilterWordIndex.h"
-#include "puzzle/NewBoardCreatorHelper.h"
 #include "puzzle/RandomSource.h"
 #include "words/CellText.h"
 #include "words/FilterWordMatcher.h"
@@ -340,12 +339,8 @@ int Generate(const GenerateOptions& options) {
         const AttemptBudget budget(options.timeoutMs);
         std::shared_ptr<Board> board;
         // A level's board brings its own filter list; the others share the run's, and its index.
-        if (options.algo == "classic")
-            board = options.level.requested() ? BoardCreator::GenerateBoard(config, random, budget)
-                                              : BoardCreator::GenerateBoard(config, random, budget, *kept.filterIndex);
-        else
-            board = NewBoardCreatorHelper::GenerateBoard(config, true, options.algo == "linescan25" ? 0.25f : 0.5f,
-                                                         random, budget);
+        board = BoardGeneratorChoice::Generate(options.algo, config, random, budget,
+                                               options.level.requested() ? nullptr : kept.filterIndex.get());
         if (!board) throw CommandError{kFailure, "no board: every fill letter would complete a filter word"};
 
         out.page.clear();

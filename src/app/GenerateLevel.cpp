@@ -1,10 +1,10 @@
 #include "app/GenerateLevel.h"
 
-#include <cctype>
 #include <charconv>
 #include <memory>
 
 #include "app/GenerateOptions.h"
+#include "engine/base/AsciiCase.h"
 #include "engine/base/TextEncoding.h"
 #include "words/LevelBuilder.h"
 #include "words/WordCollection.h"
@@ -14,11 +14,6 @@ namespace lexigrid {
 namespace {
 
 constexpr int32_t kMaxLevel = 1000000;
-
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 std::string CategoryNames() {
     std::string names;
@@ -47,7 +42,7 @@ const bool registered = [] {
                      [](GenerateOptions& o, const std::string& v) -> std::string {
                          // Any letter case: the names are long and mixed.
                          for (const auto& c : WordCollection::Categories())
-                             if (Lower(c.categoryName) == Lower(v)) {
+                             if (engine::AsciiLower(c.categoryName) == engine::AsciiLower(v)) {
                                  o.level.category = c.categoryName;
                                  return {};
                              }

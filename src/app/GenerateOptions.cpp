@@ -60,11 +60,11 @@ std::vector<GenerateOption> DefaultTable() {
              o.filterFile = v;
              return {};
          }},
-        {"--algo", "NAME", "classic, linescan25 or linescan50 (default classic)",
+        {"--algo", "NAME", BoardGeneratorChoice::NameList() + " (default classic)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             if (v != "classic" && v != "linescan25" && v != "linescan50")
-                 return "--algo must be classic, linescan25 or linescan50, not '" + v + "'";
-             o.algo = v;
+             auto generator = BoardGeneratorChoice::Named(v);
+             if (!generator) return "--algo must be " + BoardGeneratorChoice::NameList() + ", not '" + v + "'";
+             o.algo = *generator;
              return {};
          }},
         {"--seed", "N", "seed for reproducible boards, any 64-bit integer (board i uses N + i)",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/GenerateLevel.h"
+#include "puzzle/BoardGeneratorChoice.h"
 #include "puzzle/BoardWriter.h"
 
 namespace lexigrid {
@@ -21,7 +22,7 @@ struct GenerateOptions {
     std::vector<std::u16string> words;  // --words or --words-file; empty: sampled
     std::optional<std::string> wordsFile;
     std::optional<std::string> filterFile;  // default: the game's filter list when present
-    std::string algo = "classic";           // classic | linescan25 | linescan50
+    BoardGenerator algo = BoardGenerator::Classic;
     std::optional<uint64_t> seed;
     std::optional<std::u16string> fill;  // default: a-z (A-Z when every word is upper case)
     int64_t timeoutMs = 2000;

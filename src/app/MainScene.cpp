@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/AudioManager.h"
 #include "framework/LexigridGameManager.h"
+#include "framework/RemoteValues.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
@@ -189,18 +190,9 @@ void Build(engine::Scene&) {
 
     OnAppPause::Ensure();
     GameAdManager::Instance();  // kept across scenes; the level and resume interstitials ask it
-    // Experiment and remote values come from the start-up manager when it runs (never made here),
-    // unless the command line or a test has set its own.
-    if (!LexigridController::experimentIntSource)
-        LexigridController::experimentIntSource = [](const std::string& name, int fallback) {
-            auto* manager = engine::FindObjectOfType<MoskGameManager>();
-            return manager ? manager->GetExperimentValue(name, fallback) : fallback;
-        };
-    if (!LexigridController::remoteIntSource)
-        LexigridController::remoteIntSource = [](const std::string& name, int fallback) {
-            auto* manager = engine::FindObjectOfType<MoskGameManager>();
-            return manager && name == "cameraTest" ? manager->cameraTest : fallback;
-        };
+    // Loaded without the start-up scene, no manager has pointed the word content and the board choice
+    // at the remote values.
+    StandardModule::RemoteValues::InstallReaders();
     // Loaded without the start-up scene, nothing else waits for the parsing jobs: the controller does.
     auto pending = std::make_shared<std::vector<engine::JobHandle>>();
     if (!engine::SceneManager::HasScene("_preload"))

@@ -20,6 +20,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
@@ -79,12 +80,10 @@ std::string LayoutJson() {
     auto& words = j["words"] = nlohmann::json::array();
     for (const auto& p : b.wordPlacements) {
         if (!p) continue;
-        auto last = static_cast<int>(p->word.size()) - 1;
+        const lexigrid::Position end = p->EndCell();
         words.push_back({{"word", engine::Utf16ToUtf8(p->word)},
                          {"from", {p->startingPosition.row, p->startingPosition.col}},
-                         {"to",
-                          {p->startingPosition.row + last * p->verticalDirection,
-                           p->startingPosition.col + last * p->horizontalDirection}}});
+                         {"to", {end.row, end.col}}});
     }
     return j.dump();
 }
@@ -133,11 +132,7 @@ int Run(const std::vector<std::string>& args) {
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
         // The timed game is an experiment; asked for by name, it is on for this run.
-        auto previous = lexigrid::LexigridController::experimentIntSource;
-        lexigrid::LexigridController::experimentIntSource = [previous](const std::string& name, int fallback) {
-            if (name == "IsTimedModeEnabled") return 1;
-            return previous ? previous(name, fallback) : fallback;
-        };
+        StandardModule::RemoteValues::DebugOverrides().Set("IsTimedModeEnabled", 1);
     }
 
     if (headless) {

@@ -1,13 +1,11 @@
 // The start-up scene "_preload": the loading screen (title, a random tip, progress bar by stage,
 // "Loading ...", "v" + version) and the long-lived framework objects: the game's manager, the
 // main-thread queue, the not-responding watchdog, the remote services and the content manager.
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
 #include "content/AssetManager.h"
 #include "engine/base/Color.h"
+#include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Canvas.h"
@@ -25,11 +23,9 @@ namespace {
 using namespace engine;
 
 nlohmann::json Layout() {
-    std::ifstream in(Application::assetsPath() / "data" / "loading_screen.json", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto layout = nlohmann::json::parse(text.str(), nullptr, false);
-    return layout.is_object() ? layout : nlohmann::json::object();
+    return JsonFile::ReadObject(Application::assetsPath() / "data" / "loading_screen.json", "PreloadScene",
+                                "; using plain values")
+        .value_or(nlohmann::json::object());
 }
 
 float Number(const nlohmann::json& box, const char* member, float fallback) {

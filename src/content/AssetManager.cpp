@@ -6,6 +6,7 @@
 #include "engine/core/ObjectRef.h"
 #include "framework/ContentReadiness.h"
 #include "framework/LoadingStage.h"
+#include "framework/RemoteValues.h"
 
 namespace StandardModule {
 
@@ -67,7 +68,7 @@ void AssetManager::Update() {
 void AssetManager::Init() {
     initializing = true;
     auto* framework = IMoskGameManager::Current();
-    const std::string catalogue = framework ? framework->RemoteAssetBundlesJson() : std::string();
+    const std::string catalogue = framework ? RemoteValues::String("RemoteAssetBundles", "") : std::string();
     if ((framework && framework->IsOffline()) || catalogue.empty()) {
         if (catalogue.empty())
             engine::Debug::LogError("MoskGameManager.RemoteAssetBundles IS EMPTY, not downloading ANY asset bundles.");

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/Debug.h"
 #include "engine/prefs/PlayerPrefs.h"
 
@@ -39,10 +40,7 @@ ExperimentTable::ExperimentTable() {
     for (char c = 'A'; c <= 'Y'; ++c) experimentValues.emplace_back(std::string(1, c), 0);
 }
 
-std::string ExperimentTable::Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
+std::string ExperimentTable::Upper(std::string text) { return engine::AsciiUpper(text); }
 
 void ExperimentTable::SetValue(const std::string& identifier, int32_t value) {
     for (auto& [id, v] : experimentValues)
@@ -129,8 +127,12 @@ void ExperimentTable::CacheLastValues() const {
     }
 }
 
-int32_t ExperimentTable::CachedValue(const std::string& name) {
-    return engine::PlayerPrefs::GetInt(LastValueKey(Upper(name)), 0);
+int32_t ExperimentTable::CachedValue(const std::string& name) { return StoredValue(name).value_or(0); }
+
+std::optional<int32_t> ExperimentTable::StoredValue(const std::string& name) {
+    const std::string key = LastValueKey(Upper(name));
+    if (!engine::PlayerPrefs::HasKey(key)) return std::nullopt;
+    return engine::PlayerPrefs::GetInt(key, 0);
 }
 
 }  // namespace StandardModule

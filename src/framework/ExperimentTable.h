@@ -41,6 +41,7 @@ public:
     static std::string LastValueKey(const std::string& name);
     void CacheLastValues() const;                         // every mapped name with its value (logged)
     static int32_t CachedValue(const std::string& name);  // 0 when never stored
+    static std::optional<int32_t> StoredValue(const std::string& name);
     static std::string Upper(std::string text);
 
 private:

@@ -1,23 +1,13 @@
 #include "framework/LexigridGameManager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/base/AppConfig.h"
-#include "puzzle/BoardCreator.h"
+#include "engine/base/JsonFile.h"
 #include "services/PerformanceMonitor.h"
 #include "words/WordContentHooks.h"
 
 namespace lexigrid {
 
 namespace {
-
-nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return nlohmann::json::parse(text.str(), nullptr, false);
-}
 
 // The running manager, never made on demand: a hook called after it is gone answers as if there were none.
 MoskGameManager* Running() { return dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current()); }
@@ -38,11 +28,9 @@ std::filesystem::path MoskGameManager::SettingsFile() {
 }
 
 void MoskGameManager::ApplySettings() {
-    const auto settings = ReadJsonFile(SettingsFile());
-    if (!settings.is_object()) {
-        engine::Debug::LogError("[MoskGameManager] Cannot read " + SettingsFile().string());
-        return;
-    }
+    const auto read = engine::JsonFile::ReadObject(SettingsFile(), "MoskGameManager", "; using the built-in values");
+    if (!read) return;
+    const nlohmann::json& settings = *read;
     allowOfflineMode = settings.value("allowOfflineMode", allowOfflineMode);
     allowUnreliableRemoteConfig = settings.value("allowUnreliableRemoteConfig", allowUnreliableRemoteConfig);
     acceptablePing = settings.value("acceptablePing", acceptablePing);
@@ -70,25 +58,16 @@ void MoskGameManager::InstallHooks() {
     WordContentHooks::SetJobWaiter([](const engine::JobHandle& job) {
         if (auto* manager = Running()) manager->WaitFor(job);
     });
-    WordContentHooks::SetRemoteValuesSource([] {
-        WordContentHooks::RemoteLevelValues values;
-        if (auto* manager = Running()) values = {manager->DifficultyTest, manager->OnlineDisabled};
-        return values;
-    });
     WordContentHooks::SetPackagesLoadedSubscriber([](std::function<void()> listener) {
         StandardModule::ContentReadiness::SubscribePackagesLoaded(std::move(listener));
     });
-    BoardCreator::SetExperimentValueSource([](const std::string& name) {
-        auto* manager = Running();
-        return manager ? manager->GetExperimentValue(name, 0) : 0;
-    });
+    // They read through RemoteValues, which serves without a manager too: they stay installed.
+    StandardModule::RemoteValues::InstallReaders();
 }
 
 void MoskGameManager::OnDestroy() {
     WordContentHooks::SetJobWaiter({});
-    WordContentHooks::SetRemoteValuesSource({});
     WordContentHooks::SetPackagesLoadedSubscriber({});
-    BoardCreator::SetExperimentValueSource({});
     StandardModule::MoskGameManager<MoskGameManager>::OnDestroy();
 }
 

@@ -25,8 +25,8 @@ public:
     std::vector<std::string> Categories;
 
     std::string GetAppleId() const { return AppleId; }
-    bool IsTimedModeEnabled() const { return GetExperimentValue("IsTimedModeEnabled", 0) == 1; }
-    bool IsDarkModeEnabled() const { return GetExperimentValue("IsDarkModeEnabled", 0) == 1; }
+    static bool IsTimedModeEnabled() { return StandardModule::RemoteValues::Experiment("IsTimedModeEnabled") == 1; }
+    static bool IsDarkModeEnabled() { return StandardModule::RemoteValues::Experiment("IsDarkModeEnabled") == 1; }
 
     std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() override;
     void SetConfigVariables() override;

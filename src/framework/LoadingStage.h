@@ -64,8 +64,6 @@ public:
     virtual LoadingStage GetLoadingStage() const = 0;
     virtual void SetLoadingStage(LoadingStage stage) = 0;
     virtual bool IsOffline() const = 0;
-    // The active remote value of "RemoteAssetBundles".
-    virtual std::string RemoteAssetBundlesJson() const = 0;
     virtual void AssetFetchFailed() = 0;
 
 protected:

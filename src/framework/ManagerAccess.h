@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace StandardModule {
 
@@ -15,8 +18,12 @@ public:
     // The remote services' dependency check has answered.
     virtual bool DependencyCheckCompleted() const = 0;
     virtual std::string ExperimentSummary() const = 0;  // rConfigInfo
-    // Remote values (their registered defaults until configuration is applied).
-    virtual bool LogsEventsToMonitoring() const = 0;  // LogEventsToMonitoring
+    // The server's value of a remote key once the active values were copied into the fields in this
+    // app run; nothing before, offline, or when the server sent none (RemoteValues reads it).
+    virtual std::optional<nlohmann::json> RemoteValue(const std::string& key) const = 0;
+    // An experiment's value: nothing for a name no experiment maps, or offline when no earlier run
+    // cached one.
+    virtual std::optional<int32_t> ExperimentValue(const std::string& name) const = 0;
     // EventSendProbability[eventName], 1 when absent.
     virtual double SendProbability(const std::string& eventName) const = 0;
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/AsciiCase.h"
 #include "engine/base/Debug.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
@@ -45,6 +47,7 @@
 #include "framework/PushMessages.h"
 #include "framework/RateScheduler.h"
 #include "framework/RemoteConfigFields.h"
+#include "framework/RemoteValues.h"
 #include "framework/StartupClock.h"
 #include "framework/StoreLinks.h"
 #include "framework/StoreReview.h"
@@ -124,6 +127,7 @@ public:
     } remotePopup;
     std::vector<std::string> excludedDevices;  // the device-exclusion list
     RemoteConfigFields remoteFields;
+    std::set<std::string> serverKeys;  // the keys the active values hold, when they were copied
     // Fields of the keys with an effect (the rest stay in remoteFields).
     double forceUpdateVersion = 0;
     std::string gameRatingLink;
@@ -158,7 +162,6 @@ public:
     }
     void RecheckStage() { LoadingStageUpdated = true; }
     bool IsOffline() const override { return IsOfflineMode; }
-    std::string RemoteAssetBundlesJson() const override { return RemoteAssetBundles; }
     void AssetFetchFailed() override {}
 
     virtual void LoadingStageUpdate() {
@@ -408,6 +411,8 @@ public:
     void CheckAndSetConfigVariables() {
         if (isRemoteCofigVariablesSet || IsOfflineMode) return;
         isRemoteCofigVariablesSet = true;
+        serverKeys.clear();
+        for (const auto& [key, value] : MoskRemoteServices::RemoteConfig().Active()) serverKeys.insert(key);
         SetConfigVariables();
         ConfigureExperimentVariables();
         OnExperimentsLoaded();
@@ -503,18 +508,29 @@ public:
         rConfigInfo = experiments.Summary();
         SendANRPreloadStateEvent("configExperimentVDone");
     }
+    // The manager's own answer; the game reads experiments through RemoteValues.
     int32_t GetExperimentValue(const std::string& experimentName, int32_t defaultDevelopmentValue = 0) const {
-        if (IsOfflineMode) return ExperimentTable::CachedValue(experimentName);
+        (void)defaultDevelopmentValue;
+        return ExperimentValue(experimentName).value_or(0);
+    }
+    std::optional<int32_t> ExperimentValue(const std::string& experimentName) const override {
+        if (IsOfflineMode) return ExperimentTable::StoredValue(experimentName);
         const auto identifier = experiments.IdentifierOf(experimentName);
         if (!identifier) {
             std::string names;
             for (const auto& n : experiments.Names()) names += (names.empty() ? "" : ", ") + n;
             engine::Debug::LogError("No experimentKey found for " + experimentName + ". Available keys: " + names);
-            return 0;
+            return std::nullopt;
         }
         return experiments.ValueOf(*identifier);
     }
-    int32_t GetMoskAdsABC() const { return UseMoskAds ? GetExperimentValue("useMoskAdsAB", overrideMoskAdsAB) : 0; }
+    int32_t GetMoskAdsABC() const { return UseMoskAds ? RemoteValues::Experiment("useMoskAdsAB") : 0; }
+    std::optional<nlohmann::json> RemoteValue(const std::string& key) const override {
+        if (!isRemoteCofigVariablesSet || !serverKeys.count(key)) return std::nullopt;
+        auto copied = remoteFields.Value(key);
+        if (copied.is_null()) return MoskRemoteServices::RemoteConfig().GetValue(key).json();  // no field of ours
+        return copied;
+    }
 
     static const char* ToString(LoadingStage stage) { return StandardModule::ToString(stage); }
 
@@ -603,7 +619,6 @@ protected:
     bool RemoteConfigSucceeded() const override { return remoteConfigInitialized == RemoteConfigStatus::Success; }
     bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
     std::string ExperimentSummary() const override { return rConfigInfo; }
-    bool LogsEventsToMonitoring() const override { return LogEventsToMonitoring; }
     double SendProbability(const std::string& eventName) const override {
         auto found = EventSendProbability.find(eventName);
         return found == EventSendProbability.end() ? 1.0 : found->second;
@@ -809,8 +824,7 @@ private:
         while (std::getline(items, item, ',')) {
             const auto first = item.find_first_not_of(" \t");
             if (first == std::string::npos) continue;  // an empty entry would exclude every device
-            item = item.substr(first, item.find_last_not_of(" \t") - first + 1);
-            for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            item = engine::AsciiLower(item.substr(first, item.find_last_not_of(" \t") - first + 1));
             if (std::find(excludedDevices.begin(), excludedDevices.end(), item) == excludedDevices.end())
                 excludedDevices.push_back(item);
         }

@@ -16,6 +16,7 @@
 #include "framework/ManagerAccess.h"
 #include "framework/MoskNetworkUtils.h"
 #include "framework/MoskTime.h"
+#include "framework/RemoteValues.h"
 #include "services/AnalyticsService.h"
 #include "services/AttributionService.h"
 #include "services/EngineAnalytics.h"
@@ -214,7 +215,7 @@ void PlayerStat::SendEvent(const std::string& eventName, bool adEvent) {
     services::EngineAnalytics::Instance()->CustomEvent(eventName, getDictionary());
 
     const double r = DrawSample();
-    const bool logToMonitoring = manager && manager->LogsEventsToMonitoring();
+    const bool logToMonitoring = manager && RemoteValues::Bool("LogEventsToMonitoring", true);
     const double probability = manager ? manager->SendProbability(eventName) : 1.0;
     if (logToMonitoring && r <= probability) {
         std::function<void(const std::string&)> sink;

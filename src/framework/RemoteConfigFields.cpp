@@ -1,9 +1,7 @@
 #include "framework/RemoteConfigFields.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
 
 namespace StandardModule {
@@ -26,11 +24,9 @@ std::filesystem::path RemoteConfigFields::DefaultDataFile() {
 }
 
 void RemoteConfigFields::LoadSection(const std::string& section, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto document = nlohmann::json::parse(text.str(), nullptr, false);
-    const auto list = document.is_object() ? document.value(section, nlohmann::json()) : nlohmann::json();
+    const auto document = engine::JsonFile::ReadObject(file, "MoskGameManager", "; no remote keys");
+    if (!document) return;
+    const auto list = document->value(section, nlohmann::json());
     if (!list.is_array()) {
         engine::Debug::LogError("[MoskGameManager] No \"" + section + "\" remote keys in " + file.string());
         return;
@@ -125,6 +121,8 @@ void RemoteConfigFields::CopyActive(const std::string& section, const Reader& ac
 }
 
 nlohmann::json RemoteConfigFields::Value(const std::string& key) const {
+    if (auto field = bound_.find(key); field != bound_.end())
+        return std::visit([](auto* value) { return nlohmann::json(*value); }, field->second);
     auto it = unbound_.find(key);
     return it == unbound_.end() ? nlohmann::json() : it->second;
 }

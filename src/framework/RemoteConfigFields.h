@@ -43,7 +43,7 @@ public:
     using Reader = std::function<services::RemoteConfigValue(const std::string& key)>;
     void CopyActive(const std::string& section, const Reader& active, const Reader& registeredDefault);
 
-    // The stored value of an unbound key (null when unknown).
+    // The value of a key: its field's when bound (null when unknown).
     nlohmann::json Value(const std::string& key) const;
     const std::vector<Key>& keys(const std::string& section) const;
 

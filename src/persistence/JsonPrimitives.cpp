@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/Trim.h"
 
 namespace StandardModule {
@@ -90,8 +91,7 @@ double JsonPrimitives::ReadNumber(const Json& value, const std::string& path) {
 bool JsonPrimitives::ReadBool(const Json& value, const std::string& path) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_string()) {
-        std::string text(engine::Trim(value.get_ref<const std::string&>(), kBlanks));
-        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string text = engine::AsciiLower(engine::Trim(value.get_ref<const std::string&>(), kBlanks));
         if (text == "true") return true;
         if (text == "false") return false;
         throw JsonReadError("Could not convert string to boolean: " + Quote(text), path);

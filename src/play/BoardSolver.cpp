@@ -33,13 +33,7 @@ std::optional<BoardSolver::Drag> BoardSolver::NextWord(const LexigridController&
     if (!next) return std::nullopt;
     for (const auto& p : c.level.ActiveBoard->wordPlacements) {
         if (!p || p->word != *next) continue;
-        auto last = static_cast<int32_t>(p->word.size()) - 1;
-        Drag d{*next,
-               p->startingPosition,
-               Position(p->startingPosition.row + last * p->verticalDirection,
-                        p->startingPosition.col + last * p->horizontalDirection),
-               {},
-               {}};
+        Drag d{*next, p->startingPosition, p->EndCell(), {}, {}};
         auto from = CellCentre(c, d.first), to = CellCentre(c, d.last);
         if (!from || !to) return std::nullopt;
         d.from = *from;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -382,16 +382,9 @@ private:
 }  // namespace
 
 const json& DialogLayout::Data() {
-    static const json data = [] {
-        auto path = engine::Application::assetsPath() / "data" / "dialogs.json";
-        std::ifstream in(path);
-        json doc = json::parse(in, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            engine::Debug::LogError("[DialogLayout] Could not read " + path.string() + "; dialogs are empty");
-            return json::object();
-        }
-        return doc;
-    }();
+    static const json data = engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "dialogs.json",
+                                                          "DialogLayout", "; dialogs are empty")
+                                 .value_or(json::object());
     return data;
 }
 

@@ -120,11 +120,10 @@ std::shared_ptr<Board> ParseBoard(const nlohmann::json& node, const std::optiona
         std::u16string text = engine::Utf8ToUtf16(word->get_ref<const std::string&>());
         if (text.empty() || dr < -1 || dr > 1 || dc < -1 || dc > 1 || (dr == 0 && dc == 0 && text.size() > 1))
             return nullptr;
-        auto last = static_cast<int32_t>(text.size()) - 1;
-        if (!board->Contains(position->row, position->col) ||
-            !board->Contains(position->row + last * dr, position->col + last * dc))
-            return nullptr;
-        board->wordPlacements.push_back(std::make_shared<WordPlacement>(std::move(text), *position, dr, dc));
+        auto placement = std::make_shared<WordPlacement>(std::move(text), *position, dr, dc);
+        const Position end = placement->EndCell();
+        if (!board->Contains(position->row, position->col) || !board->Contains(end.row, end.col)) return nullptr;
+        board->wordPlacements.push_back(std::move(placement));
     }
     return board;
 }

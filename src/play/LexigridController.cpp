@@ -16,6 +16,7 @@
 #include "engine/prefs/ProtectedPrefs.h"
 #include "framework/MoskTime.h"
 #include "framework/PlayerStat.h"
+#include "framework/RemoteValues.h"
 #include "play/CharacterGrid.h"
 #include "play/DialogController.h"
 #include "play/OnAppPause.h"
@@ -64,13 +65,13 @@ std::filesystem::path LexigridController::SaveFilePath() {
 }
 
 int LexigridController::RemoteInt(const std::string& name, int defaultValue) {
-    return remoteIntSource ? remoteIntSource(name, defaultValue) : defaultValue;
+    return StandardModule::RemoteValues::Int(name, defaultValue);
 }
 bool LexigridController::IsTimedModeEnabled() {
-    return (experimentIntSource ? experimentIntSource("IsTimedModeEnabled", 0) : 0) == 1;
+    return StandardModule::RemoteValues::Experiment("IsTimedModeEnabled") == 1;
 }
 bool LexigridController::IsDarkModeEnabled() {
-    return (experimentIntSource ? experimentIntSource("IsDarkModeEnabled", 0) : 0) == 1;
+    return StandardModule::RemoteValues::Experiment("IsDarkModeEnabled") == 1;
 }
 
 // ---- Life cycle ----
@@ -544,10 +545,7 @@ engine::Routine LexigridController::HighlightSavedWords() {
         if (auto* w = wordList.get()) w->SetWordFound(word, true, colour);
         for (const auto& p : board->wordPlacements) {
             if (!p || p->word != word) continue;
-            auto last = static_cast<int32_t>(p->word.size()) - 1;
-            Position start = p->startingPosition;
-            Position end(start.row + last * p->verticalDirection, start.col + last * p->horizontalDirection);
-            grid->HighlightWord(start, end, false, colour, false);
+            grid->HighlightWord(p->startingPosition, p->EndCell(), false, colour, false);
         }
     }
 }

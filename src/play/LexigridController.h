@@ -47,11 +47,6 @@ public:
     static constexpr const char* KEY_TIMED_MODE_INTRO_SHOWN = "timed_mode_intro_shown";
     static constexpr const char* KEY_DARK_MODE_INTRO_SHOWN = "dark_mode_intro_shown";
 
-    // Where remote values and experiment values come from; the framework manager installs its own.
-    // Unset: every value is its default.
-    using IntValueSource = std::function<int(const std::string& name, int defaultValue)>;
-    static inline IntValueSource remoteIntSource, experimentIntSource;
-
     // Scene references.
     engine::ObjectRef<CharacterGrid> characterGrid;
     engine::ObjectRef<WordList> wordList;

@@ -5,6 +5,7 @@
 #include "engine/prefs/ProtectedPrefs.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/PlayerStat.h"
+#include "framework/RemoteValues.h"
 #include "framework/StoreLinks.h"
 #include "play/DialogLayout.h"
 #include "services/UrlOpener.h"
@@ -21,7 +22,9 @@ std::optional<StandardModule::RateScheduler> RateDialog::Scheduler() {
     auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
     if (!manager) return std::nullopt;
     StandardModule::RateScheduler scheduler;
-    scheduler.UpdateRateParms(manager->ShowRateDialog, engine::Application::version(), manager->CheckRatingVersion);
+    using StandardModule::RemoteValues;
+    scheduler.UpdateRateParms(RemoteValues::Long("showRateDialog", 0), engine::Application::version(),
+                              RemoteValues::Bool("CheckRatingVersion", false));
     return scheduler;
 }
 
@@ -32,8 +35,8 @@ void RateDialog::Report(const char* endState) {
 }
 
 std::string RateDialog::RatingLink() {
-    auto* manager = dynamic_cast<MoskGameManager*>(StandardModule::IMoskGameManager::Current());
-    std::string link = StandardModule::StoreLinks::GetGameRatingLink(manager ? manager->gameRatingLink : "");
+    std::string link =
+        StandardModule::StoreLinks::GetGameRatingLink(StandardModule::RemoteValues::String("gameLink", ""));
     return services::UrlOpener::IsAllowed(link) ? link : std::string();
 }
 

@@ -1,6 +1,8 @@
 #include "puzzle/BoardGeneratorChoice.h"
 
+#include <array>
 #include <mutex>
+#include <utility>
 
 #include "puzzle/BoardCreator.h"
 #include "puzzle/NewBoardCreatorHelper.h"
@@ -8,6 +10,18 @@
 namespace lexigrid {
 
 namespace {
+
+constexpr std::array<std::pair<BoardGenerator, const char*>, 3> kNames = {
+    {{BoardGenerator::Classic, "classic"},
+     {BoardGenerator::LineScanQuarter, "linescan25"},
+     {BoardGenerator::LineScanHalf, "linescan50"}}};
+
+// The game's line-scan boards always prefer crossing words.
+constexpr bool kMaximizeCross = true;
+
+float StraightPortionOf(BoardGenerator generator) {
+    return generator == BoardGenerator::LineScanQuarter ? 0.25f : 0.5f;
+}
 
 std::mutex& ExperimentLock() {
     static std::mutex lock;
@@ -21,19 +35,61 @@ BoardGeneratorChoice::ExperimentValueSource& ExperimentSource() {
 
 }  // namespace
 
+BoardGenerator BoardGeneratorChoice::FromWordPlacementAlgo(int value) {
+    switch (value) {
+        case 0:
+            return BoardGenerator::Classic;
+        case 1:
+            return BoardGenerator::LineScanQuarter;
+        default:
+            return BoardGenerator::LineScanHalf;
+    }
+}
+
+std::optional<BoardGenerator> BoardGeneratorChoice::Named(std::string_view name) {
+    for (const auto& [generator, text] : kNames)
+        if (name == text) return generator;
+    return std::nullopt;
+}
+
+const char* BoardGeneratorChoice::NameOf(BoardGenerator generator) {
+    for (const auto& [g, text] : kNames)
+        if (g == generator) return text;
+    return "classic";
+}
+
+std::string BoardGeneratorChoice::NameList() {
+    std::string list;
+    for (size_t i = 0; i < kNames.size(); ++i) {
+        if (i) list += i + 1 == kNames.size() ? " or " : ", ";
+        list += kNames[i].second;
+    }
+    return list;
+}
+
+std::shared_ptr<Board> BoardGeneratorChoice::Generate(BoardGenerator generator, BoardConfig& boardConfig,
+                                                      Random& random, const AttemptBudget& budget,
+                                                      const FilterWordIndex* filter) {
+    if (generator == BoardGenerator::Classic)
+        return filter ? BoardCreator::GenerateBoard(boardConfig, random, budget, *filter)
+                      : BoardCreator::GenerateBoard(boardConfig, random, budget);
+    return NewBoardCreatorHelper::GenerateBoard(boardConfig, kMaximizeCross, StraightPortionOf(generator), random,
+                                                budget);
+}
+
+void BoardGeneratorChoice::CreateBoard(BoardGenerator generator, std::shared_ptr<BoardConfig> boardConfig,
+                                       OnBoardCompleted onBoardCompleted) {
+    if (generator == BoardGenerator::Classic) {
+        BoardCreator::CreateBoard(std::move(boardConfig), std::move(onBoardCompleted));
+        return;
+    }
+    NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), kMaximizeCross, StraightPortionOf(generator),
+                                       std::move(onBoardCompleted));
+}
+
 void BoardGeneratorChoice::CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig,
                                               OnBoardCompleted onBoardCompleted) {
-    switch (WordPlacementAlgo()) {
-        case 0:
-            BoardCreator::CreateBoard(std::move(boardConfig), std::move(onBoardCompleted));
-            break;
-        case 1:
-            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.25f, std::move(onBoardCompleted));
-            break;
-        default:
-            NewBoardCreatorHelper::CreateBoard(std::move(boardConfig), true, 0.5f, std::move(onBoardCompleted));
-            break;
-    }
+    CreateBoard(FromWordPlacementAlgo(WordPlacementAlgo()), std::move(boardConfig), std::move(onBoardCompleted));
 }
 
 void BoardGeneratorChoice::SetExperimentValueSource(ExperimentValueSource source) {

@@ -128,8 +128,7 @@ Coverage Covered(const Board& board) {
     for (const auto& p : board.wordPlacements) {
         if (!p) continue;
         for (size_t k = 0; k < p->word.size(); ++k) {
-            const int32_t r = p->startingPosition.row + static_cast<int32_t>(k) * p->verticalDirection;
-            const int32_t c = p->startingPosition.col + static_cast<int32_t>(k) * p->horizontalDirection;
+            const auto [r, c] = p->CellAt(static_cast<int32_t>(k));
             if (r >= 0 && c >= 0 && static_cast<size_t>(r) < rows &&
                 static_cast<size_t>(c) < board.boardCharacters[static_cast<size_t>(r)].size())
                 coverage.covered[coverage.offsets[static_cast<size_t>(r)] + static_cast<size_t>(c)] = 1;
@@ -364,12 +363,12 @@ void BoardWriter::WriteSvg(const Board& board, const BoardWriteOptions& options,
         size_t i = 0;
         for (const auto& p : board.wordPlacements) {
             if (!p || p->word.empty()) continue;
-            const auto last = static_cast<int32_t>(p->word.size()) - 1;
+            const Position end = p->EndCell();
             out += "<line ";
             attribute("x1", centerX(p->startingPosition.col));
             attribute(" y1", centerY(p->startingPosition.row));
-            attribute(" x2", centerX(p->startingPosition.col + last * p->horizontalDirection));
-            attribute(" y2", centerY(p->startingPosition.row + last * p->verticalDirection));
+            attribute(" x2", centerX(end.col));
+            attribute(" y2", centerY(end.row));
             out += " stroke=\"";
             out += kColors[i++ % 10];
             out += "\"/>\n";

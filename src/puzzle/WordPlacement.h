@@ -21,6 +21,13 @@ struct WordPlacement {
           startingPosition(startingPosition),
           verticalDirection(verticalDirection),
           horizontalDirection(horizontalDirection) {}
+
+    // The k-th cell of the span (k may lie past either end: callers check a span against a grid).
+    Position CellAt(int32_t k) const {
+        return {startingPosition.row + k * verticalDirection, startingPosition.col + k * horizontalDirection};
+    }
+    // The cell of the word's last letter.
+    Position EndCell() const { return CellAt(static_cast<int32_t>(word.size()) - 1); }
 };
 
 }  // namespace lexigrid

@@ -1,12 +1,11 @@
 #include "services/LocalRemoteConfig.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/JsonFile.h"
 #include "engine/base/SafeFile.h"
 #include "engine/core/Application.h"
 #include "engine/net/WebRequest.h"
@@ -64,18 +63,17 @@ LocalRemoteConfig& LocalRemoteConfig::DefaultInstance() {
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void LocalRemoteConfig::Load() {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) return;
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto stored = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!stored.is_object()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file_, ec)) return;  // nothing fetched yet
+    std::string problem;
+    const auto stored = engine::JsonFile::TryReadObject(file_, problem);
+    if (!stored) {
         engine::Debug::LogWarning("[RemoteConfig] " + file_.filename().string() + " is unreadable; starting afresh.");
         return;
     }
-    fetched_ = FromJson(stored.value("fetched", nlohmann::json::object()));
-    active_ = FromJson(stored.value("active", nlohmann::json::object()));
-    info_.fetchTimeMs = stored.value("fetchTimeMs", int64_t{0});
+    fetched_ = FromJson(stored->value("fetched", nlohmann::json::object()));
+    active_ = FromJson(stored->value("active", nlohmann::json::object()));
+    info_.fetchTimeMs = stored->value("fetchTimeMs", int64_t{0});
 }
 
 void LocalRemoteConfig::SaveLocked() const {

@@ -1,9 +1,9 @@
 #include "services/RemoteConfigValue.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
+
+#include "engine/base/AsciiCase.h"
 
 namespace services {
 
@@ -56,8 +56,7 @@ std::optional<bool> RemoteConfigValue::BooleanValue() const {
         return std::nullopt;
     }
     if (!value_.is_string()) return std::nullopt;
-    std::string s = value_.get<std::string>();
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string s = engine::AsciiLower(value_.get_ref<const std::string&>());
     if (s == "true" || s == "1" || s == "yes" || s == "on") return true;
     if (s == "false" || s == "0" || s == "no" || s == "off" || s.empty()) return false;
     return std::nullopt;

@@ -5,9 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <thread>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/Debug.h"
 
 extern char** environ;
@@ -22,7 +22,7 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     auto startsWith = [&](std::string_view prefix) {
         if (url.size() <= prefix.size()) return false;
         for (size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+            if (engine::AsciiLower(url[i]) != prefix[i]) return false;
         return true;
     };
     if (!startsWith("http://") && !startsWith("https://") && !startsWith("mailto:")) return false;

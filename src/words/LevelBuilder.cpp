@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/Debug.h"
 #include "words/CategoryWordChoice.h"
 #include "words/WordCollection.h"
@@ -77,12 +78,8 @@ std::optional<int32_t> LevelBuilder::FindDifficulty(const LexigridData& data, co
         if (index < count) return index;
         return std::nullopt;
     }
-    auto lower = [](std::string s) {
-        for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
     for (int32_t i = 0; i < count; ++i)
-        if (lower(data.difficultyInfos[i].difficultyName) == lower(indexOrName)) return i;
+        if (engine::AsciiLower(data.difficultyInfos[i].difficultyName) == engine::AsciiLower(indexOrName)) return i;
     return std::nullopt;
 }
 

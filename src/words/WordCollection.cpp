@@ -23,10 +23,9 @@ WordLevel WordCollection::GenerateLevel(int32_t levelNumber) {
     if (L <= 2) return WordLevel(L, 0, std::nullopt, 0);
     if (L <= 9) return WordLevel(L, 1, std::nullopt, 1);
 
-    // Without a framework manager the test value counts as 0 (the default cycles below).
-    const auto remote = WordContentHooks::RemoteValues();
-    const int32_t T = remote ? remote->difficultyTest : 0;
-    const int32_t O = remote ? remote->onlineDisabled : 2;
+    // Any test value below 1 (the default is -1) gives the default cycles below.
+    const int32_t T = WordContentHooks::RemoteInt("DifficultyTest", -1);
+    const int32_t O = WordContentHooks::RemoteInt("OnlineDisabled", 2);
     const int32_t c = T <= 0 ? 2 : (O == 0 || O == 1 ? O : 2);
 
     if (L <= 49) {

@@ -6,26 +6,25 @@ namespace lexigrid {
 namespace {
 
 std::mutex hooksMutex;
-WordContentHooks::RemoteValuesSource remoteValuesSource;
+WordContentHooks::RemoteIntReader remoteIntReader;
 WordContentHooks::DataPackageLookup dataPackageLookup;
 WordContentHooks::JobWaiter jobWaiter;
 WordContentHooks::PackagesLoadedSubscriber packagesLoadedSubscriber;
 
 }  // namespace
 
-void WordContentHooks::SetRemoteValuesSource(RemoteValuesSource source) {
+void WordContentHooks::SetRemoteIntReader(RemoteIntReader reader) {
     std::lock_guard lock(hooksMutex);
-    remoteValuesSource = std::move(source);
+    remoteIntReader = std::move(reader);
 }
 
-std::optional<WordContentHooks::RemoteLevelValues> WordContentHooks::RemoteValues() {
-    RemoteValuesSource source;
+int32_t WordContentHooks::RemoteInt(const std::string& key, int32_t defaultValue) {
+    RemoteIntReader reader;
     {
         std::lock_guard lock(hooksMutex);
-        source = remoteValuesSource;
+        reader = remoteIntReader;
     }
-    if (!source) return std::nullopt;
-    return source();
+    return reader ? reader(key, defaultValue) : defaultValue;
 }
 
 void WordContentHooks::SetDataPackageLookup(DataPackageLookup lookup) {

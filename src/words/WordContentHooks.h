@@ -12,18 +12,14 @@ namespace lexigrid {
 // when it exists; until then the defaults below hold.
 class WordContentHooks {
 public:
-    // The framework manager's remotely configured level values.
-    struct RemoteLevelValues {
-        int32_t difficultyTest = -1;  // "DifficultyTest"
-        int32_t onlineDisabled = 2;   // "OnlineDisabled"
-    };
-    using RemoteValuesSource = std::function<RemoteLevelValues()>;
+    // Reads a remote value as an integer (the framework's RemoteValues).
+    using RemoteIntReader = std::function<int32_t(const std::string& key, int32_t defaultValue)>;
     // A text asset of the content package of kind Data; nothing when the package or asset is missing.
     using DataPackageLookup = std::function<std::optional<std::string>(const std::string& assetName)>;
 
-    // Empty: no framework manager (the schedule then counts "DifficultyTest" as 0).
-    static void SetRemoteValuesSource(RemoteValuesSource source);
-    static std::optional<RemoteLevelValues> RemoteValues();
+    // Unset: every value is the caller's default.
+    static void SetRemoteIntReader(RemoteIntReader reader);
+    static int32_t RemoteInt(const std::string& key, int32_t defaultValue);
 
     // Empty: no content manager, the lookup yields nothing.
     static void SetDataPackageLookup(DataPackageLookup lookup);

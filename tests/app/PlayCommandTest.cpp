@@ -17,11 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The exit status; what the run wrote to standard error goes to `err` when asked for.
-int Play(const fs::path& data, const std::string& args, std::string* err = nullptr) {
+// The exit status; what the run wrote to standard error goes to `err` when asked for. `options` are
+// global options (before the command).
+int Play(const fs::path& data, const std::string& args, std::string* err = nullptr, const std::string& options = "") {
     const fs::path errFile = data.string() + ".err";
-    const std::string command = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + data.string() + "' play " + args +
-                                " >/dev/null 2>'" + errFile.string() + "' </dev/null";
+    const std::string command = "'" LEXIGRID_EXECUTABLE "' " + options + " --data-dir '" + data.string() + "' play " +
+                                args + " >/dev/null 2>'" + errFile.string() + "' </dev/null";
     int raw = std::system(command.c_str());
     if (err) {
         std::ifstream in(errFile);
@@ -104,4 +105,22 @@ TEST(PlayCommand, HeadlessRunEchoesOnlyWarningsAndErrors) {
     EXPECT_EQ(err.find("info: "), std::string::npos) << err;
     EXPECT_NE(Slurp(data / "lexigrid.log").find("info: "), std::string::npos);
     fs::remove_all(data);
+}
+
+// The loading screen's layout is read like every other data file: a broken one is reported, and the game
+// starts on plain values.
+TEST(PlayCommand, AnUnreadableLoadingScreenLayoutIsReported) {
+    const fs::path base = fs::temp_directory_path() / ("lexigrid-play-layout-" + std::to_string(::getpid()));
+    const fs::path assets = base / "assets", data = base / "data";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    fs::copy(LEXIGRID_SOURCE_ASSETS, assets, fs::copy_options::recursive);
+    std::ofstream(assets / "data" / "loading_screen.json") << "{ not json";
+    std::string err;
+    ASSERT_EQ(Play(data, "--headless --frames 5", &err, "--assets '" + assets.string() + "'"), 0) << err;
+    EXPECT_NE(err.find("[PreloadScene] " + (assets / "data" / "loading_screen.json").string() +
+                       " is not a JSON object; using plain values"),
+              std::string::npos)
+        << err;
+    fs::remove_all(base);
 }

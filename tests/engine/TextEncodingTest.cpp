@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/base/TextEncoding.h"
 
 namespace {
@@ -23,6 +24,13 @@ TEST(TextEncoding, MalformedInputBecomesReplacement) {
 TEST(TextEncoding, CaseOfGameLetters) {
     EXPECT_EQ(engine::ToUpper(u"abc\u00e9"), u"ABC\u00c9");
     EXPECT_EQ(engine::ToLower(u"XYZ\u00d7"), u"xyz\u00d7");
+}
+
+TEST(AsciiCase, ChangesOnlyAsciiLetters) {
+    EXPECT_EQ(engine::AsciiLower("Content-Type: X1@[`{"), "content-type: x1@[`{");
+    EXPECT_EQ(engine::AsciiUpper("isDarkModeEnabled_z"), "ISDARKMODEENABLED_Z");
+    EXPECT_EQ(engine::AsciiLower("\xC3\x89t\xC3\xA9"), "\xC3\x89t\xC3\xA9");  // UTF-8 bytes pass unchanged
+    EXPECT_EQ(engine::AsciiLower('Q'), 'q');
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ struct FakeManager : ManagerAccess {
     bool RemoteConfigSucceeded() const override { return remoteConfigSucceeded; }
     bool DependencyCheckCompleted() const override { return dependencyCheckCompleted; }
     std::string ExperimentSummary() const override { return experiments; }
-    bool LogsEventsToMonitoring() const override { return logEventsToMonitoring; }
+    std::optional<nlohmann::json> RemoteValue(const std::string& key) const override {
+        if (key == "LogEventsToMonitoring") return logEventsToMonitoring;
+        return std::nullopt;
+    }
+    std::optional<int32_t> ExperimentValue(const std::string&) const override { return std::nullopt; }
     double SendProbability(const std::string& name) const override {
         auto found = probabilities.find(name);
         return found == probabilities.end() ? 1.0 : found->second;

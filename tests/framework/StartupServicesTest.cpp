@@ -2,6 +2,7 @@
 
 #include "StartupFixture.h"
 #include "framework/ManagerAccess.h"
+#include "framework/RemoteValues.h"
 #include "framework/TrustedClock.h"
 #include "support/BackendProcess.h"
 
@@ -23,7 +24,7 @@ TEST(StartupServices, TimeServerSetsTheTrustedClockAndTheManagerServesTheAnalyti
     ASSERT_EQ(ManagerAccess::Current(), static_cast<ManagerAccess*>(run.manager));
     EXPECT_TRUE(ManagerAccess::Current()->RemoteConfigSucceeded());
     EXPECT_TRUE(ManagerAccess::Current()->DependencyCheckCompleted());
-    EXPECT_FALSE(ManagerAccess::Current()->LogsEventsToMonitoring());
+    EXPECT_FALSE(StandardModule::RemoteValues::Bool("LogEventsToMonitoring", true));
     EXPECT_EQ(run.manager->RateChecker.version, run.manager->CurrentVersion);
     TrustedClock::Reset();
 }

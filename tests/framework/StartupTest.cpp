@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/ContentReadiness.h"
+#include "framework/RemoteValues.h"
 #include "puzzle/BoardCreator.h"
 #include "support/BackendProcess.h"
 #include "words/LexigridData.h"
@@ -30,6 +31,7 @@ const char* kServerDocument = R"({
   "cameraTest": "2",
   "timeBetweenInterstitials": "soon",
   "freeHintsPerDay": 5,
+  "showHint": 0,
   "experimentMapping": "[{\"experiment\":\"C\",\"stringname\":\"wordPlacementAlgo\"},{\"experiment\":\"D\",\"stringname\":\"isdarkmodeenabled\"}]",
   "wordPlacementAlgo": 1,
   "isdarkmodeenabled": 1,
@@ -64,6 +66,8 @@ TEST(Startup, OfflineStartWalksEveryStageAndEntersMainWithoutDialog) {
     PlayerPrefs::SetInt("experiment-ISDARKMODEENABLED-lastValue", 1);     // as an earlier run left it
     EXPECT_TRUE(run.manager->IsDarkModeEnabled());
     EXPECT_FALSE(run.host.HasLog("No experimentKey found"));
+    EXPECT_EQ(StandardModule::RemoteValues::Read("showAdsLevel", 0).layer,
+              StandardModule::RemoteValues::Layer::RegisteredDefault);  // offline: nothing copied
     // The manager outlives the start-up scene and keeps serving.
     EXPECT_EQ(Manager::Instance(), run.manager);
 }
@@ -89,6 +93,14 @@ TEST(Startup, FetchedValuesAreActivatedCopiedAndServeExperiments) {
     EXPECT_TRUE(m.IsDarkModeEnabled());  // mapped in lower case
     EXPECT_FALSE(m.IsTimedModeEnabled());
     EXPECT_EQ(lexigrid::BoardCreator::WordPlacementAlgo(), 1);
+    // What the game reads: the server's values where it sent them, the registered defaults elsewhere.
+    using StandardModule::RemoteValues;
+    EXPECT_EQ(RemoteValues::Int("showHint", 1), 0);
+    EXPECT_EQ(RemoteValues::Read("showHint", 1).layer, RemoteValues::Layer::Remote);
+    EXPECT_EQ(RemoteValues::Int("cameraTest", 1), 2);
+    EXPECT_EQ(RemoteValues::Int("timeBetweenInterstitials", 0), 14);  // the copied field's default
+    EXPECT_EQ(RemoteValues::Read("hideRewarded", 7).layer, RemoteValues::Layer::RegisteredDefault);
+    EXPECT_EQ(RemoteValues::Experiment("isDarkModeEnabled"), 1);
     EXPECT_NE(m.rConfigInfo.find("_C_1_D_1_"), std::string::npos) << m.rConfigInfo;
     EXPECT_EQ(PlayerPrefs::GetInt("experiment-ISDARKMODEENABLED-lastValue", -1), 1);
     EXPECT_EQ(PlayerPrefs::GetFloat("VersionRan", 0), Manager::ParseVersion(engine::Application::version()));

@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
 #include "foundation/MoskToggle.h"
+#include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/DialogController.h"
 #include "play/DialogLayout.h"
@@ -34,16 +35,13 @@ struct PauseFixture : ::testing::Test {
     PauseDialog* pause = nullptr;
     int timedEnabled = 1, darkEnabled = 1;
 
-    void SetUp() override {
-        LexigridController::experimentIntSource = [this](const std::string& name, int) {
-            return name == "IsTimedModeEnabled" ? timedEnabled : name == "IsDarkModeEnabled" ? darkEnabled : 0;
-        };
-    }
     void TearDown() override {
-        LexigridController::experimentIntSource = nullptr;
+        StandardModule::RemoteValues::DebugOverrides().Clear();
         host.SetPlatform(nullptr);
     }
     void Boot(GameType type = GameType::Normal) {
+        StandardModule::RemoteValues::DebugOverrides().Set("IsTimedModeEnabled", timedEnabled);
+        StandardModule::RemoteValues::DebugOverrides().Set("IsDarkModeEnabled", darkEnabled);
         EventSystem::current().Reset();
         host.SetPlatform(&platform);
         host.Boot("Dialogs", [this, type](Scene&) {

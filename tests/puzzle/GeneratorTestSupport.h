@@ -24,8 +24,7 @@ inline std::string Text(const std::u16string& s) { return engine::Utf16ToUtf8(s)
 inline std::u16string ReadSpan(const Board& board, const WordPlacement& p) {
     std::u16string out;
     for (size_t k = 0; k < p.word.size(); ++k) {
-        const int32_t r = p.startingPosition.row + static_cast<int32_t>(k) * p.verticalDirection;
-        const int32_t c = p.startingPosition.col + static_cast<int32_t>(k) * p.horizontalDirection;
+        const auto [r, c] = p.CellAt(static_cast<int32_t>(k));
         if (!board.Contains(r, c)) return u"<outside>";
         out.push_back(board.boardCharacters[r][c]);
     }

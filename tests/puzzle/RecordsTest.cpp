@@ -7,6 +7,7 @@
 #include "puzzle/CategoryInfo.h"
 #include "puzzle/Coordinates.h"
 #include "puzzle/GridDirections.h"
+#include "puzzle/WordPlacement.h"
 
 namespace lexigrid {
 namespace {
@@ -92,6 +93,28 @@ TEST(Board, StartsBlankAndConfigHasDefaults) {
 
     CategoryInfo category(3, "animals", "", u"cat|dog");
     EXPECT_FALSE(category.HasWordsFile());
+}
+
+TEST(WordPlacement, CellsAlongTheSpanAndTheLastLettersCell) {
+    struct Case {
+        WordPlacement placement;
+        int32_t endRow, endCol;
+    };
+    const Case cases[] = {
+        {{u"cat", {0, 0}, 0, 1}, 0, 2},   // along a row
+        {{u"dog", {4, 1}, -1, 0}, 2, 1},  // up a column
+        {{u"emu", {1, 5}, 1, -1}, 3, 3},  // down and left
+        {{u"a", {2, 2}, 0, 0}, 2, 2},     // one letter: its start
+        {{u"", {2, 2}, 1, 1}, 1, 1},      // no letter: a step before the start, outside any span
+    };
+    for (const auto& c : cases) {
+        const Position end = c.placement.EndCell();
+        EXPECT_EQ(end.row, c.endRow);
+        EXPECT_EQ(end.col, c.endCol);
+    }
+    const WordPlacement p(u"kiwi", {1, 1}, 1, 1);
+    EXPECT_EQ(p.CellAt(2).row, 3);
+    EXPECT_EQ(p.CellAt(-1).col, 0);
 }
 
 }  // namespace

@@ -9,11 +9,11 @@ namespace {
 
 struct RemoteValues {
     explicit RemoteValues(int32_t difficultyTest, int32_t onlineDisabled = 2) {
-        WordContentHooks::SetRemoteValuesSource([=] {
-            return WordContentHooks::RemoteLevelValues{difficultyTest, onlineDisabled};
+        WordContentHooks::SetRemoteIntReader([=](const std::string& key, int32_t defaultValue) {
+            return key == "DifficultyTest" ? difficultyTest : key == "OnlineDisabled" ? onlineDisabled : defaultValue;
         });
     }
-    ~RemoteValues() { WordContentHooks::SetRemoteValuesSource(nullptr); }
+    ~RemoteValues() { WordContentHooks::SetRemoteIntReader(nullptr); }
 };
 
 struct Row {

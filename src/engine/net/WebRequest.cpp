@@ -1,8 +1,8 @@
 #include "engine/net/WebRequest.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "engine/base/AsciiCase.h"
 #include "engine/net/WebRequestWorker.h"
 
 namespace engine {
@@ -91,15 +91,10 @@ double WebRequest::elapsedSeconds() const {
 }
 
 std::string WebRequest::GetResponseHeader(std::string_view name) const {
-    auto lower = [](std::string_view s) {
-        std::string out(s);
-        for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return out;
-    };
-    const std::string wanted = lower(name);
+    const std::string wanted = AsciiLower(name);
     std::lock_guard lock(mutex_);
     for (const auto& [key, value] : responseHeaders_)
-        if (lower(key) == wanted) return value;
+        if (AsciiLower(key) == wanted) return value;
     return {};
 }
 

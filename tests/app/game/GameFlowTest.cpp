@@ -17,6 +17,7 @@
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
@@ -49,17 +50,12 @@ public:
         host_.SetPlatform(&platform_);
         if (timed) {
             PlayerPrefs::SetInt(LexigridController::KEY_TIMED_MODE, 1);
-            LexigridController::experimentIntSource = [](const std::string& name, int fallback) {
-                return name == "IsTimedModeEnabled" ? 1 : fallback;
-            };
+            StandardModule::RemoteValues::DebugOverrides().Set("IsTimedModeEnabled", 1);
         }
         MainScene::Register();
         host_.Boot(MainScene::kName);
     }
-    ~Game() {
-        LexigridController::experimentIntSource = nullptr;
-        LexigridController::remoteIntSource = nullptr;
-    }
+    ~Game() { StandardModule::RemoteValues::DebugOverrides().Clear(); }
 
     static HeadlessHost::Options Options() {
         HeadlessHost::Options o;
