@@ -1,5 +1,6 @@
 #include "platform/fonts/FontFile.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -66,6 +67,8 @@ bool FontFile::Load(std::string& error) {
         return false;
     }
     stbtt_GetFontVMetrics(info_.get(), &ascent_, &descent_, &lineGap_);
+    int x0 = 0, y0 = 0, x1 = 0;
+    if (!stbtt_GetCodepointBox(info_.get(), 'H', &x0, &y0, &x1, &capHeight_)) capHeight_ = 0;
     // The kerning table, not the layout engine's pair positioning: the table is what the layout is made for.
     std::vector<stbtt_kerningentry> pairs(static_cast<size_t>(stbtt_GetKerningTableLength(info_.get())));
     const int count = stbtt_GetKerningTable(info_.get(), pairs.data(), static_cast<int>(pairs.size()));
@@ -90,15 +93,15 @@ int FontFile::Kerning(int left, int right) const {
     return it == kerning_.end() ? 0 : it->second;
 }
 
-FontFile::Coverage FontFile::Render(int glyph, float scale) const {
+FontFile::Coverage FontFile::Render(int glyph, float scaleX, float scaleY) const {
     Coverage c;
     int x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(info_.get(), glyph, scale, scale, &c.left, &c.top, &x1, &y1);
+    stbtt_GetGlyphBitmapBox(info_.get(), glyph, scaleX, scaleY, &c.left, &c.top, &x1, &y1);
     if (x1 <= c.left || y1 <= c.top) return c;
     c.width = x1 - c.left;
     c.height = y1 - c.top;
     c.alpha.resize(static_cast<size_t>(c.width) * c.height);
-    stbtt_MakeGlyphBitmap(info_.get(), c.alpha.data(), c.width, c.height, c.width, scale, scale, glyph);
+    stbtt_MakeGlyphBitmap(info_.get(), c.alpha.data(), c.width, c.height, c.width, scaleX, scaleY, glyph);
     return c;
 }
 

@@ -25,6 +25,8 @@ public:
     int ascent() const { return ascent_; }
     int descent() const { return descent_; }
     int lineGap() const { return lineGap_; }
+    // The top of a capital "H" above the baseline, 0 for a font without one.
+    int capHeight() const { return capHeight_; }
 
     // The glyph drawn for a code point, 0 (the font's "missing" glyph) when there is none.
     int GlyphIndex(char32_t codepoint) const;
@@ -33,13 +35,13 @@ public:
     int Kerning(int left, int right) const;
     bool hasKerning() const { return !kerning_.empty(); }
 
-    // 8-bit coverage of a glyph at `scale` pixels per font unit; (left, top) is the box's corner relative to
-    // the pen on the baseline, y down. An empty box for a glyph without ink (a space).
+    // 8-bit coverage of a glyph at the scales' pixels per font unit; (left, top) is the box's corner relative
+    // to the pen on the baseline, y down. An empty box for a glyph without ink (a space).
     struct Coverage {
         int left = 0, top = 0, width = 0, height = 0;
         std::vector<uint8_t> alpha;  // width × height, row by row
     };
-    Coverage Render(int glyph, float scale) const;
+    Coverage Render(int glyph, float scaleX, float scaleY) const;
 
 private:
     FontFile() = default;
@@ -47,7 +49,7 @@ private:
 
     std::vector<unsigned char> bytes_;
     std::unique_ptr<stbtt_fontinfo> info_;
-    int unitsPerEm_ = 2048, ascent_ = 0, descent_ = 0, lineGap_ = 0;
+    int unitsPerEm_ = 2048, ascent_ = 0, descent_ = 0, lineGap_ = 0, capHeight_ = 0;
     std::unordered_map<uint64_t, int> kerning_;  // by (left << 32 | right)
 };
 

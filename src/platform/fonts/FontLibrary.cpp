@@ -44,6 +44,13 @@ IGlyphSource::Glyph TrimmedToInk(const FontFile::Coverage& c, int lineTop) {
     return glyph;
 }
 
+// Glyphs are stretched or squeezed upright by less than half a pixel so that capitals end on a whole pixel:
+// a top edge between two pixel rows looks blurred at text sizes. Advances and line metrics stay as they are.
+float VerticalScale(const FontFile& file, float scale) {
+    const float capHeight = file.capHeight() * scale;
+    return capHeight >= 1 ? scale * std::round(capHeight) / capHeight : scale;
+}
+
 }  // namespace
 
 FontLibrary::FontLibrary()
@@ -159,7 +166,8 @@ const FontLibrary::Glyph* FontLibrary::GetGlyph(const std::string& font, int pix
     auto it = face->glyphs.find(cp);
     if (it != face->glyphs.end()) return it->second.get();
     const float scale = static_cast<float>(face->size) / f->unitsPerEm();
-    auto glyph = std::make_unique<Glyph>(TrimmedToInk(f->Render(GlyphFor(*face, cp), scale), static_cast<int>(face->ascent)));
+    auto glyph = std::make_unique<Glyph>(
+        TrimmedToInk(f->Render(GlyphFor(*face, cp), scale, VerticalScale(*f, scale)), static_cast<int>(face->ascent)));
     return face->glyphs.emplace(cp, std::move(glyph)).first->second.get();
 }
 
