@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "ProgramRun.h"
+#include "support/LoadedLibraries.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ TEST(LeanProgram, AnswersEveryCommandLineAsTheFullProgramDoes) {
 }
 
 // What the dynamic loader would load, read without running the program.
-std::string LoadedLibraries(const std::string& program) {
-    const ProgramRun r = ProgramRun::OfProgram(program, "", "LD_TRACE_LOADED_OBJECTS=1");
-    EXPECT_EQ(r.status, 0) << r.err;
-    return r.out;
+std::string LoadedLibrariesOf(const std::string& program) {
+    const LoadedLibraries loaded = LoadedLibraries::Of(program);
+    EXPECT_EQ(loaded.status, 0) << program;
+    return loaded.list;
 }
 
 // Whether the program names a dynamic loader at all; one that does not is linked statically.
@@ -62,14 +63,14 @@ bool NamesADynamicLoader(const std::string& program) {
 TEST(LeanProgram, LoadsNoWindowNetworkOrDatabaseLibrary) {
     // Linked statically, it loads no library; with the sanitizers, it is linked dynamically.
     if (NamesADynamicLoader(LEXIGRID_EXECUTABLE)) {
-        const std::string lean = LoadedLibraries(LEXIGRID_EXECUTABLE);
+        const std::string lean = LoadedLibrariesOf(LEXIGRID_EXECUTABLE);
         EXPECT_NE(lean.find("libc.so"), std::string::npos) << lean;
         for (const char* library : {"libSDL2", "libcurl", "libsqlite3", "libcrypto", "libpng", "libzip", "libdw"})
             EXPECT_EQ(lean.find(library), std::string::npos) << library << " in\n" << lean;
     }
     // The same reading of the full program shows them.
     ASSERT_TRUE(NamesADynamicLoader(LEXIGRID_FULL_EXECUTABLE));
-    const std::string full = LoadedLibraries(LEXIGRID_FULL_EXECUTABLE);
+    const std::string full = LoadedLibrariesOf(LEXIGRID_FULL_EXECUTABLE);
     EXPECT_NE(full.find("libSDL2"), std::string::npos) << full;
     EXPECT_NE(full.find("libcurl"), std::string::npos) << full;
 }

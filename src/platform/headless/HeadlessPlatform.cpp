@@ -1,7 +1,5 @@
 #include "platform/headless/HeadlessPlatform.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,10 +16,6 @@ namespace platform {
 HeadlessPlatform::HeadlessPlatform() : HeadlessPlatform(Options{}) {}
 
 HeadlessPlatform::HeadlessPlatform(Options options) : options_(options), renderer_(fonts_) {
-    // Nothing here opens a display or a sound card; should anything start SDL's video or audio in a
-    // headless run, it gets the dummy drivers rather than failing on a machine without either.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     engine::FontMetrics::Install(&fonts_);
     script_.emplace_back();
 }

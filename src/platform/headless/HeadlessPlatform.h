@@ -8,7 +8,7 @@
 #include "engine/base/Vector.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/input/EventSystem.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/fonts/FontLibrary.h"
 #include "platform/software/SoftwareRenderer.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/FrameLoop.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/fonts/FontLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/software/SoftwareRenderer.h"
 

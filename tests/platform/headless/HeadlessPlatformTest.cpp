@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -9,8 +10,17 @@
 #include "engine/input/EventSystem.h"
 #include "engine/testing/HeadlessHost.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/LoadedLibraries.h"
 
 using namespace engine;
+
+// The null backend needs nothing: a program built on it (this one) loads no SDL library, fonts included.
+TEST(HeadlessPlatform, AProgramOnItLoadsNoSdl) {
+    const LoadedLibraries loaded = LoadedLibraries::Of(std::filesystem::read_symlink("/proc/self/exe"));
+    ASSERT_EQ(loaded.status, 0);
+    EXPECT_NE(loaded.list.find("libc.so"), std::string::npos) << loaded.list;
+    EXPECT_EQ(loaded.list.find("libSDL"), std::string::npos) << loaded.list;
+}
 
 TEST(HeadlessPlatform, SilentSinkLetsSoundsEndWithTheGameClock) {
     AudioMixer::Instance().StopAll();

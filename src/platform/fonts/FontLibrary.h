@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
+#include "platform/fonts/FontFile.h"
 #include "platform/software/GlyphSource.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
 // TrueType fonts by name ("DejaVuSans", "DejaVuSans-Bold", ...) from the font folder, with cached metrics
-// and cached glyph coverage masks. Used from the main thread only.
+// and cached glyph coverage masks: the one glyph source of every backend, so a picture is the same pixels
+// wherever it is drawn. Metrics are whole pixels (ascent and line height rounded up, advances and kerning
+// to the nearest). Used from the main thread only.
 class FontLibrary final : public IGlyphSource {
 public:
     // The folder is $LEXIGRID_FONT_DIR, else Debian's DejaVu folder.
@@ -35,22 +35,23 @@ public:
 
 private:
     struct Face {
-        TTF_Font* font = nullptr;
+        const FontFile* file = nullptr;  // null when no font could be opened
+        int size = 0;
         float ascent = 0, lineHeight = 0;
         float asciiAdvance[256];
         bool asciiKnown[256] = {};
         std::unordered_map<char32_t, float> advances;
-        bool hasKerning = false;
         std::unordered_map<uint64_t, float> kerning;  // by (left << 32 | right)
         std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs;
     };
     Face* GetFace(const std::string& font, int size);
-    std::filesystem::path FileFor(const std::string& font) const;
+    const FontFile* FileFor(const std::string& font);
+    std::unique_ptr<FontFile> OpenFile(const std::string& font, std::string& error) const;
+    int GlyphFor(const Face& face, char32_t codepoint) const;
 
     std::filesystem::path folder_;
-    bool ttfStarted_ = false;
+    std::map<std::string, std::unique_ptr<FontFile>> files_;  // null for a name that could not be opened
     std::map<std::pair<std::string, int>, std::unique_ptr<Face>> faces_;
-    std::map<std::string, bool> warned_;
     std::string lastFont_;
     int lastSize_ = 0;
     Face* lastFace_ = nullptr;

@@ -8,7 +8,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "engine/ui/TextLayout.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/fonts/FontLibrary.h"
 #include "platform/software/PngFile.h"
 #include "platform/software/SoftwareRenderer.h"
 
