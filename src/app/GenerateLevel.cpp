@@ -15,11 +15,6 @@ namespace {
 
 constexpr int32_t kMaxLevel = 1000000;
 
-std::string Lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string CategoryNames() {
     std::string names;
     for (const auto& c : WordCollection::Categories()) names += (names.empty() ? "" : ", ") + c.categoryName;
@@ -47,7 +42,7 @@ const bool registered = [] {
                      [](GenerateOptions& o, const std::string& v) -> std::string {
                          // Any letter case: the names are long and mixed.
                          for (const auto& c : WordCollection::Categories())
-                             if (Lower(c.categoryName) == Lower(v)) {
+                             if (AsciiLower(c.categoryName) == AsciiLower(v)) {
                                  o.level.category = c.categoryName;
                                  return {};
                              }
@@ -72,6 +67,8 @@ std::string CheckGenerateLevel(const GenerateOptions& options) {
     if (level.category && !level.difficulty) return "--category needs --difficulty";
     if (chosen == 1 && (!options.words.empty() || options.wordsFile))
         return "--words and --words-file cannot be combined with a level: the level chooses its words";
+    if (chosen == 1 && options.sizeGiven)
+        return "--rows and --cols cannot be combined with a level: the level chooses its grid";
     return {};
 }
 
