@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <mutex>
@@ -19,8 +19,8 @@
 #include "app/GenerateLevel.h"
 #include "app/GenerateOptions.h"
 #include "app/OrderedWork.h"
-#include "app/WorkerCrew.h"
 #include "app/WordSampler.h"
+#include "app/WorkerCrew.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
 #include "engine/base/TextEncoding.h"
@@ -164,10 +164,12 @@ public:
     void Report(const GenerateOptions& options, bool noneLeft) const {
         if (groups.empty()) return;
         std::string which;
-        for (const auto& [reason, words] : groups) which += (which.empty() ? "" : "; ") + Joined(words) + " (" + reason + ")";
+        for (const auto& [reason, words] : groups)
+            which += (which.empty() ? "" : "; ") + Joined(words) + " (" + reason + ")";
         which = "could not place " + which;
         if (noneLeft) throw CommandError{kFailure, which};
-        if (!options.allowMissing) throw CommandError{kFailure, which + "; --allow-missing prints the board without them"};
+        if (!options.allowMissing)
+            throw CommandError{kFailure, which + "; --allow-missing prints the board without them"};
         std::cerr << "lexigrid generate: " << which << "\n";
     }
 
@@ -209,7 +211,8 @@ std::string NeverFits(const std::u16string& word, const GenerateOptions& options
 std::string WhyNoneFits(const GenerateOptions& options) {
     if (options.algo != "classic") return {};
     return "; the classic generator places a word only where at least " +
-           std::to_string(BoardCreator::kPlacementCandidates) + " places fit it: try a larger grid or --algo linescan50";
+           std::to_string(BoardCreator::kPlacementCandidates) +
+           " places fit it: try a larger grid or --algo linescan50";
 }
 
 std::string NumberedPath(const std::string& path, int index) {
@@ -292,7 +295,7 @@ int Generate(const GenerateOptions& options) {
     WorkerCrew crew(std::min(options.jobs, options.count));
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
-        given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
+        given = SplitGivenWords(ReadFile(*options.wordsFile, "the words file"), '\n');
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
     // More words than cells can never all be hidden; refused before any work that grows with the list.
@@ -409,7 +412,8 @@ int Generate(const GenerateOptions& options) {
             const std::string which = (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
                                       "could not place " + Joined(missing);
             // A puzzle that silently lacks words is not what was asked for; an empty one never is.
-            if (board->usedWords.empty()) throw CommandError{kFailure, which + " (no word fits" + WhyNoneFits(options) + ")"};
+            if (board->usedWords.empty())
+                throw CommandError{kFailure, which + " (no word fits" + WhyNoneFits(options) + ")"};
             if (!options.allowMissing)
                 throw CommandError{kFailure, which + " (--allow-missing prints the board without them)"};
             out.warning = "lexigrid generate: " + which + "\n";

@@ -240,9 +240,9 @@ std::string GenerateUsage() {
     std::ostringstream out;
     out << "Usage: lexigrid generate [options]\n\n"
         << "Prints a hidden-word puzzle: the grid and the words to find. Exits with 1 when\n"
-        << "a board could not hold every word given (unless --allow-missing), 2 on bad input.\n"
-        << "The classic generator places a word only where it has at least "
-        << BoardCreator::kPlacementCandidates << " places (a\n"
+        << "a board could not hold every word (unless --allow-missing), 2 on bad input.\n"
+        << "The classic generator places a word only where it has at least " << BoardCreator::kPlacementCandidates
+        << " places (a\n"
         << "start cell and a direction) in the grid: a 3x3 grid or a single row holds no\n"
         << "3-letter word that way, --algo linescan50 or a larger grid does.\n\nOptions:\n";
     for (const auto& o : GenerateOptionTable())

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -149,6 +150,16 @@ bool Application::LockPersistentDataFolder(std::string& why) {
     lockFd = fd;  // held until the process ends; the kernel lets go of it however the process ends
     lockedFolder = folder;
     return true;
+}
+
+bool Application::PersistentDataFolderInUse() {
+    const std::string file = (plannedPersistentDataPath() / kLockFileName).string();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A shared lock is refused while the game holds its exclusive one.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 const std::filesystem::path& Application::assetsPath() {
