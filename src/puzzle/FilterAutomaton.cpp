@@ -22,7 +22,8 @@ FilterSymbols::FilterSymbols(const std::vector<std::u16string>& words) {
     for (char16_t c : wide) other.emplace_back(c, static_cast<uint16_t>(count++));
 }
 
-FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words) : symbols(words) {
+FilterAutomaton::FilterAutomaton(const std::vector<std::u16string>& words)
+    : symbols(words) {
     // A full table: a row of SymbolCount() moves per state, symbol 0 (a code unit no word holds)
     // leading back to the start.
     struct Table {

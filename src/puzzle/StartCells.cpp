@@ -133,8 +133,7 @@ void StartCells::WriteByte(uint8_t byte, int32_t first) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i base = _mm_set1_epi32(first);
-    const __m128i at =
-        _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
+    const __m128i at = _mm_unpacklo_epi8(_mm_cvtsi64_si128(static_cast<long long>(kBitPositions.positions[byte])), zero);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count]), _mm_add_epi32(_mm_unpacklo_epi16(at, zero), base));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&cells[count + 4]), _mm_add_epi32(_mm_unpackhi_epi16(at, zero), base));
 #else

@@ -47,8 +47,8 @@ TEST(WordSamplerTest, DrawsWhatShufflingTheWholeListDraws) {
         size_t pool;
         int32_t rows, cols;
     };
-    for (const Case& c :
-         {Case{4000, 15, 15}, Case{4000, 10, 10}, Case{5, 12, 12}, Case{1, 6, 6}, Case{300, 4, 40}, Case{60, 30, 30}}) {
+    for (const Case& c : {Case{4000, 15, 15}, Case{4000, 10, 10}, Case{5, 12, 12}, Case{1, 6, 6}, Case{300, 4, 40},
+                          Case{60, 30, 30}}) {
         const auto pool = Pool(c.pool);
         const WordSampler sampler(pool, c.rows, c.cols);
         for (uint64_t seed = 1; seed <= 50; ++seed) {

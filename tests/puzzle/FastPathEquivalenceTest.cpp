@@ -118,8 +118,7 @@ TEST(FastPathEquivalence, ClassicPlacesOnLetteredBoardsDrawForDraw) {
             Board board(shape.rows, shape.cols);
             for (auto& row : board.boardCharacters)
                 for (auto& cell : row)
-                    if (pick.Next(0, 4) == 0)
-                        cell = strewn[static_cast<size_t>(pick.Next(0, static_cast<int32_t>(strewn.size())))];
+                    if (pick.Next(0, 4) == 0) cell = strewn[static_cast<size_t>(pick.Next(0, static_cast<int32_t>(strewn.size())))];
             Board fastBoard = board, plainBoard = board;
             Random fast(seed), plain(seed);
             if (seed % 2 == 0) {

@@ -34,6 +34,7 @@ bool ClassicPlaceWord(const BoardConfig& config, Board& board, const std::u16str
     return true;
 }
 
+
 }  // namespace
 
 void ClassicPlaceWordOnBoard(const BoardConfig& config, Random& random, Board& board, const std::u16string& word) {

@@ -17,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/EventStore.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
@@ -27,7 +28,6 @@
 #include "play/ThemeController.h"
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
-#include "services/EventStore.h"
 #include "words/WordCollectionBigGroups.h"
 
 using namespace engine;
