@@ -31,18 +31,22 @@ TEST(UserCommandLines, EachAnswersWithItsStatusAndStreams) {
         {"\"$L\" generate --seed 1 --words \"ice cream,cat,dog\"", 1, "",
          "=lexigrid generate: could not place ice cream (holds a space); --allow-missing prints the board without "
          "them\n"},
-        {"\"$L\" generate --seed 1 --words \"t-shirt,cat,don't,R2D2,stra\xC3\x9F" "e\"", 1, "",
-         "could not place t-shirt, don't, R2D2, stra\xC3\x9F" "e (not letters of the fill alphabet)"},
-        {"\"$L\" generate --seed 1 --allow-missing --words \"ice cream, cat ,dog\"", 0, "Words (2): ",
-         "=lexigrid generate: could not place ice cream (holds a space)\n"},
-        {"printf \"cat\\nice cream\\n\" >w && \"$L\" generate --seed 1 --words-file w", 1, "", "ice cream (holds a space)"},
+        {"\"$L\" generate --seed 1 --words \"t-shirt,cat,don't,R2D2,stra\xC3\x9F"
+         "e\"",
+         1, "",
+         "could not place t-shirt, don't, R2D2, stra\xC3\x9F"
+         "e (not letters of the fill alphabet)"},
+        {"\"$L\" generate --seed 1 --allow-missing --words \"ice cream, cat ,dog\"", 0,
+         "Words (2): ", "=lexigrid generate: could not place ice cream (holds a space)\n"},
+        {"printf \"cat\\nice cream\\n\" >w && \"$L\" generate --seed 1 --words-file w", 1, "",
+         "ice cream (holds a space)"},
         {"\"$L\" generate --words 2024,1999", 1, "", "could not place 2024, 1999 (not letters of the fill alphabet)\n"},
         // Words separated by spaces are not a list.
         {"\"$L\" generate --words \"cat dog bird\"", 2, "",
          "--words lists no word (the list is comma-separated: --words cat,dog,bird)"},
         // A words file saved with a byte-order mark.
-        {"printf \"\\357\\273\\277cat\\r\\ndog\\r\\n\" >w && \"$L\" generate --seed 1 --words-file w", 0, "Words (2): ",
-         ""},
+        {"printf \"\\357\\273\\277cat\\r\\ndog\\r\\n\" >w && \"$L\" generate --seed 1 --words-file w", 0,
+         "Words (2): ", ""},
         // Grids where the classic creator can place no word, and why.
         {"\"$L\" generate --words cat --rows 3 --cols 3 --allow-missing", 1, "",
          "could not place cat (a 3x3 grid has 16 places for it, the classic generator needs 20; try a larger grid or "
