@@ -118,6 +118,7 @@ public:
     bool isRemoteCofigVariablesSet = false;  // sic: the name other code knows
     bool verifiedRemoteconfig = false;
     std::map<std::string, float> EventSendProbability;
+    std::optional<std::string> alertedEventSendProbabilityJson;  // the malformed text last reported (once)
     struct RemoteConfigPopup {
         bool isActive = false;
         std::string title, text;
@@ -473,6 +474,9 @@ public:
             return;
         }
         if (!activateTask.Result()) engine::Debug::LogWarning("Remote Config was already activated");
+        // Activated values are always applied, also after a failed fetch copied the earlier ones in this
+        // run (the connection dialog's retry): what the copy runs is safe to run again.
+        isRemoteCofigVariablesSet = false;
         CheckAndSetConfigVariables();
         remoteConfigInitialized = RemoteConfigStatus::Success;
     }
@@ -831,7 +835,10 @@ private:
             const std::string alert =
                 "Error parsing EventSendProbabilityJson " + EventSendProbabilityJson + ": not an object of numbers";
             engine::Debug::LogError("[Alert] " + alert);
-            MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
+            if (alertedEventSendProbabilityJson != EventSendProbabilityJson) {
+                alertedEventSendProbabilityJson = EventSendProbabilityJson;
+                MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
+            }
             return;
         }
         EventSendProbability = std::move(table);

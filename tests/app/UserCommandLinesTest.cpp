@@ -64,6 +64,12 @@ TEST(UserCommandLines, EachAnswersWithItsStatusAndStreams) {
         // A level chooses its grid; format names are taken in any case.
         {"\"$L\" generate --level 3 --rows 20", 2, "", "--rows and --cols cannot be combined with a level"},
         {"\"$L\" generate --seed 1 --words cat,dog --format SVG", 0, "<svg", ""},
+        // A headless player accepts the rating prompt; the store page is not handed to the desktop's opener.
+        {"mkdir bin && printf \"#!/bin/sh\\ntouch opened\\n\" >bin/xdg-open && chmod +x bin/xdg-open && "
+         "printf \"{\\\"app\\\": {\\\"storePageUrl\\\": \\\"https://lexigrid.example/rate\\\"}}\" >c.json && "
+         "PATH=\"$PWD/bin:$PATH\" \"$L\" --config c.json --data-dir d play --headless --autoplay --frames 3000 "
+         ">/dev/null 2>&1 && grep -c \"Would open https://lexigrid.example/rate\" d/lexigrid.log >/dev/null && ls",
+         0, "=bin\nc.json\nd\n", ""},
         // push: usage is an error without arguments; a message without a game waits, and says so.
         {"\"$L\" push", 2, "", "Usage: lexigrid push KEY=VALUE..."},
         {"\"$L\" push --help", 0, "Usage: lexigrid push KEY=VALUE...", ""},
