@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -453,7 +454,8 @@ public:
                 CheckAndSetConfigVariables();
                 if (info.lastFetchFailureReason == services::FetchFailureReason::Throttled)
                     engine::Debug::LogError("Remote config fetch throttled until " +
-                                            std::to_string(info.throttledEndTimeMs));
+                                            std::to_string(info.throttledEndTimeMs) + " (" +
+                                            UtcTimeText(info.throttledEndTimeMs) + ")");
                 else if (info.lastFetchFailureReason == services::FetchFailureReason::Error)
                     engine::Debug::LogError("Remote Config fetch failed for unknown reason");
                 else engine::Debug::LogError("Remote config fetch failed with unknown error code");
@@ -488,6 +490,14 @@ public:
                 remoteConfigInitialized = RemoteConfigStatus::Success;
         }
         engine::PlayerPrefs::SetFloat("VersionRan", ParseVersion(engine::Application::version()));
+    }
+    // Milliseconds since 1970 as a reader takes them in: "2027-01-04 06:21:05 UTC".
+    static std::string UtcTimeText(int64_t ms) {
+        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+        std::tm utc{};
+        char text[32] = "";
+        if (::gmtime_r(&seconds, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+        return text;
     }
     static float ParseVersion(const std::string& version) {
         try {

@@ -98,15 +98,19 @@ TEST(Startup, FetchedValuesAreActivatedCopiedAndServeExperiments) {
 
 // Every failure of the fetch leaves the defaults in place and start-up going on.
 TEST(Startup, ServerErrorsAndGarbageFailToDefaultsAndStartUpContinues) {
-    for (const nlohmann::json& fault : {nlohmann::json{{"path", "/config"}, {"status", 500}},
-                                        nlohmann::json{{"path", "/config"}, {"garble", true}}}) {
+    const std::pair<nlohmann::json, std::string> faults[] = {
+        {{{"path", "/config"}, {"status", 500}}, "Remote Config fetch failed for unknown reason"},
+        {{{"path", "/config"}, {"garble", true}}, "Remote Config fetch failed for unknown reason"},
+        {{{"path", "/config"}, {"status", 429}}, " UTC)"},  // "throttled until <ms> (<date> <time> UTC)"
+    };
+    for (const auto& [fault, said] : faults) {
         SCOPED_TRACE(fault.dump());
         testsupport::BackendProcess backend(kServerDocument);
         backend.Fault(fault);
         StartupRun run(backend.url("/config"));
         ASSERT_TRUE(run.RunToMain(5));
         EXPECT_EQ(run.manager->remoteConfigInitialized, Status::Failed);
-        EXPECT_TRUE(run.host.HasLog("Remote Config fetch failed for unknown reason"));
+        EXPECT_TRUE(run.host.HasLog(said));
         EXPECT_EQ(run.manager->showAdsLevel, 10);
         // The connection check then finds the remote status failed: offline, and no dialog.
         EXPECT_TRUE(run.manager->IsOfflineMode);
