@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <mutex>
@@ -25,6 +26,7 @@
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "puzzle/AttemptBudget.h"
+#include "puzzle/BoardCreator.h"
 #include "puzzle/BoardGeneratorChoice.h"
 #include "puzzle/BoardWriter.h"
 #include "puzzle/FilterWordIndex.h"
@@ -63,7 +65,9 @@ std::string ReadStandardInput(const char* what) {
 }
 
 // A binary file would put NULs and replacement characters into the grid and break the SVG.
+// Editors save a byte-order mark at the start of a file; it is not part of the first word.
 std::string TextOnly(std::string text, const char* what, const std::string& from) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (!engine::IsUtf8Text(text))
         throw CommandError{kUsageError, std::string("cannot read ") + what + " " + from +
                                             ": not UTF-8 text (a binary file or another encoding)"};
@@ -135,38 +139,80 @@ std::vector<std::u16string> UniqueIgnoringCase(std::vector<std::u16string> words
     return kept;
 }
 
+// The given words a board leaves out, by why; any of them fails the command unless --allow-missing
+// (a puzzle that silently lacks a word asked for is not what was asked for).
+class LeftOutWords {
+public:
+    // Keeps the words `usable` accepts; the others are left out for `why(word)`.
+    template <typename Usable, typename Why>
+    std::vector<std::u16string> Keep(std::vector<std::u16string> words, Usable usable, Why why) {
+        std::vector<std::u16string> kept;
+        for (auto& w : words) {
+            if (usable(w)) {
+                kept.push_back(std::move(w));
+                continue;
+            }
+            const std::string reason = why(w);
+            auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == reason; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {reason, {}});
+            group->second.push_back(std::move(w));
+        }
+        return kept;
+    }
+
+    // Says which words are left out: a failure unless --allow-missing (always when none is left).
+    void Report(const GenerateOptions& options, bool noneLeft) const {
+        if (groups.empty()) return;
+        std::string which;
+        for (const auto& [reason, words] : groups)
+            which += (which.empty() ? "" : "; ") + Joined(words) + " (" + reason + ")";
+        which = "could not place " + which;
+        if (noneLeft) throw CommandError{kFailure, which};
+        if (!options.allowMissing)
+            throw CommandError{kFailure, which + "; --allow-missing prints the board without them"};
+        std::cerr << "lexigrid generate: " << which << "\n";
+    }
+
+private:
+    std::vector<std::pair<std::string, std::vector<std::u16string>>> groups;
+};
+
 // A word is made of letters of the fill alphabet's script: its own letters (in either case), or any
 // cased letter when the alphabet is one of cased letters. Digits, apostrophes and hyphens would stand
 // out among the fill letters and give the word away.
-std::vector<std::u16string> OnlyFillLetters(std::vector<std::u16string> words, const GenerateOptions& options) {
-    const std::u16string alphabet = options.fill.value_or(u"abcdefghijklmnopqrstuvwxyz");
+std::function<bool(const std::u16string&)> FillLetters(const GenerateOptions& options) {
+    std::u16string alphabet = options.fill.value_or(u"abcdefghijklmnopqrstuvwxyz");
     auto cased = [](char16_t c) { return engine::ToUpper(c) != engine::ToLower(c); };
     const bool casedAlphabet = std::any_of(alphabet.begin(), alphabet.end(), cased);
-    auto fits = [&](char16_t c) {
-        return alphabet.find(c) != std::u16string::npos || alphabet.find(engine::ToLower(c)) != std::u16string::npos ||
-               alphabet.find(engine::ToUpper(c)) != std::u16string::npos || (casedAlphabet && cased(c));
+    return [alphabet = std::move(alphabet), casedAlphabet, cased](const std::u16string& w) {
+        return std::all_of(w.begin(), w.end(), [&](char16_t c) {
+            return alphabet.find(c) != std::u16string::npos ||
+                   alphabet.find(engine::ToLower(c)) != std::u16string::npos ||
+                   alphabet.find(engine::ToUpper(c)) != std::u16string::npos || (casedAlphabet && cased(c));
+        });
     };
-    std::vector<std::u16string> kept, dropped;
-    for (auto& w : words) (std::all_of(w.begin(), w.end(), fits) ? kept : dropped).push_back(std::move(w));
-    if (!dropped.empty())
-        std::cerr << "lexigrid generate: skipped (not letters of the fill alphabet): " << Joined(dropped) << "\n";
-    if (kept.empty()) throw CommandError{kUsageError, "no word is made of letters of the fill alphabet"};
-    return kept;
 }
 
-// Words longer than both sides can never be placed: report them at once instead of spending the
-// whole time budget on them.
-std::vector<std::u16string> WithoutOverlongWords(std::vector<std::u16string> words, const GenerateOptions& options) {
+// Why a word can never be placed in the grid, empty when it can: longer than both sides, or, for the
+// classic creator, with fewer places than the candidates it weighs before placing a word. Said at once
+// instead of after the whole time budget.
+std::string NeverFits(const std::u16string& word, const GenerateOptions& options) {
     const auto side = static_cast<size_t>(std::max(options.rows, options.cols));
-    std::vector<std::u16string> kept, overlong;
-    for (auto& w : words) (w.size() > side ? overlong : kept).push_back(std::move(w));
-    if (overlong.empty()) return kept;
-    const std::string which =
-        "could not place " + Joined(overlong) + " (longer than the grid's " + std::to_string(side) + " cells)";
-    if (kept.empty()) throw CommandError{kFailure, which};
-    if (!options.allowMissing) throw CommandError{kFailure, which + "; --allow-missing prints the board without them"};
-    std::cerr << "lexigrid generate: " << which << "\n";
-    return kept;
+    if (word.size() > side) return "longer than the grid's " + std::to_string(side) + " cells";
+    if (options.algo != BoardGenerator::Classic) return {};
+    const int64_t places = BoardCreator::PlacesOnEmptyGrid(options.rows, options.cols, word.size());
+    if (places >= BoardCreator::kPlacementCandidates) return {};
+    return "a " + std::to_string(options.rows) + "x" + std::to_string(options.cols) + " grid has " +
+           std::to_string(places) + " places for it, the classic generator needs " +
+           std::to_string(BoardCreator::kPlacementCandidates) + "; try a larger grid or --algo linescan50";
+}
+
+// A hint for a board that holds no word at all.
+std::string WhyNoneFits(const GenerateOptions& options) {
+    if (options.algo != BoardGenerator::Classic) return {};
+    return "; the classic generator places a word only where at least " +
+           std::to_string(BoardCreator::kPlacementCandidates) +
+           " places fit it: try a larger grid or --algo linescan50";
 }
 
 std::string NumberedPath(const std::string& path, int index) {
@@ -249,7 +295,7 @@ int Generate(const GenerateOptions& options) {
     WorkerCrew crew(std::min(options.jobs, options.count));
     std::vector<std::u16string> given = options.words;
     if (options.wordsFile) {
-        given = WordsOf(ReadFile(*options.wordsFile, "the words file"));
+        given = SplitGivenWords(ReadFile(*options.wordsFile, "the words file"), '\n');
         if (given.empty()) throw CommandError{kUsageError, "'" + *options.wordsFile + "' holds no word"};
     }
     // More words than cells can never all be hidden; refused before any work that grows with the list.
@@ -259,19 +305,25 @@ int Generate(const GenerateOptions& options) {
                                             std::to_string(options.rows) + "x" + std::to_string(options.cols) +
                                             " grid; give at most " + std::to_string(cells)};
     CheckText(given, options);
-    if (!given.empty()) given = OnlyFillLetters(UniqueIgnoringCase(std::move(given)), options);
     const auto filter = FilterList(options);
     const std::jthread filterIndex = PrepareFilterIndex(filter, options);
     const FilterWordMatcher matcher(filter);
     if (!given.empty()) {
+        LeftOutWords leftOut;
+        given = UniqueIgnoringCase(std::move(given));
+        given = leftOut.Keep(
+            std::move(given), [](const std::u16string& w) { return w.find(u' ') == std::u16string::npos; },
+            [](const std::u16string&) { return "holds a space"; });
+        given = leftOut.Keep(std::move(given), FillLetters(options),
+                             [](const std::u16string&) { return "not letters of the fill alphabet"; });
         // A word holding a filter word could never be placed; say so rather than wait for the budget.
-        std::vector<std::u16string> kept, dropped;
-        for (auto& w : given) (matcher.ContainsAny(w) ? dropped : kept).push_back(std::move(w));
-        if (!dropped.empty())
-            std::cerr << "lexigrid generate: skipped (holds a filter word): " << Joined(dropped) << "\n";
-        if (kept.empty()) throw CommandError{kUsageError, "every word holds a filter word"};
-        given = std::move(kept);
-        given = WithoutOverlongWords(std::move(given), options);
+        given = leftOut.Keep(
+            std::move(given), [&](const std::u16string& w) { return !matcher.ContainsAny(w); },
+            [](const std::u16string&) { return "holds a filter word"; });
+        given = leftOut.Keep(
+            std::move(given), [&](const std::u16string& w) { return NeverFits(w, options).empty(); },
+            [&](const std::u16string& w) { return NeverFits(w, options); });
+        leftOut.Report(options, given.empty());
     }
     std::vector<std::u16string> pool;
     if (given.empty() && !options.level.requested()) {
@@ -356,7 +408,8 @@ int Generate(const GenerateOptions& options) {
             const std::string which = (options.count > 1 ? "board " + std::to_string(i + 1) + ": " : "") +
                                       "could not place " + Joined(missing);
             // A puzzle that silently lacks words is not what was asked for; an empty one never is.
-            if (board->usedWords.empty()) throw CommandError{kFailure, which + " (no word fits)"};
+            if (board->usedWords.empty())
+                throw CommandError{kFailure, which + " (no word fits" + WhyNoneFits(options) + ")"};
             if (!options.allowMissing)
                 throw CommandError{kFailure, which + " (--allow-missing prints the board without them)"};
             out.warning = "lexigrid generate: " + which + "\n";

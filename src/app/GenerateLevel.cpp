@@ -67,6 +67,8 @@ std::string CheckGenerateLevel(const GenerateOptions& options) {
     if (level.category && !level.difficulty) return "--category needs --difficulty";
     if (chosen == 1 && (!options.words.empty() || options.wordsFile))
         return "--words and --words-file cannot be combined with a level: the level chooses its words";
+    if (chosen == 1 && options.sizeGiven)
+        return "--rows and --cols cannot be combined with a level: the level chooses its grid";
     return {};
 }
 

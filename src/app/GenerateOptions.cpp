@@ -1,13 +1,17 @@
 #include "app/GenerateOptions.h"
 
+#include "engine/base/AsciiCase.h"
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <sstream>
 #include <thread>
 
 #include "engine/base/TextEncoding.h"
-#include "words/FilterWordMatcher.h"
-#include "words/LexigridData.h"
+#include "engine/base/Trim.h"
+#include "puzzle/BoardCreator.h"
 
 namespace lexigrid {
 
@@ -34,6 +38,7 @@ std::function<std::string(GenerateOptions&, const std::string&)> Side(int32_t Ge
             return std::string(name) + " must be a whole number from 1 to " + std::to_string(kMaxSide) + ", not '" + v +
                    "'";
         o.*field = *n;
+        o.sizeGiven = true;
         return {};
     };
 }
@@ -44,10 +49,11 @@ std::vector<GenerateOption> DefaultTable() {
         {"--cols", "N", "columns of the grid (default 10)", Side(&GenerateOptions::cols, "--cols")},
         {"--words", "a,b,c", "the words to hide (default: a sample of the game's words)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             o.words =
-                 LexigridData::ParseCategoryWords(v, ',', FilterWordMatcher(), std::numeric_limits<int32_t>::max());
+             o.words = SplitGivenWords(v, ',');
              o.wordsFile.reset();
-             return o.words.empty() ? "--words lists no word" : "";
+             const bool anyWord = std::any_of(o.words.begin(), o.words.end(),
+                                              [](const std::u16string& w) { return w.find(u' ') == w.npos; });
+             return anyWord ? "" : "--words lists no word (the list is comma-separated: --words cat,dog,bird)";
          }},
         {"--words-file", "FILE", "the words to hide, one per line",
          [](GenerateOptions& o, const std::string& v) -> std::string {
@@ -62,8 +68,9 @@ std::vector<GenerateOption> DefaultTable() {
          }},
         {"--algo", "NAME", BoardGeneratorChoice::NameList() + " (default classic)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             auto generator = BoardGeneratorChoice::Named(v);
-             if (!generator) return "--algo must be " + BoardGeneratorChoice::NameList() + ", not '" + v + "'";
+             auto generator = BoardGeneratorChoice::Named(engine::AsciiLower(v));
+             if (!generator)
+                 return "--algo must be " + BoardGeneratorChoice::NameList() + " (any case), not '" + v + "'";
              o.algo = *generator;
              return {};
          }},
@@ -95,8 +102,8 @@ std::vector<GenerateOption> DefaultTable() {
          }},
         {"--format", "NAME", "text, json or svg (default text)",
          [](GenerateOptions& o, const std::string& v) -> std::string {
-             auto format = ParseBoardFormat(v);
-             if (!format) return "--format must be text, json or svg, not '" + v + "'";
+             auto format = ParseBoardFormat(engine::AsciiLower(v));
+             if (!format) return "--format must be text, json or svg (any case), not '" + v + "'";
              o.output.format = *format;
              return {};
          }},
@@ -143,6 +150,20 @@ std::vector<GenerateOption> DefaultTable() {
 }
 
 }  // namespace
+
+
+std::vector<std::u16string> SplitGivenWords(std::string_view text, char separator) {
+    std::vector<std::u16string> words;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view piece = engine::Trim(text.substr(start, end - start), " \t\r");
+        start = end + 1;
+        if (!piece.empty()) words.push_back(engine::Utf8ToUtf16(piece));
+    }
+    return words;
+}
 
 int DefaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -217,7 +238,11 @@ std::string GenerateUsage() {
     std::ostringstream out;
     out << "Usage: lexigrid generate [options]\n\n"
         << "Prints a hidden-word puzzle: the grid and the words to find. Exits with 1 when\n"
-        << "a board could not hold every word (unless --allow-missing), 2 on bad input.\n\nOptions:\n";
+        << "a board could not hold every word (unless --allow-missing), 2 on bad input.\n"
+        << "The classic generator places a word only where it has at least " << BoardCreator::kPlacementCandidates
+        << " places (a\n"
+        << "start cell and a direction) in the grid: a 3x3 grid or a single row holds no\n"
+        << "3-letter word that way, --algo linescan50 or a larger grid does.\n\nOptions:\n";
     for (const auto& o : GenerateOptionTable())
         PrintOption(out, o.name + (o.valueName.empty() ? "" : " " + o.valueName), o.help);
     PrintOption(out, "--help", "show this help");

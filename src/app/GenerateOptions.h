@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/GenerateLevel.h"
@@ -19,6 +20,7 @@ int DefaultJobs();
 struct GenerateOptions {
     int32_t rows = 10;
     int32_t cols = 10;
+    bool sizeGiven = false;             // --rows or --cols: a level chooses its own size
     std::vector<std::u16string> words;  // --words or --words-file; empty: sampled
     std::optional<std::string> wordsFile;
     std::optional<std::string> filterFile;  // default: the game's filter list when present
@@ -46,6 +48,11 @@ struct GenerateOption {
 
 // The option table (rows may be added by other parts of the command line).
 std::vector<GenerateOption>& GenerateOptionTable();
+
+// The words of a --words value or a words file: split at separator, blanks around each trimmed, empty
+// pieces left out. Unlike the game's lists nothing else is dropped here: a word that cannot be used is
+// named by the command.
+std::vector<std::u16string> SplitGivenWords(std::string_view text, char separator);
 
 // Parses and checks the arguments after "generate". Returns the one-line error, empty when fine.
 std::string ParseGenerateOptions(const std::vector<std::string>& args, GenerateOptions& options);

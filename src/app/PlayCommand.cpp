@@ -25,6 +25,7 @@
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/LexigridController.h"
+#include "services/UrlOpener.h"
 
 namespace {
 
@@ -136,6 +137,8 @@ int Run(const std::vector<std::string>& args) {
     }
 
     if (headless) {
+        // A headless run launches no outside program: an accepted rating would open a browser.
+        services::UrlOpener::SetInstance(std::make_shared<services::LoggedUrlOpener>());
         platform::HeadlessPlatform::Options o;
         if (width) {
             o.width = width;

@@ -12,9 +12,12 @@ namespace {
 
 int Run(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-        std::cout << "Usage: lexigrid push KEY=VALUE...\n"
-                     "  Delivers a push message with these data pairs to the game running on the same data\n"
-                     "  folder (it picks messages up within a second), e.g. lexigrid push coins=50\n";
+        // Asked for, the usage is the answer; missing arguments are an error.
+        (args.empty() ? std::cerr : std::cout)
+            << "Usage: lexigrid push KEY=VALUE...\n"
+               "  Delivers a push message with these data pairs to the game running on the same data\n"
+               "  folder (it picks messages up within a second; without a game, at its next start),\n"
+               "  e.g. lexigrid push coins=50\n";
         return args.empty() ? kUsageError : 0;
     }
     services::PushData data;
@@ -32,6 +35,9 @@ int Run(const std::vector<std::string>& args) {
         std::cerr << "lexigrid push: " << error << "\n";
         return 1;
     }
+    if (!engine::Application::PersistentDataFolderInUse())
+        std::cerr << "lexigrid push: no game is running on " << engine::Application::persistentDataPath().string()
+                  << "; the message waits for its next start\n";
     return 0;
 }
 

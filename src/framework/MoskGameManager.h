@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <functional>
 #include <map>
@@ -121,6 +122,7 @@ public:
     bool isRemoteCofigVariablesSet = false;  // sic: the name other code knows
     bool verifiedRemoteconfig = false;
     std::map<std::string, float> EventSendProbability;
+    std::optional<std::string> alertedEventSendProbabilityJson;  // the malformed text last reported (once)
     struct RemoteConfigPopup {
         bool isActive = false;
         std::string title, text;
@@ -457,7 +459,8 @@ public:
                 CheckAndSetConfigVariables();
                 if (info.lastFetchFailureReason == services::FetchFailureReason::Throttled)
                     engine::Debug::LogError("Remote config fetch throttled until " +
-                                            std::to_string(info.throttledEndTimeMs));
+                                            std::to_string(info.throttledEndTimeMs) + " (" +
+                                            UtcTimeText(info.throttledEndTimeMs) + ")");
                 else if (info.lastFetchFailureReason == services::FetchFailureReason::Error)
                     engine::Debug::LogError("Remote Config fetch failed for unknown reason");
                 else engine::Debug::LogError("Remote config fetch failed with unknown error code");
@@ -478,6 +481,9 @@ public:
             return;
         }
         if (!activateTask.Result()) engine::Debug::LogWarning("Remote Config was already activated");
+        // Activated values are always applied, also after a failed fetch copied the earlier ones in this
+        // run (the connection dialog's retry): what the copy runs is safe to run again.
+        isRemoteCofigVariablesSet = false;
         CheckAndSetConfigVariables();
         remoteConfigInitialized = RemoteConfigStatus::Success;
     }
@@ -489,6 +495,14 @@ public:
                 remoteConfigInitialized = RemoteConfigStatus::Success;
         }
         engine::PlayerPrefs::SetFloat("VersionRan", ParseVersion(engine::Application::version()));
+    }
+    // Milliseconds since 1970 as a reader takes them in: "2027-01-04 06:21:05 UTC".
+    static std::string UtcTimeText(int64_t ms) {
+        const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+        std::tm utc{};
+        char text[32] = "";
+        if (::gmtime_r(&seconds, &utc)) std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &utc);
+        return text;
     }
     static float ParseVersion(const std::string& version) {
         try {
@@ -845,7 +859,10 @@ private:
             const std::string alert =
                 "Error parsing EventSendProbabilityJson " + EventSendProbabilityJson + ": not an object of numbers";
             engine::Debug::LogError("[Alert] " + alert);
-            MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
+            if (alertedEventSendProbabilityJson != EventSendProbabilityJson) {
+                alertedEventSendProbabilityJson = EventSendProbabilityJson;
+                MoskNetworkUtils::YeetMessageToAlertsChannel(alert);
+            }
             return;
         }
         EventSendProbability = std::move(table);

@@ -43,7 +43,10 @@ engine::Routine PostRoutine(std::shared_ptr<engine::WebRequest> request, std::st
         engine::Debug::LogWarning(request->error());
         sent = false;
     } else {
-        if (request->result() != engine::WebRequestResult::Success)
+        if (request->result() == engine::WebRequestResult::DataProcessingError)
+            engine::Debug::LogWarning("[MoskNetworkUtils] POST to " + url + ": " + request->error() + " (HTTP " +
+                                      std::to_string(request->responseCode()) + "), not read.");
+        else if (request->result() != engine::WebRequestResult::Success)
             engine::Debug::LogWarning("[MoskNetworkUtils] POST to " + url + " answered HTTP " +
                                       std::to_string(request->responseCode()) + ".");
         engine::Debug::Log("Sent POST to " + url + " with payload " + payload);

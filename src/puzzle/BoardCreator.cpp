@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
@@ -435,6 +436,18 @@ void BoardCreator::CreateBoard(std::shared_ptr<BoardConfig> boardConfig, OnBoard
         std::move(boardConfig),
         [](std::shared_ptr<BoardConfig> config) { return config ? GenerateBoard(*config) : nullptr; },
         std::move(onBoardCompleted));
+}
+
+int64_t BoardCreator::PlacesOnEmptyGrid(int32_t rows, int32_t cols, size_t length) {
+    if (length == 0) return 0;
+    const auto reach = static_cast<int64_t>(length) - 1;
+    int64_t places = 0;
+    for (const GridDirection& d : kGridDirections) {
+        const int64_t down = rows - std::abs(d.row) * reach;
+        const int64_t across = cols - std::abs(d.col) * reach;
+        if (down > 0 && across > 0) places += down * across;
+    }
+    return places;
 }
 
 std::shared_ptr<Board> BoardCreator::GenerateBoard(BoardConfig& boardConfig, Random& random,

@@ -24,7 +24,10 @@ public:
     using OnBoardCompleted = BoardGeneratorChoice::OnBoardCompleted;
     using ExperimentValueSource = BoardGeneratorChoice::ExperimentValueSource;
 
+    // Fitting spans weighed before a word is placed: a word with fewer places in the grid is never placed.
     static constexpr int kPlacementCandidates = 20;
+    // The spans (start cell and direction) a word of `length` letters has in an empty rows x cols grid.
+    static int64_t PlacesOnEmptyGrid(int32_t rows, int32_t cols, size_t length);
 
     // The game's entry point: the generator choice (BoardGeneratorChoice) under the creator's name.
     static void CreateBoardWrapper(std::shared_ptr<BoardConfig> boardConfig, OnBoardCompleted onBoardCompleted) {

@@ -124,8 +124,17 @@ ServiceTask<bool> LocalRemoteConfig::FetchAsync(double) {
     request->SetTimeout(engine::AppConfig::GetDouble("/services/remoteConfigTimeoutSeconds", 10));
     request->SetMaxResponseBytes(kMaxDocumentBytes);
     request->SetCompletionHandler([self = shared_from_this(), task](engine::WebRequest& done) {
-        self->FinishFetch(done.result() == engine::WebRequestResult::Success, done.responseCode(), done.text(),
-                          done.error(), task);
+        const long status = done.responseCode();
+        // Redirects are not followed, so a 3xx answer's body is the server's note, not the document.
+        if (done.result() == engine::WebRequestResult::Success && status >= 300 && status < 400) {
+            const std::string to = done.GetResponseHeader("Location");
+            self->FinishFetch(false, status, {},
+                              "HTTP " + std::to_string(status) + ", a redirect" + (to.empty() ? "" : " to " + to) +
+                                  ", which is not followed (set the final address)",
+                              task);
+            return;
+        }
+        self->FinishFetch(done.result() == engine::WebRequestResult::Success, status, done.text(), done.error(), task);
     });
     request->Send();
     return task;

@@ -55,4 +55,13 @@ bool XdgUrlOpener::Open(const std::string& url) {
     return true;
 }
 
+bool LoggedUrlOpener::Open(const std::string& url) {
+    if (!IsAllowed(url)) {
+        engine::Debug::LogWarning("[UrlOpener] Not opening \"" + url + "\": only http, https and mailto addresses.");
+        return false;
+    }
+    engine::Debug::Log("[UrlOpener] Would open " + url + " (no outside program is started here)");
+    return true;
+}
+
 }  // namespace services

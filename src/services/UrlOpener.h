@@ -31,4 +31,11 @@ private:
     std::string program_;
 };
 
+// Opens nothing: logs the address instead. Headless runs and tests use it, since they never launch an
+// outside program (with a display present, the desktop's handler would open a browser).
+class LoggedUrlOpener : public UrlOpener {
+public:
+    bool Open(const std::string& url) override;
+};
+
 }  // namespace services

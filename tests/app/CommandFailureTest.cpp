@@ -45,11 +45,12 @@ TEST_F(CommandFailure, ExitStatusAndOneClearLine) {
         // Words that do not fit.
         {"generate --rows 5 --cols 5 --words sun,abcdefghijkl", 1, "could not place abcdefghijkl"},
         {"generate --rows 5 --cols 5 --words abcdefghijkl", 1, "could not place abcdefghijkl"},
-        {"generate --rows 3 --cols 3 --timeout-ms 50 --words pit", 1, "could not place pit (no word fits)"},
+        {"generate --rows 3 --cols 3 --timeout-ms 50 --words pit", 1,
+         "could not place pit (a 3x3 grid has 16 places for it, the classic generator needs 20"},
         {"generate --algo linescan50 --seed 1 --rows 4 --cols 4 --timeout-ms 50 --words abcd,efgh,ijkl,mnop,qrst,uvwx",
          1, "could not place abcd, ijkl, mnop, uvwx (--allow-missing"},
         {"generate --allow-missing --rows 5 --cols 5 --words sun,abcdefghijkl", 0, "could not place abcdefghijkl"},
-        {"generate --allow-missing --rows 3 --cols 3 --timeout-ms 50 --words pit", 1, "(no word fits)"},
+        {"generate --allow-missing --rows 3 --cols 3 --timeout-ms 50 --words pit", 1, "could not place pit (a 3x3"},
         // Settings and resources named on the command line.
         {"--config " + Path("missing.json") + " generate --words sun", 2, "missing.json does not exist"},
         {"--config " + Path("bad.json") + " generate --words sun", 2, "bad.json is not a JSON object"},

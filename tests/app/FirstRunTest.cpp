@@ -42,16 +42,16 @@ TEST(FirstRun, AnySixtyFourBitSeed) {
 }
 
 TEST(FirstRun, WordsAreListedOnceAndOnlyLettersAreHidden) {
-    const ProgramRun r = ProgramRun::Of("generate --seed 3 --words DOG,dog,r2d2,don\\'t,cat");
+    const ProgramRun r = ProgramRun::Of("generate --seed 3 --allow-missing --words DOG,dog,r2d2,don\\'t,cat");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string list = r.out.substr(r.out.find("Words ("));
     EXPECT_EQ(list.rfind("Words (2): ", 0), 0u) << r.out;
     EXPECT_NE(list.find("DOG"), std::string::npos) << r.out;
     EXPECT_NE(list.find("CAT"), std::string::npos) << r.out;
-    EXPECT_NE(r.err.find("skipped (not letters of the fill alphabet): r2d2, don't"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("could not place r2d2, don't (not letters of the fill alphabet)"), std::string::npos) << r.err;
     // Letters the fill alphabet names are letters, whatever they are.
     EXPECT_EQ(ProgramRun::Of("generate --seed 3 --fill 0123456789 --words 2024,1999").status, 0);
-    EXPECT_EQ(ProgramRun::Of("generate --words 2024,1999").status, 2);
+    EXPECT_EQ(ProgramRun::Of("generate --words 2024,1999").status, 1);
 }
 
 TEST(FirstRun, LevelOptionsNameTheirValues) {

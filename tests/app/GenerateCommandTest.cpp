@@ -186,8 +186,9 @@ TEST_F(GenerateCommand, WordsThatCannotBePlacedAreReported) {
         Generate("--allow-missing --rows 5 --cols 5 --timeout-ms 20 --words sun,abcdefghijkl,axyzb --filter-file '" +
                  (dir / "filter.txt").string() + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("skipped (holds a filter word): axyzb"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("could not place abcdefghijkl"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("could not place axyzb (holds a filter word); abcdefghijkl (longer than the grid's 5 cells)"),
+              std::string::npos)
+        << r.err;
     EXPECT_NE(r.out.find("Words (1): SUN"), std::string::npos) << r.out;
 }
 

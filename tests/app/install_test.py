@@ -5,6 +5,7 @@ Usage: install_test.py CMAKE BUILD_DIR
 """
 
 import os
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -20,9 +21,11 @@ def run(args, cwd, **kwargs):
 
 
 with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
-    prefix, elsewhere, data = (os.path.join(top, name) for name in ("prefix", "elsewhere", "data"))
+    # A prefix whose name needs quoting in the desktop entry.
+    prefix, elsewhere, data = (os.path.join(top, name) for name in ("my prefix", "elsewhere", "data"))
     os.makedirs(elsewhere)
-    run([cmake, "--install", build, "--prefix", prefix], cwd=top)
+    # Stripped, as the README says.
+    run([cmake, "--install", build, "--prefix", prefix, "--strip"], cwd=top)
     for part in ("bin/lexigrid", "bin/lexigrid-full", "share/lexigrid/assets/data/LexigridData.json",
                  "etc/lexigrid/lexigrid.json", "share/applications/lexigrid.desktop",
                  "share/icons/hicolor/64x64/apps/lexigrid.png"):
@@ -41,6 +44,18 @@ with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
     with open(os.path.join(elsewhere, "x.png"), "rb") as f:
         if f.read(8) != b"\x89PNG\r\n\x1a\n":
             sys.exit("ui-gallery wrote no PNG")
+
+    # The desktop entry starts the installed program by its absolute path: a menu's PATH may lack the prefix.
+    with open(os.path.join(prefix, "share", "applications", "lexigrid.desktop")) as f:
+        execs = [line[len("Exec="):] for line in f.read().splitlines() if line.startswith("Exec=")]
+    if len(execs) != 1:
+        sys.exit(f"the desktop entry has {len(execs)} Exec lines")
+    # The format's string escapes first (a doubled backslash), then its quoting rules, which are the shell's.
+    command = shlex.split(execs[0].replace("\\\\", "\\"))
+    if command != [exe, "play"]:
+        sys.exit(f"the desktop entry runs {command}, not {exe} play")
+    bare = {"PATH": "", "XDG_DATA_HOME": data}
+    run(command + ["--headless", "--frames", "1"], cwd=elsewhere, env=bare)
 
     # The resources read are the installed ones, not the source tree's.
     installed = os.path.join(prefix, "share", "lexigrid", "assets", "data", "ui_gallery.json")

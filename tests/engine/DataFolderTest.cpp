@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,7 +88,11 @@ TEST_F(DataFolderTest, WithoutHomeTheFolderIsNeverASharedName) {
         // The account's home folder, or (without one) a fresh private folder: never one shared name.
         const fs::path chosen = Application::plannedPersistentDataPath();
         const bool own = chosen != fs::temp_directory_path() / "lexigrid" && !chosen.empty();
-        ::_exit(own ? 0 : 1);
+        // Read from the account file as the C library's own lookup finds it.
+        const passwd* account = ::getpwuid(::getuid());
+        const bool home = !account || !account->pw_dir || account->pw_dir[0] != '/' ||
+                          chosen == fs::path(account->pw_dir) / ".local" / "share" / "lexigrid";
+        ::_exit(own && home ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);

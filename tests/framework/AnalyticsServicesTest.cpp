@@ -100,6 +100,12 @@ TEST_F(MonitoringTest, ErrorStatusIsLoggedWithItsCodeAndRefusedConnectionsFail) 
     MoskNetworkUtils::YeetEventToMonitoringDb("Search");
     RunUntilIdle();
     EXPECT_TRUE(host.HasLog("answered HTTP 503"));
+    // An answer over the cap is said to be one, not a plain status.
+    backend.Fault({{"path", "/api/trackEvent"}, {"bodyBytes", 100000}, {"count", 1}});
+    MoskNetworkUtils::YeetEventToMonitoringDb("Search");
+    RunUntilIdle();
+    EXPECT_TRUE(host.HasLog("/api/trackEvent: answer larger than 65536 bytes (HTTP 200), not read."));
+    EXPECT_FALSE(host.HasLog("answered HTTP 200"));
     EXPECT_FALSE(host.HasLog("Could not log event Search"));  // an answer is not a connection failure
 
     json config = engine::AppConfig::Document();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "services/PromptPanel.h"
+#include "services/UrlOpener.h"
 
 #include <stdexcept>
 
@@ -109,15 +110,19 @@ TEST(Startup, FetchedValuesAreActivatedCopiedAndServeExperiments) {
 
 // Every failure of the fetch leaves the defaults in place and start-up going on.
 TEST(Startup, ServerErrorsAndGarbageFailToDefaultsAndStartUpContinues) {
-    for (const nlohmann::json& fault : {nlohmann::json{{"path", "/config"}, {"status", 500}},
-                                        nlohmann::json{{"path", "/config"}, {"garble", true}}}) {
+    const std::pair<nlohmann::json, std::string> faults[] = {
+        {{{"path", "/config"}, {"status", 500}}, "Remote Config fetch failed for unknown reason"},
+        {{{"path", "/config"}, {"garble", true}}, "Remote Config fetch failed for unknown reason"},
+        {{{"path", "/config"}, {"status", 429}}, " UTC)"},  // "throttled until <ms> (<date> <time> UTC)"
+    };
+    for (const auto& [fault, said] : faults) {
         SCOPED_TRACE(fault.dump());
         testsupport::BackendProcess backend(kServerDocument);
         backend.Fault(fault);
         StartupRun run(backend.url("/config"));
         ASSERT_TRUE(run.RunToMain(5));
         EXPECT_EQ(run.manager->remoteConfigInitialized, Status::Failed);
-        EXPECT_TRUE(run.host.HasLog("Remote Config fetch failed for unknown reason"));
+        EXPECT_TRUE(run.host.HasLog(said));
         EXPECT_EQ(run.manager->showAdsLevel, 10);
         // The connection check then finds the remote status failed: offline, and no dialog.
         EXPECT_TRUE(run.manager->IsOfflineMode);
@@ -323,6 +328,33 @@ TEST(Startup, ConnectionErrorRetriesUntilTheServerAnswers) {
     EXPECT_FALSE(run.manager->IsOfflineMode);
     EXPECT_GE(backend.CountRequests("/config"), 3);
     services::PromptPanel::SetScriptedAnswer(std::nullopt);
+}
+
+// A first fetch that fails copies the defaults; the retry's values are applied all the same: a minimum
+// version above this one holds start-up at the update dialog, and the experiments are those served.
+TEST(Startup, ValuesOfARetryThatSucceedsAreApplied) {
+    testsupport::BackendProcess backend(R"({
+      "forceUpdateVersion": 5.0,
+      "experimentMapping": "[{\"experiment\":\"C\",\"stringname\":\"wordPlacementAlgo\"}]",
+      "wordPlacementAlgo": 1
+    })");
+    backend.Fault({{"path", "/config"}, {"status", 500}, {"count", 1}});
+    services::PromptPanel::SetScriptedAnswer(0);  // "OK", and "Update" on the update dialog
+    services::UrlOpener::SetInstance(std::make_shared<services::LoggedUrlOpener>());
+    StartupRun run(backend.url("/config"), [](Manager& m) {
+        m.allowOfflineMode = false;
+        m.connectionRetrySeconds = 0.05;
+    });
+    ASSERT_TRUE(run.RunUntil([&] { return run.host.CountLogs("Update required") >= 1; }, 5));
+    run.RunUntil([] { return false; }, 0.3);
+    EXPECT_EQ(run.manager->GetLoadingStage(), Stage::VersionCheck);
+    EXPECT_FALSE(run.MainActive());
+    EXPECT_EQ(run.manager->remoteConfigInitialized, Status::Success);
+    EXPECT_EQ(run.manager->forceUpdateVersion, 5.0);
+    EXPECT_EQ(run.manager->GetExperimentValue("wordPlacementAlgo"), 1);
+    EXPECT_EQ(run.host.CountLogs("No experimentKey found"), 0);
+    services::PromptPanel::SetScriptedAnswer(std::nullopt);
+    services::UrlOpener::SetInstance(nullptr);
 }
 
 }  // namespace

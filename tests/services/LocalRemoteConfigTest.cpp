@@ -75,6 +75,12 @@ TEST(LocalRemoteConfig, UnusableAnswersFailAndChangeNothing) {
         EXPECT_EQ(config.Info().lastFetchFailureReason, FetchFailureReason::Error);
         EXPECT_EQ(config.Fetched().at("a").LongValue(), 1);
     }
+    const int notJson = host.CountLogs("not JSON");
+    backend.Fault({{"path", "/config"}, {"status", 302}, {"count", 1}});
+    ASSERT_TRUE(Finish(config.FetchAsync(0)));
+    EXPECT_EQ(config.Info().lastFetchStatus, LastFetchStatus::Failure);
+    EXPECT_TRUE(host.HasLog("Fetch failed: HTTP 302, a redirect, which is not followed"));
+    EXPECT_EQ(host.CountLogs("not JSON"), notJson);
     backend.SetConfig("{}");
     backend.Fault({{"path", "/config"}, {"status", 429}, {"count", 1}});
     ASSERT_TRUE(Finish(config.FetchAsync(0)));

@@ -7,11 +7,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace testsupport {
 
@@ -19,6 +22,30 @@ inline bool WriteProcFile(const char* path, const std::string& text) {
     std::ofstream out(path);
     out << text;
     return static_cast<bool>(out.flush());
+}
+
+// In a fresh mount namespace: a folder where a mount stays in this namespace, or "skip: why". Mounts are
+// made private from the root down; where the root is no mount point (a chroot), a mount point that is
+// visible here is made private instead and a folder on it is mounted over (for this namespace only).
+// `made`: the folder was made for the mount (and is removed after it).
+inline std::string PrivateMountPoint(bool& made) {
+    std::string why;
+    auto privately = [&why](const char* mount) {
+        if (::mount("none", mount, nullptr, MS_REC | MS_PRIVATE, nullptr) == 0) return true;
+        why += std::string(why.empty() ? "" : "; ") + mount + ": " + std::strerror(errno);
+        return false;
+    };
+    if (privately("/")) {
+        std::string point = (std::filesystem::temp_directory_path() / "lexigrid-mount-XXXXXX").string();
+        made = ::mkdtemp(point.data()) != nullptr;
+        return made ? point : "skip: no mount point (" + std::string(std::strerror(errno)) + ")";
+    }
+    // {made private, mounted over}
+    const std::pair<const char*, const char*> fallbacks[] = {
+        {"/tmp", "/tmp"}, {"/dev/shm", "/dev/shm"}, {"/dev", "/dev/shm"}};
+    for (const auto& [mount, over] : fallbacks)
+        if (std::filesystem::is_directory(over) && privately(mount)) return over;
+    return "skip: cannot make mounts private (" + why + ")";
 }
 
 // Runs body(mountPoint) in a child with a tmpfs of `bytes` at mountPoint. Returns what body returns (empty
@@ -46,12 +73,12 @@ inline std::string InScratchMount(std::size_t bytes,
                 !WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
                 finish("skip: no id map");
         }
-        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            finish("skip: cannot make mounts private");
-        std::string point = (std::filesystem::temp_directory_path() / "lexigrid-mount-XXXXXX").string();
-        if (!::mkdtemp(point.data())) finish("skip: no mount point");
+        bool madeHere = false;
+        const std::string point = PrivateMountPoint(madeHere);
+        if (point.rfind("skip:", 0) == 0) finish(point);
         const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
-        if (::mount("tmpfs", point.c_str(), "tmpfs", 0, options.c_str()) != 0) finish("skip: cannot mount a tmpfs");
+        if (::mount("tmpfs", point.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            finish("skip: cannot mount a tmpfs at " + point + ": " + std::strerror(errno));
         std::string result;
         try {
             result = body(point);
@@ -59,7 +86,7 @@ inline std::string InScratchMount(std::size_t bytes,
             result = std::string("exception: ") + e.what();
         }
         ::umount2(point.c_str(), MNT_DETACH);
-        ::rmdir(point.c_str());
+        if (madeHere) ::rmdir(point.c_str());
         finish(result);
     }
     ::close(fds[1]);

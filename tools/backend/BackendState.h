@@ -16,6 +16,7 @@ struct Fault {
     int delayMs = 0;      // wait before answering
     int status = 0;       // non-zero: answer with this status and a short error body
     bool garble = false;  // answer 200 with a body that is not JSON
+    int bodyBytes = 0;    // answer 200 with a body of this many spaces
     int count = -1;       // how many answers it applies to; -1: until reset
 };
 

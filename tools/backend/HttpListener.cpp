@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <ctime>
 #include <thread>
 
@@ -56,6 +57,10 @@ void HttpListener::Serve(const std::string& method, const std::string& path, Han
                 res.set_content(std::string("{\"garbled\": [1, 2,\x01\xff", 16), "application/json");
                 return;
             }
+            if (fault->bodyBytes > 0) {
+                res.set_content(std::string(static_cast<size_t>(fault->bodyBytes), ' '), "application/json");
+                return;
+            }
         }
         handler(req, res);
     };
@@ -79,13 +84,15 @@ void HttpListener::AddRoutes() {
         const auto body = nlohmann::json::parse(req.body, nullptr, false);
         if (!body.is_object() || !body.value("path", nlohmann::json()).is_string()) {
             res.status = 400;
-            AnswerJson(res, {{"error", "expected {\"path\": ..., \"delayMs\"|\"status\"|\"garble\"|\"count\"}"}});
+            AnswerJson(res, {{"error",
+                              "expected {\"path\": ..., \"delayMs\"|\"status\"|\"garble\"|\"bodyBytes\"|\"count\"}"}});
             return;
         }
         Fault fault;
         fault.delayMs = body.value("delayMs", 0);
         fault.status = body.value("status", 0);
         fault.garble = body.value("garble", false);
+        fault.bodyBytes = std::clamp(body.value("bodyBytes", 0), 0, 64 << 20);
         fault.count = body.value("count", -1);
         state_.SetFault(body["path"].get<std::string>(), fault);
         AnswerJson(res, {{"ok", true}});

@@ -14,6 +14,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/base/TemporaryFiles.h"
+
 namespace engine {
 namespace {
 
@@ -56,10 +58,8 @@ std::string ResolveLinks(std::string path) {
 // A unique sibling of target, created exclusively. The suffix is short, and the target's name is cut
 // where needed, so that a target whose name is at the length limit still gets one.
 int CreateTemporary(const std::string& target, std::string& temp) {
-    constexpr std::size_t kExtra = 8;  // "." + "~XXXXXX"
-    std::string name = NameOf(target);
-    if (name.size() + kExtra > NAME_MAX) name.resize(NAME_MAX - kExtra);
-    temp = ParentOf(target) + "/." + name + "~XXXXXX";
+    TemporaryFiles::SweepStale(ParentOf(target), NameOf(target));
+    temp = ParentOf(target) + "/" + TemporaryFiles::Pattern(NameOf(target));
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         int error = errno;
@@ -90,9 +90,12 @@ OutputFile::OutputFile(const std::filesystem::path& path, FileAccess access) {
         fd_ = STDOUT_FILENO;
         return;
     }
-    target_ = ResolveLinks(given);
+    // What the name leads to as the kernel follows it: /dev/stdout and its kin lead to a pipe or a
+    // terminal through links whose text names no file.
     struct stat info {};
-    const bool exists = ::stat(target_.c_str(), &info) == 0;
+    const bool special = ::stat(given.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+    target_ = special ? given : ResolveLinks(given);
+    const bool exists = special || ::stat(target_.c_str(), &info) == 0;
     if (!exists && errno != ENOENT) Fail(errno, "Cannot write to", target_);
     if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR, "Cannot write to", target_);
     if (exists && !S_ISREG(info.st_mode)) {
@@ -104,6 +107,7 @@ OutputFile::OutputFile(const std::filesystem::path& path, FileAccess access) {
     }
     fd_ = CreateTemporary(target_, temp_);
     ownsFd_ = true;
+    tempTicket_ = TemporaryFiles::Track(temp_);
     // mkostemp makes 0600; a replaced file keeps its mode (and owner where we may), a new one gets access.
     const mode_t mode = exists ? (info.st_mode & 07777) : ModeFor(access);
     if (exists && (info.st_uid != ::geteuid() || info.st_gid != ::getegid()))
@@ -129,6 +133,7 @@ OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
     committed_ = std::exchange(other.committed_, true);
     target_ = std::move(other.target_);
     temp_ = std::move(other.temp_);
+    tempTicket_ = std::exchange(other.tempTicket_, -1);
     buffer_ = std::move(other.buffer_);
     return *this;
 }
@@ -139,6 +144,7 @@ void OutputFile::Abandon() noexcept {
     ownsFd_ = false;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    TemporaryFiles::Untrack(std::exchange(tempTicket_, -1));
     buffer_.clear();
 }
 
@@ -172,6 +178,7 @@ void OutputFile::Commit() {
         if (!temp_.empty()) {
             if (::rename(temp_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot rename over", target_);
             temp_.clear();
+            TemporaryFiles::Untrack(std::exchange(tempTicket_, -1));
             SyncFolderOf(target_);
         }
     } catch (...) {

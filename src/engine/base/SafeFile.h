@@ -17,7 +17,8 @@ enum class FileAccess { Shared, Private };
 //   second writer leaves the old or the new content, never a mix. A symlink is resolved first: the file
 //   it leads to is replaced, the link stays.
 // Every failure (open, write, flush, close, rename) throws std::system_error naming the path. A file
-// dropped without Commit leaves its target as it was and removes its temporary file.
+// dropped without Commit leaves its target as it was and removes its temporary file, and so does a run
+// interrupted by a signal (TemporaryFiles).
 class OutputFile {
 public:
     static constexpr const char* kStandardOutput = "-";
@@ -50,7 +51,8 @@ private:
     bool ownsFd_ = false;
     bool committed_ = false;
     std::string target_;
-    std::string temp_;  // empty when written straight
+    std::string temp_;     // empty when written straight
+    int tempTicket_ = -1;  // TemporaryFiles' ticket of temp_
     std::string buffer_;
 };
 

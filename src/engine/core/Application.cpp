@@ -1,6 +1,6 @@
 #include "engine/core/Application.h"
 
-#include <pwd.h>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -10,7 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "BuildInfo.h"
 #include "engine/base/Debug.h"
@@ -38,16 +41,32 @@ std::filesystem::path FromEnvironment(const char* name) {
     return value;
 }
 
+// The account's home folder from /etc/passwd, read directly: the C library's lookup would load its name
+// service modules, which a statically linked program cannot do safely. Empty when not found or relative.
+std::filesystem::path HomeFromAccountFile(uid_t uid) {
+    std::ifstream accounts("/etc/passwd");
+    for (std::string line; std::getline(accounts, line);) {
+        // name:password:uid:gid:comment:home:shell
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            const size_t colon = line.find(':', start);
+            fields.push_back(line.substr(start, colon - start));
+            if (colon == std::string::npos) break;
+            start = colon + 1;
+        }
+        if (fields.size() < 7 || fields[2] != std::to_string(uid)) continue;
+        return fields[5].rfind('/', 0) == 0 ? std::filesystem::path(fields[5]) : std::filesystem::path();
+    }
+    return {};
+}
+
 // Without HOME and XDG_DATA_HOME: the account's home folder, else a fresh private folder of this run. Never a
 // shared, guessable name (another user could create it first and read or plant files there).
 std::filesystem::path DefaultDataPath(bool makeTemporary = true) {
     fallbackIsTemporary = false;
     if (auto xdg = FromEnvironment("XDG_DATA_HOME"); !xdg.empty()) return xdg / "lexigrid";
     auto home = FromEnvironment("HOME");
-    if (home.empty()) {
-        if (const passwd* account = ::getpwuid(::getuid()); account && account->pw_dir && account->pw_dir[0] == '/')
-            home = account->pw_dir;
-    }
+    if (home.empty()) home = HomeFromAccountFile(::getuid());
     if (!home.empty()) return home / ".local" / "share" / "lexigrid";
     if (!makeTemporary) return {};
     std::string pattern = (std::filesystem::temp_directory_path() / "lexigrid-XXXXXX").string();
@@ -149,6 +168,16 @@ bool Application::LockPersistentDataFolder(std::string& why) {
     lockFd = fd;  // held until the process ends; the kernel lets go of it however the process ends
     lockedFolder = folder;
     return true;
+}
+
+bool Application::PersistentDataFolderInUse() {
+    const std::string file = (plannedPersistentDataPath() / kLockFileName).string();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // A shared lock is refused while the game holds its exclusive one.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 const std::filesystem::path& Application::assetsPath() {

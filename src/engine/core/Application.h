@@ -28,6 +28,8 @@ public:
     // write one folder at once. False when another running game holds it (why says so: the caller tells
     // the player and exits); a folder that cannot hold a lock file is let through (why tells).
     static bool LockPersistentDataFolder(std::string& why);
+    // True while a running game holds that lock on the data folder (asked without making anything).
+    static bool PersistentDataFolderInUse();
     static constexpr const char* kLockFileName = "lexigrid.lock";
 
     static std::string version();
