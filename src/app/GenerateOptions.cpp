@@ -151,7 +151,6 @@ std::vector<GenerateOption> DefaultTable() {
 
 }  // namespace
 
-
 std::vector<std::u16string> SplitGivenWords(std::string_view text, char separator) {
     std::vector<std::u16string> words;
     size_t start = 0;
