@@ -1,7 +1,6 @@
 #include "play/DialogLayout.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,19 +11,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "foundation/MoskButton.h"
-#include "foundation/MoskToggle.h"
 
 namespace lexigrid {
 
 using engine::GameObject;
 using engine::RectTransform;
-using engine::Vector2;
 using nlohmann::json;
 
 // ---- theme ----

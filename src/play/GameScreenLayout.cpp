@@ -47,10 +47,12 @@ class ThemedPainter : public LayoutPainter {
 public:
     ThemedPainter(const LayoutStyle& style, ThemeController* theme) : style_(style), theme_(theme) {}
     void Paint(engine::Graphic* graphic, const std::string& role) override {
-        Color light = style_.Colour(role, false).value_or(Color::Black()), dark = style_.Colour(role, true).value_or(light);
+        Color light = style_.Colour(role, false).value_or(Color::Black()),
+              dark = style_.Colour(role, true).value_or(light);
         graphic->SetColor(light);
         if (auto* text = dynamic_cast<engine::Text*>(graphic)) theme_->themedTexts.push_back({text, light, dark});
-        else if (auto* image = dynamic_cast<engine::Image*>(graphic)) theme_->themedImages.push_back({image, light, dark});
+        else if (auto* image = dynamic_cast<engine::Image*>(graphic))
+            theme_->themedImages.push_back({image, light, dark});
     }
 
 private:
@@ -122,6 +124,9 @@ void FinishWordListItem(RectTransform* node, const json& item, const LayoutParts
     if (!keys.empty()) entry->scaleCurve = engine::AnimationCurve(keys);
 }
 
+const json kBareEntry =
+    json::parse(R"({"size": [200, 78], "items": [{"kind": "box", "name": "word_text", "label": {}}]})");
+
 void FinishWordList(WordList* list, const json& item, std::shared_ptr<const json> data) {
     RectTransform* container = RectTransform::Create("word_list_container", list->gameObject());
     // Centred in its parent and as large as its rows: the layout fills rows from its top-left corner.
@@ -137,15 +142,16 @@ void FinishWordList(WordList* list, const json& item, std::shared_ptr<const json
     fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
     list->wordListContainer = container;
     list->wordListCanvasGroup = list->GetComponent<engine::CanvasGroup>();
-    json entry = V::Section(item, "entry");
+    // Without an entry in the data, a plain one still shows the words.
+    json entry = item.contains("entry") ? V::Section(item, "entry") : kBareEntry;
+    entry["kind"] = "wordListItem";
     list->wordListItemTemplate = [data = std::move(data), entry = std::move(entry)](GameObject* parent) {
         LayoutStyle style(*data);
         LayoutParts parts;
         LightPainter painter(style);
         LayoutBuilder builder(style, parts, painter);
-        builder.AddKind("wordListItem", [&parts](RectTransform* node, const json& item) {
-            FinishWordListItem(node, item, parts);
-        });
+        builder.AddKind("wordListItem",
+                        [&parts](RectTransform* node, const json& item) { FinishWordListItem(node, item, parts); });
         return builder.Box(parent, entry)->gameObject();
     };
 }
@@ -196,11 +202,12 @@ void BindActions(GameScreen& s) {
 }  // namespace
 
 const json& GameScreenLayout::Data() {
-    static const json data =
-        engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "game_screen.json",
-                                     "GameScreenLayout", "the game screen is bare")
-            .value_or(json::object());
+    static const json data = Read(engine::Application::assetsPath() / "data" / "game_screen.json");
     return data;
+}
+
+json GameScreenLayout::Read(const std::filesystem::path& file) {
+    return engine::JsonFile::ReadObject(file, "GameScreenLayout", "; the game screen is bare").value_or(json::object());
 }
 
 GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, const std::string& name) {
@@ -250,17 +257,17 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
     });
     builder.Items(root, layout.value("items", json::array()));
 
-    // Without these the level cannot be played: a bare one stands in (covering the screen, so still usable).
-    auto standIn = [&](bool missing, const char* what, const json& item) {
+    // Without these the level cannot be played: a bare one stands in (covering the screen), logged.
+    auto standIn = [&](bool missing, const char* what, const char* item) {
         if (!missing) return;
         engine::Debug::LogError(std::string("[GameScreenLayout] The game screen's layout has no ") + what +
                                 "; a bare one stands in");
-        builder.Box(root->gameObject(), item);
+        builder.Box(root->gameObject(), json::parse(item));
     };
-    standIn(!s.grid, "letter grid", {{"kind", "grid"}, {"name", "character_grid"}, {"image", {{"color", "#00000000"}, {"raycast", true}}}});
-    standIn(!s.wordList, "word list", {{"kind", "wordList"}, {"name", "word_list"}, {"canvasGroup", true}});
-    s.themeName = s.parts.TextOf("theme_name");
-    standIn(!s.themeName, "theme label", {{"kind", "box"}, {"name", "theme_name"}, {"label", json::object()}});
+    standIn(!s.grid, "letter grid",
+            R"({"kind": "grid", "name": "character_grid", "image": {"color": "#00000000", "raycast": true}})");
+    standIn(!s.wordList, "word list", R"({"kind": "wordList", "name": "word_list", "canvasGroup": true})");
+    standIn(!s.parts.TextOf("theme_name"), "theme label", R"({"kind": "box", "name": "theme_name", "label": {}})");
     s.themeName = s.parts.TextOf("theme_name");
 
     BindScreen(s, layout, style);

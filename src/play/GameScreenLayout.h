@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -37,8 +38,10 @@ struct GameScreen {
 // bare, so a broken file leaves a plain screen that still plays.
 class GameScreenLayout {
 public:
-    // The screen data (read once; an empty object, logged, when the file cannot be read).
+    // The shipped screen data (read once).
     static const nlohmann::json& Data();
+    // A screen data file; an empty object, logged, when it cannot be read or holds no JSON object.
+    static nlohmann::json Read(const std::filesystem::path& file);
     // Builds the screen "game_screen" under `parent` from the layout `name` of `data` (empty: the one the
     // data chooses), in light colours; its theme controller switches them.
     static GameScreen Build(engine::RectTransform* parent, const nlohmann::json& data, const std::string& name = "");

@@ -114,7 +114,8 @@ std::optional<engine::Color> LayoutStyle::Colour(const std::string& role, bool d
     if (!role.empty() && role[0] == '#') return engine::Color::FromHex(role, engine::Color::White());
     const json& p = V::Section(V::Section(data_, "palettes"), dark ? "dark" : "light");
     if (p.contains(role) && p[role].is_string())
-        return engine::Color::FromHex(p[role].get<std::string>(), dark ? engine::Color::White() : engine::Color::Black());
+        return engine::Color::FromHex(p[role].get<std::string>(),
+                                      dark ? engine::Color::White() : engine::Color::Black());
     return std::nullopt;
 }
 
@@ -234,12 +235,11 @@ void LayoutBuilder::BoxImage(RectTransform* rt, const json& image) {
     else if (shape == "roundedBar") sprite = engine::Sprite::RoundedBar(s);
     else if (shape == "circle") sprite = engine::Sprite::Circle(s.x);
     std::string type = V::String(image, "type");
-    engine::Image* img =
-        Paint(rt, V::String(image, "color", "#ffffff"), std::move(sprite),
-              type == "sliced"   ? engine::ImageType::Sliced
-              : type == "filled" ? engine::ImageType::Filled
-                                 : engine::ImageType::Simple,
-              V::Number(image, "alpha", 1));
+    engine::Image* img = Paint(rt, V::String(image, "color", "#ffffff"), std::move(sprite),
+                               type == "sliced"   ? engine::ImageType::Sliced
+                               : type == "filled" ? engine::ImageType::Filled
+                                                  : engine::ImageType::Simple,
+                               V::Number(image, "alpha", 1));
     std::string fill = V::String(image, "fill");
     if (fill == "horizontal") img->SetFillMethod(engine::FillMethod::Horizontal);
     else if (fill == "vertical") img->SetFillMethod(engine::FillMethod::Vertical);
