@@ -190,6 +190,12 @@ void BindActions(GameScreen& s) {
         if (DialogController* d = DialogController::instance())
             d->ShowDialog(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     });
+    s.parts.OnClick("NewGame", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
+        if (UIGameScreen* g = screen.get()) g->OnNewGameButtonClicked();
+    });
+    s.parts.OnClick("CloseDailyChallenge", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
+        if (UIGameScreen* g = screen.get()) g->OnCloseDailyChallengeButtonClick();
+    });
     if (auto* variant = s.parts.Get<LevelVariantButton>("level_variant_button"))
         s.parts.OnClick("NextLevelVariant", [ref = engine::ObjectRef<LevelVariantButton>(variant)] {
             if (LevelVariantButton* v = ref.get()) v->OnClick();

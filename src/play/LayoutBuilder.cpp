@@ -190,8 +190,8 @@ RectTransform* LayoutBuilder::Box(GameObject* parent, const json& item) {
     RectTransform* rt = RectTransform::Create(name, parent);
     Place(rt, item);
     parts_.AddObject(name, rt->gameObject());
-    if (item.contains("image")) BoxImage(rt, V::Section(item, "image"));
-    if (const json& label = V::Section(item, "label"); item.contains("label"))
+    if (item.contains("image") && item["image"].is_object()) BoxImage(rt, item["image"]);
+    if (const json& label = V::Section(item, "label"); item.contains("label") && item["label"].is_object())
         Write(rt, V::String(label, "text"), style_.Font(V::String(label, "font")), V::String(label, "color", "text"),
               Alignment(V::String(label, "align")));
     if (V::Flag(item, "canvasGroup", false)) rt->gameObject()->AddComponent<engine::CanvasGroup>();

@@ -102,6 +102,11 @@ TEST_F(ScreenFixture, TheChosenLayoutIsBuiltAndAnUnansweredButtonIsReported) {
          {"box", {900, 330, 140, 96}},
          {"action", "ShowHint"},
          {"image", {{"color", "button"}, {"shape", "roundedRect"}, {"radius", 20}, {"raycast", true}}}});
+    landscape["items"].push_back({{"kind", "box"},
+                                  {"name", "close_daily_challenge_icon"},
+                                  {"box", {40, 330, 96, 96}},
+                                  {"action", "CloseDailyChallenge"},
+                                  {"image", {{"color", "button"}}}});
     data["layouts"]["landscape"] = landscape;
     data["layout"] = "landscape";
     Build(data);
@@ -109,6 +114,8 @@ TEST_F(ScreenFixture, TheChosenLayoutIsBuiltAndAnUnansweredButtonIsReported) {
     EXPECT_TRUE(screen.grid && screen.wordList && screen.themeName);
     EXPECT_TRUE(host.HasLog("[GameScreenLayout] The game screen has a button for ShowHint but nothing answers it"));
     EXPECT_FALSE(host.HasLog("button for OpenSettings"));
+    EXPECT_FALSE(host.HasLog("button for CloseDailyChallenge"));
+    EXPECT_EQ(screen.screen->closeDailyChallengeIcon.get(), screen.parts.Object("close_daily_challenge_icon"));
 }
 
 TEST_F(ScreenFixture, AnUnreadableFileIsLoggedAndBarePartsStandInSoTheLevelStillPlays) {
