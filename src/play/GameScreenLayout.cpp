@@ -101,8 +101,8 @@ void FinishGrid(CharacterGrid* grid, const json& item, const LayoutStyle& style)
     if (auto it = item.find("highlights"); it != item.end() && it->is_array())
         for (const auto& h : *it)
             if (h.is_string()) grid->customColors.push_back(Color::FromHex(h.get<std::string>(), Color::White()));
-    grid->highlightSprite = engine::Sprite::RoundedBar({200, 100});
-    grid->experimentSprite = engine::Sprite::RoundedRect({200, 100}, 18);
+    grid->highlightSprite = LayoutBuilder::Shape(V::Section(item, "highlightSprite"), {200, 100});
+    grid->experimentSprite = LayoutBuilder::Shape(V::Section(item, "experimentSprite"), {200, 100});
     grid->gameObject()->AddComponent<GridKeyboardControl>()->grid = grid;
 }
 
@@ -220,7 +220,7 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
     GameScreen s;
     auto doc = std::make_shared<const json>(data.is_object() ? data : json::object());
     LayoutStyle style(*doc);
-    std::string chosen = name.empty() ? V::String(*doc, "layout", "portrait") : name;
+    std::string chosen = name.empty() ? V::String(*doc, "shown", "portrait") : name;
     const json& layout = V::Section(V::Section(*doc, "layouts"), chosen.c_str());
     if (layout.empty()) engine::Debug::LogError("[GameScreenLayout] No layout '" + chosen + "' for the game screen");
 

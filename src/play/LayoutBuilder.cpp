@@ -223,17 +223,20 @@ void LayoutBuilder::Place(RectTransform* rt, const json& item) {
     }
 }
 
-// An image of a fixed colour or a palette role; its sprite is a rounded rectangle, a bar or a circle of the
-// given size, or of the node's own size (a filled image is stretched, not sliced, so its corners keep their
-// radius only at that size).
-void LayoutBuilder::BoxImage(RectTransform* rt, const json& image) {
+std::shared_ptr<const engine::Sprite> LayoutBuilder::Shape(const json& image, Vector2 ownSize) {
     std::string shape = V::String(image, "shape");
     auto size = V::Numbers(image, "shapeSize", 2);
-    Vector2 s = size ? Vector2{(*size)[0], (*size)[1]} : Vector2{rt->rect().width, rt->rect().height};
-    std::shared_ptr<const engine::Sprite> sprite;
-    if (shape == "roundedRect") sprite = engine::Sprite::RoundedRect(s, V::Size(image, "radius", 0));
-    else if (shape == "roundedBar") sprite = engine::Sprite::RoundedBar(s);
-    else if (shape == "circle") sprite = engine::Sprite::Circle(s.x);
+    Vector2 s = size ? Vector2{(*size)[0], (*size)[1]} : ownSize;
+    if (shape == "roundedRect") return engine::Sprite::RoundedRect(s, V::Size(image, "radius", 0));
+    if (shape == "roundedBar") return engine::Sprite::RoundedBar(s);
+    if (shape == "circle") return engine::Sprite::Circle(s.x);
+    return nullptr;
+}
+
+// An image of a fixed colour or a palette role. Without a "shapeSize" its sprite has the node's own size: a
+// filled image is stretched, not sliced, so its corners keep their radius only at that size.
+void LayoutBuilder::BoxImage(RectTransform* rt, const json& image) {
+    auto sprite = Shape(image, {rt->rect().width, rt->rect().height});
     std::string type = V::String(image, "type");
     engine::Image* img = Paint(rt, V::String(image, "color", "#ffffff"), std::move(sprite),
                                type == "sliced"   ? engine::ImageType::Sliced

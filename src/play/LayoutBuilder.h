@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,9 @@ public:
     engine::RectTransform* Page(const std::string& name, engine::RectTransform* parent, const nlohmann::json& items);
     // One box item under `parent` (a finisher's kind included).
     engine::RectTransform* Box(engine::GameObject* parent, const nlohmann::json& item);
+    // The sprite an image's data gives: a rounded rectangle, a bar or a circle of its "shapeSize", else of
+    // `ownSize`; none for a plain quad.
+    static std::shared_ptr<const engine::Sprite> Shape(const nlohmann::json& image, engine::Vector2 ownSize);
 
 private:
     struct Metrics {

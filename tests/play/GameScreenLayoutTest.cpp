@@ -108,7 +108,7 @@ TEST_F(ScreenFixture, TheChosenLayoutIsBuiltAndAnUnansweredButtonIsReported) {
                                   {"action", "CloseDailyChallenge"},
                                   {"image", {{"color", "button"}}}});
     data["layouts"]["landscape"] = landscape;
-    data["layout"] = "landscape";
+    data["shown"] = "landscape";
     Build(data);
     ASSERT_TRUE(screen.parts.Object("hint_button"));
     EXPECT_TRUE(screen.grid && screen.wordList && screen.themeName);
