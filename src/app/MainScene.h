@@ -2,8 +2,8 @@
 
 namespace lexigrid {
 
-// The main scene "Main": the game screen with its top bar, letter grid, word list, theme label, loading
-// indicator and the layer the dialogs appear on, assembled from assets/data/game_scene.json.
+// The main scene "Main": the word content, the game screen built from its layout data, the controller wired
+// to the screen's parts and the layer the dialogs appear on.
 class MainScene {
 public:
     static constexpr const char* kName = "Main";

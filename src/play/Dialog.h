@@ -15,7 +15,8 @@ class Text;
 
 namespace lexigrid {
 
-class DialogParts;
+class LayoutParts;
+using DialogParts = LayoutParts;
 class LexigridController;
 
 // Base of every dialog: plays its show and hide animations, closes on the back key when allowed, and

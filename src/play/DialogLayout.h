@@ -1,7 +1,6 @@
 #pragma once
-#include <functional>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -10,49 +9,22 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/LayoutGroup.h"
+#include "play/LayoutBuilder.h"
 
 namespace engine {
-class Animator;
 class GameObject;
 class Graphic;
-class Text;
-class Toggle;
 }  // namespace engine
-
-namespace StandardModule {
-class MoskButton;
-class MoskToggle;
-}  // namespace StandardModule
 
 namespace lexigrid {
 
-// What a dialog layout built, by the names its data gives them, and its buttons by action: a dialog
-// takes its parts from here and binds its handlers.
-class DialogParts {
-public:
-    engine::GameObject* Object(const std::string& name) const;
-    engine::Text* TextOf(const std::string& name) const;
-    StandardModule::MoskToggle* ToggleOf(const std::string& name) const;
-    engine::Animator* AnimatorOf(const std::string& name) const;
-
-    // Every button of that action runs `handler` when clicked.
-    void OnClick(const std::string& action, std::function<void()> handler);
-    // Actions of the layout no dialog bound (logged: a button that does nothing is a fault).
-    std::vector<std::string> UnboundActions() const;
-
-    void AddObject(const std::string& name, engine::GameObject* object);
-    void AddButton(const std::string& action, StandardModule::MoskButton* button);
-
-private:
-    std::map<std::string, engine::ObjectRef<engine::GameObject>> objects_;
-    std::multimap<std::string, engine::ObjectRef<StandardModule::MoskButton>> buttons_;
-    std::map<std::string, bool> bound_;
-};
+// A dialog takes its parts from what its layout built and binds its handlers.
+using DialogParts = LayoutParts;
 
 // Colours a dialog's graphics by role from the light or dark palette of the dialog data.
-class DialogTheme : public engine::Component {
+class DialogTheme : public engine::Component, public LayoutPainter {
 public:
-    void Add(engine::Graphic* graphic, std::string role);
+    void Paint(engine::Graphic* graphic, const std::string& role) override;
     void Apply(bool dark);
     bool dark() const { return dark_; }
 

@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "play/LayoutBuilder.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace lexigrid {
+
+class CharacterGrid;
+class ThemeController;
+class TopBar;
+class UIGameScreen;
+class WordList;
+class WordPreview;
+
+// The pieces of the game screen the rest of the scene is wired to, and everything its layout named.
+struct GameScreen {
+    UIGameScreen* screen = nullptr;
+    ThemeController* theme = nullptr;
+    TopBar* topBar = nullptr;
+    WordPreview* preview = nullptr;
+    CharacterGrid* grid = nullptr;
+    WordList* wordList = nullptr;
+    engine::Text* themeName = nullptr;
+    LayoutParts parts;
+};
+
+// Builds the game screen from assets/data/game_screen.json with the layout builder of the dialogs: the
+// screen's boxes, colours and fonts are data, and so is which component sits where. Its buttons are
+// answered here by action name. A part the controller needs that the layout lacks is logged and stands in
+// bare, so a broken file leaves a plain screen that still plays.
+class GameScreenLayout {
+public:
+    // The shipped screen data (read once).
+    static const nlohmann::json& Data();
+    // A screen data file; an empty object, logged, when it cannot be read or holds no JSON object.
+    static nlohmann::json Read(const std::filesystem::path& file);
+    // Builds the screen "game_screen" under `parent` from the layout `name` of `data` (empty: the one the
+    // data chooses), in light colours; its theme controller switches them.
+    static GameScreen Build(engine::RectTransform* parent, const nlohmann::json& data, const std::string& name = "");
+};
+
+}  // namespace lexigrid
