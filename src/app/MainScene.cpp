@@ -26,6 +26,7 @@
 #include "foundation/AudioManager.h"
 #include "framework/LexigridGameManager.h"
 #include "play/CharacterGrid.h"
+#include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
 #include "play/GridKeyboardControl.h"
@@ -220,6 +221,7 @@ void Build(engine::Scene&) {
     screenRt->Stretch();
     auto* gameScreen = screenRt->gameObject()->AddComponent<UIGameScreen>();
     gameScreen->id = "game";
+    gameScreen->debugMode = DebugPanel::enabled;
     screens->screens.emplace_back(gameScreen);
 
     RectTransform* bg = RectTransform::Create("gameplay_bg", screenRt);
@@ -419,6 +421,8 @@ void Build(engine::Scene&) {
     RectTransform* dialogLayer = RectTransform::Create("dialogs", dialogRoot);
     dialogLayer->Stretch();
     dialogLayer->gameObject()->AddComponent<DialogController>()->baseDialogs = DialogTemplates::Load();
+
+    DebugPanel::Build();  // a debug run's panel, over everything
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ void Execute(GameObject* object, F&& call) {
 }
 
 int64_t backKeyFrame = -1;
-constexpr int kKeyCount = static_cast<int>(KeyCode::Escape) + 1;
-int64_t keyFrames[kKeyCount] = {-1, -1, -1, -1, -1, -1, -1};
+constexpr int kKeyCount = static_cast<int>(KeyCode::F12) + 1;
+int64_t keyFrames[kKeyCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 Vector2 lastPointer;
 int pointersDown = 0;
 int64_t activityFrame = -1;

@@ -59,7 +59,7 @@ private:
 };
 
 // Keys game code may ask about (the platform maps its own key codes onto these).
-enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Return, Space, Escape };
+enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Return, Space, Escape, F12 };
 
 // Per-frame input flags for game code.
 class Input {

@@ -207,6 +207,8 @@ void SdlWindowPlatform::PollInput() {
                     events.Submit();
                 } else if (key == SDLK_SPACE) {
                     engine::Input::ReportKeyDown(engine::KeyCode::Space);
+                } else if (key == SDLK_F12) {
+                    engine::Input::ReportKeyDown(engine::KeyCode::F12);
                 }
                 break;
             }
