@@ -6,7 +6,7 @@
   - input-to-frame latency: xdotool presses the mouse on a letter after the game has gone idle, and the game's
     log says when the frame answering that press was presented ("Input after an idle wait answered in N ms").
 
-usage: idle_window.py path/to/lexigrid [--seconds 10] [--presses 10]
+usage: idle_window.py path/to/lexigrid [--seconds 10] [--presses 10] [--timed]
 """
 import argparse
 import json
@@ -41,18 +41,20 @@ def main():
     parser.add_argument("exe")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--presses", type=int, default=10)
+    parser.add_argument("--timed", action="store_true", help="the timed game: its clock runs down on screen")
     args = parser.parse_args()
     exe = os.path.abspath(args.exe)
+    timed = ["--timed"] if args.timed else []
     data_dir = tempfile.mkdtemp(prefix="lexigrid-idle-window-")
     layout = json.loads(subprocess.check_output(
-        [exe, "--data-dir", data_dir, "play", "--headless", "--frames", "120", "--print-layout"],
+        [exe, "--data-dir", data_dir, "play", "--headless", "--frames", "120", "--print-layout"] + timed,
         stderr=subprocess.DEVNULL, timeout=60))
     xvfb, display = start_x_server()
     app = None
     try:
         env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy")
         env.pop("WAYLAND_DISPLAY", None)
-        app = subprocess.Popen([exe, "--data-dir", data_dir, "play", "--size", "540x960"], env=env,
+        app = subprocess.Popen([exe, "--data-dir", data_dir, "play", "--size", "540x960"] + timed, env=env,
                                stderr=subprocess.DEVNULL)
 
         def xdotool(*a):

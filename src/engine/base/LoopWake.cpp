@@ -24,9 +24,9 @@ WakeState& W() {
 void LoopWake::Raise() {
     WakeState& w = W();
     std::lock_guard lock(w.mutex);
-    w.pending = true;
+    // One forwarded wake per wait is enough: a burst of raises (jobs finishing together) sends one.
+    if (!std::exchange(w.pending, true) && w.forwarder) w.forwarder();
     w.raised.notify_all();
-    if (w.forwarder) w.forwarder();
 }
 
 void LoopWake::SetForwarder(std::function<void()> forwarder) {
