@@ -158,9 +158,12 @@ void FrameRateController::JudgeMeasurement(float sum) {
 
 void FrameRateController::Update() {
     if (engine::Input::lastActivityFrame() == engine::Time::frameCount()) TrackedAction(0);
-    // The loop's wait for events is no part of a frame's time: an idle game is not a slow one.
+    // The loop's wait for events is no part of a frame's time: an idle game is not a slow one. A frame counts
+    // at least the paced interval, so the two frames of a wake from idle (the catch-up frame and the one
+    // right after it) read as paced frames, not as a burst of fast ones.
+    const double paced = 1.0 / std::max(1, engine::FrameLoop::targetFrameRate());
     const double frame = engine::Time::unscaledDeltaTime() - engine::FrameLoop::idleGapSeconds();
-    const float sum = RecordFrameTime(static_cast<float>(std::max(0.0, frame)));
+    const float sum = RecordFrameTime(static_cast<float>(std::max(paced, frame)));
     engine::FrameLoop::SetTargetFrameRate(GetCurrentFpsTarget());
     if (frameCounter >= AVERAGE_FRAMES) JudgeMeasurement(sum);
 
