@@ -205,7 +205,7 @@ TEST(FrameLoopIdle, NextFrameDueFollowsTheWaitsOfRoutines) {
     Slider* owner = GameObject::Create("owner")->AddComponent<Slider>();
     host.Step(2);
     EXPECT_EQ(FrameDemand::NextFrameDue(true), std::nullopt);  // nothing due: only an event wakes it
-    Timer::Schedule(owner, 2.0, [] {});  // its routine starts waiting at once
+    Timer::Schedule(owner, 2.0, [] {});                        // its routine starts waiting at once
     const int64_t deadline = Time::timeNanoseconds() + Time::ToNanoseconds(2.0);
     host.Step();
     const int64_t now = Time::unscaledTimeNanoseconds(), left = deadline - Time::timeNanoseconds();

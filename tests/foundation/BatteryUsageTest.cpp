@@ -68,13 +68,13 @@ TEST_F(Battery, UseOverEachSpanAndTheReportsAtItsLength) {
     EXPECT_EQ(reports[1].minutes, 30);
     EXPECT_EQ(reports[2].minutes, 60);
     EXPECT_EQ(reports[3].minutes, 90);
-    EXPECT_FLOAT_EQ(reports[0].used, 0);     // samples 1..90 all at 90 %
+    EXPECT_FLOAT_EQ(reports[0].used, 0);       // samples 1..90 all at 90 %
     EXPECT_NEAR(reports[1].used, 0.01, 1e-6);  // the drop at sample 101
     EXPECT_NEAR(reports[3].used, 0.05, 1e-6);
     EXPECT_NEAR(reports[3].level, 0.85, 1e-6);
     EXPECT_EQ(reports[3].targetFrameRate, 60);
     Level(80);
-    const auto sums = Sample();  // a five-percent fall in the last ten seconds counts in every span
+    const auto sums = Sample();        // a five-percent fall in the last ten seconds counts in every span
     EXPECT_NEAR(sums[0], 0.06, 1e-6);  // with the percent lost at sample 501
     EXPECT_NEAR(sums[3], 0.10, 1e-6);
     EXPECT_EQ(reports.size(), 4u);  // 541 samples: no report
