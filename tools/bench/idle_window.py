@@ -4,7 +4,7 @@
   - CPU of the game while nothing moves and no input comes, over 10 s (utime + stime of /proc/PID/stat);
   - the same with the window minimised (unmapped when no window manager can iconify it);
   - input-to-frame latency: xdotool presses the mouse on a letter after the game has gone idle, and the game's
-    log says when the frame answering that press was presented ("Input after an idle wait answered in N ms").
+    log says, as it closes, how long the frames answering such presses took to be presented.
 
 usage: idle_window.py path/to/lexigrid [--seconds 10] [--presses 10] [--timed]
 """
@@ -78,14 +78,6 @@ def main():
             time.sleep(0.3)
             xdotool("mouseup", "1")
         time.sleep(0.5)
-        with open(os.path.join(data_dir, "lexigrid.log"), encoding="utf-8", errors="replace") as f:
-            answers = [int(m) for m in re.findall(r"Input after an idle wait answered in (\d+) ms", f.read())]
-        if answers:
-            answers.sort()
-            print("input to presented frame: median %d ms, worst %d ms over %d presses" %
-                  (answers[len(answers) // 2], answers[-1], len(answers)))
-        else:
-            print("input to presented frame: no answered press in the log")
 
         subprocess.call(["xdotool", "windowminimize", window], env=env, timeout=20)
         time.sleep(1.0)
@@ -97,6 +89,13 @@ def main():
             time.sleep(1.0)
         hidden = cpu_share(app.pid, args.seconds)
         print("idle, window %s: %.2f %% of one core over %.0f s" % (how, hidden, args.seconds))
+
+        app.terminate()  # quits as a player would; the window logs its answer times as it closes
+        app.wait(timeout=20)
+        with open(os.path.join(data_dir, "lexigrid.log"), encoding="utf-8", errors="replace") as f:
+            answers = re.findall(r"Input after an idle wait answered in .*", f.read())
+        print("input to presented frame: " + (answers[-1][len("Input after an idle wait answered in "):]
+                                               if answers else "no answered press in the log"))
     finally:
         stop(app, xvfb, data_dir)
 

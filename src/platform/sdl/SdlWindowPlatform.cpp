@@ -71,6 +71,7 @@ SdlWindowPlatform::SdlWindowPlatform() : renderer_(fonts_) { engine::FontMetrics
 
 SdlWindowPlatform::~SdlWindowPlatform() {
     engine::LoopWake::SetForwarder({});
+    LogAnswerTimes();
     engine::FontMetrics::Install(nullptr);
     audio_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -116,6 +117,15 @@ bool SdlWindowPlatform::Open(const Options& options) {
             SDL_PushEvent(&e);  // thread-safe; ends SDL_WaitEventTimeout
         });
     return true;
+}
+
+void SdlWindowPlatform::LogAnswerTimes() {
+    if (answerTimes_.empty()) return;
+    std::sort(answerTimes_.begin(), answerTimes_.end());
+    engine::Debug::Log("[SdlWindowPlatform] Input after an idle wait answered in " +
+                       std::to_string(answerTimes_[answerTimes_.size() / 2]) + " ms (median), " +
+                       std::to_string(answerTimes_.back()) + " ms at worst, over " +
+                       std::to_string(answerTimes_.size()) + " inputs.");
 }
 
 bool SdlWindowPlatform::WaitForEvents(double seconds) {
@@ -262,9 +272,8 @@ void SdlWindowPlatform::Present() {
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
     // How long a game that was waiting for events takes to show its answer to the input that woke it.
-    if (inputAt && pictureChanged_)
-        engine::Debug::Log("[SdlWindowPlatform] Input after an idle wait answered in " +
-                           std::to_string(SDL_GetTicks() - inputAt) + " ms.");
+    if (inputAt && pictureChanged_ && answerTimes_.size() < kMostAnswerTimes)
+        answerTimes_.push_back(SDL_GetTicks() - inputAt);
 }
 
 }  // namespace platform

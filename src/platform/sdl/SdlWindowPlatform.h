@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "platform/sdl/FontLibrary.h"
@@ -49,6 +50,7 @@ private:
     static void StartQuietly();
     static bool ChooseDesktopDriver(std::string& display);
     engine::Vector2 ToCanvas(float windowX, float windowY) const;
+    void LogAnswerTimes();
 
     FontLibrary fonts_;
     SoftwareRenderer renderer_;
@@ -63,6 +65,8 @@ private:
     bool needsPresent_ = true;       // the window was exposed, resized or restored since the last present
     bool waited_ = false;            // the loop waited for events before this frame
     uint32_t answeringInputAt_ = 0;  // SDL ticks of the first input after a wait, until its frame is presented
+    static constexpr size_t kMostAnswerTimes = 100000;
+    std::vector<uint32_t> answerTimes_;  // ms from such an input to the picture answering it; logged at the end
 };
 
 }  // namespace platform
