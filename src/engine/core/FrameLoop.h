@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>  // before Event.h, which needs it
 
 #include "engine/base/Event.h"
 
