@@ -14,6 +14,7 @@
 #include "framework/LexigridGameManager.h"
 #include "framework/RemoteValues.h"
 #include "play/CharacterGrid.h"
+#include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
 #include "play/GameScreenLayout.h"
@@ -56,6 +57,7 @@ void Build(engine::Scene&) {
 
     GameScreen game = GameScreenLayout::Build(root, GameScreenLayout::Data());
     screens->screens.emplace_back(game.screen);
+    if (game.screen) game.screen->debugMode = DebugPanel::enabled;
 
     // The controller, created after what it refers to.
     auto* controllerObject = engine::GameObject::Create("LexigridController");
@@ -82,6 +84,8 @@ void Build(engine::Scene&) {
     auto* dialogs = dialogLayer->gameObject()->AddComponent<DialogController>();
     dialogs->baseDialogs = DialogTemplates::Load();
     dialogs->gameController = controller;
+
+    DebugPanel::Build();  // a debug run's panel, over everything
 }
 
 }  // namespace

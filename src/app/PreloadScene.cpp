@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
+#include "foundation/FrameRateController.h"
+#include "framework/BatteryReport.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
@@ -99,6 +101,9 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::PreemptANRs>();
     services->AddComponent<StandardModule::MoskRemoteServices>();
     services->AddComponent<StandardModule::AssetManager>();
+    services->AddComponent<StandardModule::FrameRateController>()->LoadSettings(
+        StandardModule::FrameRateController::SettingsFile());
+    StandardModule::BatteryReport::Install();
     auto* manager = services->AddComponent<lexigrid::MoskGameManager>();
     manager->TipText = tipText;
     manager->VersionText = versionText;

@@ -26,6 +26,7 @@
 #include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -611,6 +612,8 @@ protected:
     }
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
+        // A stage that waits (for an answer, a time-out, a job) checks again every frame until it moves on.
+        if (LoadingStageUpdated) engine::FrameDemand::RequestFrame();
         CheckForUpdateProgressBar();
         storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {

@@ -18,10 +18,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/RemoteValues.h"
+#include "framework/TrustedClock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
+#include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LexigridController.h"
@@ -30,6 +32,7 @@
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
 #include "services/EventStore.h"
+#include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
 
 #include <nlohmann/json.hpp>
@@ -653,5 +656,63 @@ TEST(GameFlow, FoundWordEffectsComeInOrder) {
         EXPECT_EQ(seen.back(), "state");
         EXPECT_EQ(seen[seen.size() - 2], "found");
     }
+    RemoveFolder(folder);
+}
+
+// A debug run: F12 shows the tester's panel, which starts level 50 with level 50's grid (the player's level
+// stays until Keep) and moves the trusted clock by a day.
+TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
+    auto folder = FreshFolder();
+    DebugPanel::enabled = true;
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        auto* panel = FindObjectOfType<DebugPanel>();
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->isShown());
+        game.platform().KeyDown(KeyCode::F12);
+        game.Flush();
+        ASSERT_TRUE(panel->isShown());
+        auto press = [&](const std::string& name) {
+            GameObject* button = GameObject::Find("button " + name);
+            ASSERT_TRUE(button) << name;
+            Canvas::UpdateAllLayouts();
+            Vector2 p = Centre(button->GetComponent<RectTransform>());
+            game.platform().PointerDown(p);
+            game.platform().NextFrame();
+            game.platform().PointerUp(p);
+            game.platform().NextFrame();
+            game.Flush();
+        };
+        const int32_t level = Prefs::unlockedLevel();
+        for (int i = 0; i < 5; ++i) press("+10");
+        press("-1");
+        EXPECT_EQ(panel->levelToJump, 50);
+        const auto first = game.controller().level.ActiveBoard;
+        press("Play");
+        ASSERT_TRUE(game.Until([&] {
+            return game.controller().level.ActiveBoardState == BoardState::BoardActive &&
+                   game.controller().level.ActiveBoard != first;
+        }));
+        const DifficultyInfo& row =
+            game.controller().DifficultyInfos().at(WordCollection::GenerateLevel(50).difficulty);
+        EXPECT_EQ(game.controller().level.ActiveBoard->rowSize, row.boardRowSize);
+        EXPECT_EQ(game.controller().level.ActiveBoard->columnSize, row.boardColumnSize);
+        EXPECT_EQ(Prefs::unlockedLevel(), level);  // not stored without Keep
+        press("Keep");
+        EXPECT_EQ(Prefs::unlockedLevel(), 50);
+
+        const int64_t before = StandardModule::TrustedClock::GetUtcNowTicks();
+        press("+1 d");
+        const int64_t moved = StandardModule::TrustedClock::GetUtcNowTicks() - before;
+        EXPECT_GE(moved, services::UtcTicks::kPerDay);
+        EXPECT_LT(moved, services::UtcTicks::kPerDay + 60 * services::UtcTicks::kPerSecond);
+        EXPECT_EQ(DebugPanel::ClockText(), "Clock +1 d");
+        game.platform().KeyDown(KeyCode::F12);
+        game.Flush();
+        EXPECT_FALSE(panel->isShown());
+    }
+    DebugPanel::enabled = false;
+    StandardModule::TrustedClock::SetDebugShiftSeconds(0);
     RemoveFolder(folder);
 }
