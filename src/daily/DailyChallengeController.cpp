@@ -113,7 +113,7 @@ void DailyChallengeController::OnDailyChallengeCompleted() {
 }
 
 void DailyChallengeController::PutWinCalendarGame() {
-    const GameSettings& settings = GameSettings::Instance();
+    GameSettings& settings = GameSettings::Instance();
     const auto date = CalendarDate::Make(settings.calendarGameYear, settings.calendarGameMonth, settings.calendarGameDay);
     if (!date) {
         engine::Debug::LogWarning("[DailyChallengeController] No date chosen for play: no day is marked solved.");
@@ -124,6 +124,7 @@ void DailyChallengeController::PutWinCalendarGame() {
     if (day != 0) return;
     day = 1;
     ioManager_.SaveMonthRanking(date->month, date->year, ranking);
+    settings.calendarGameJustSolved = true;
 }
 
 void DailyChallengeController::OnNewDateSelected(int year, int month, int day) {

@@ -11,6 +11,8 @@ class GameSettings {
 public:
     int startDay = 1, startMonth = 10, startYear = 2019;  // the calendar's first date
     int calendarGameDay = 0, calendarGameMonth = 0, calendarGameYear = 0;
+    // The level just completed marked the chosen date solved: the calendar shows its medal off once.
+    bool calendarGameJustSolved = false;
 
     static GameSettings& Instance();
     // Reads `file`; a missing or unreadable one is logged ("Asset can't found") and the built-in values stay.

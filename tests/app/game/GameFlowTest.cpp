@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/MainScene.h"
+#include "daily/DailyChallengeController.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -477,8 +478,6 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         game.DragNextWord();
         c.Save();
         std::string regular = Slurp(folder / "save_data.json");
-        std::string daily;
-        c.OnDailyChallengeProgressSaved.AddListener([&](const std::string& text) { daily = text; });
 
         c.StartDailyChallengeLevel("", "2026-12-23");
         ASSERT_TRUE(game.UntilActive());
@@ -486,6 +485,8 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         auto board = c.level.ActiveBoard;
         game.DragNextWord();
         c.Save();
+        auto* dailyStore = StandardModule::DailyChallengeController::Instance();
+        const std::string daily = dailyStore->GetSavedChallenge(dailyStore->GetCurrentDailyChallengeKey());
         ASSERT_FALSE(daily.empty());
         EXPECT_EQ(Slurp(folder / "save_data.json"), regular);  // a daily never overwrites the regular save
 
