@@ -74,6 +74,13 @@ std::optional<DailyChallengeUserInfo> DailyChallengeSaveInfoHandler::Load() {
     return LoadPlayerDataUsingJson(*text);
 }
 
+std::optional<DailyChallengeUserInfo> DailyChallengeSaveInfoHandler::Read() {
+    const std::string path =
+        FileSerializer::FileExists(GetModifiedFilePath()) ? GetModifiedFilePath() : GetOldModifiedFilePath();
+    auto text = ReadFile(path);
+    return text ? LoadPlayerDataUsingJson(*text) : std::nullopt;
+}
+
 void DailyChallengeSaveInfoHandler::LegacySupportLoad() {
     try {
         // A current file is never replaced by the older one.

@@ -11,6 +11,8 @@ namespace StandardModule {
 class DailyChallengeSaveInfoHandler {
 public:
     static std::optional<DailyChallengeUserInfo> Load();
+    // The record as stored (the current file, else the older one), moving and writing nothing: for listings.
+    static std::optional<DailyChallengeUserInfo> Read();
     // Errors are logged ("Save Failed : ..."); true when the file now holds the record.
     static bool Save(const DailyChallengeUserInfo& data);
     // Moves the older file's record to the current path when there is no current file yet. The older
