@@ -42,7 +42,8 @@ std::vector<CalendarDate> SolvedDays() {
     const CalendarDate today = StandardModule::DailyChallengeController::Instance()->Today();
     StandardModule::CalendarIOManager io;
     std::vector<CalendarDate> solved;
-    for (int y = settings.startYear, m = settings.startMonth; y < today.year || (y == today.year && m <= today.month);) {
+    for (int y = settings.startYear, m = settings.startMonth;
+         y < today.year || (y == today.year && m <= today.month);) {
         if (io.HasMonthRanking(m, y)) {
             const auto ranking = io.LoadMonthRanking(m, y);
             for (int d = 1; d <= CalendarDate::DaysInMonth(y, m); ++d)
@@ -70,9 +71,10 @@ nlohmann::ordered_json Listing() {
         for (const auto& [key, text] : *info.savedDailyChallenges) {
             const auto date = StandardModule::DailyChallengeKey::DateOf(key);
             const auto parsed = nlohmann::ordered_json::parse(text, nullptr, false);
-            progress.push_back({{"date", date ? nlohmann::ordered_json(date->ToIso()) : nlohmann::ordered_json(nullptr)},
-                                {"key", key},
-                                {"progress", parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed}});
+            progress.push_back(
+                {{"date", date ? nlohmann::ordered_json(date->ToIso()) : nlohmann::ordered_json(nullptr)},
+                 {"key", key},
+                 {"progress", parsed.is_discarded() ? nlohmann::ordered_json(text) : parsed}});
         }
     auto& solved = j["solvedDays"] = nlohmann::ordered_json::array();
     for (const CalendarDate& d : SolvedDays()) solved.push_back(d.ToIso());
@@ -91,7 +93,8 @@ void PrintText(const nlohmann::ordered_json& j) {
         const std::string date = p["date"].is_null() ? "(date unknown)" : p["date"].get<std::string>();
         const auto& level = p["progress"];
         std::string state;
-        if (level.is_object() && level.contains("ActiveBoardState")) state = ", board state " + level["ActiveBoardState"].dump();
+        if (level.is_object() && level.contains("ActiveBoardState"))
+            state = ", board state " + level["ActiveBoardState"].dump();
         std::cout << "  " << date << "  key " << p["key"].get<std::string>() << state << "\n";
     }
     std::cout << "Solved days:" << (j["solvedDays"].empty() ? " none" : "") << "\n";

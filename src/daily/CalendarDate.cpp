@@ -36,7 +36,9 @@ int CalendarDate::DaysInMonth(int y, int m) {
     return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
-int CalendarDate::IsoWeekday() const { return static_cast<int>(chr::weekday{chr::sys_days{Ymd(*this)}}.iso_encoding()); }
+int CalendarDate::IsoWeekday() const {
+    return static_cast<int>(chr::weekday{chr::sys_days{Ymd(*this)}}.iso_encoding());
+}
 
 std::string CalendarDate::ToIso() const {
     char text[32];

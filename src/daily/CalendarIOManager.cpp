@@ -32,13 +32,15 @@ bool CalendarIOManager::HasMonthRanking(int month, int year) const {
 CalendarIOManager::MonthRanking CalendarIOManager::LoadMonthRanking(int month, int year) const {
     MonthRanking ranking{};
     const int days = CalendarDate::DaysInMonth(year, month);
-    for (int i = 0; i < days; ++i) ranking[static_cast<size_t>(i)] = engine::PlayerPrefs::GetInt(DayKey(i, month, year), 0);
+    for (int i = 0; i < days; ++i)
+        ranking[static_cast<size_t>(i)] = engine::PlayerPrefs::GetInt(DayKey(i, month, year), 0);
     return ranking;
 }
 
 void CalendarIOManager::SaveMonthRanking(int month, int year, const MonthRanking& monthRanking) const {
     const int days = CalendarDate::DaysInMonth(year, month);
-    for (int i = 0; i < days; ++i) engine::PlayerPrefs::SetInt(DayKey(i, month, year), monthRanking[static_cast<size_t>(i)]);
+    for (int i = 0; i < days; ++i)
+        engine::PlayerPrefs::SetInt(DayKey(i, month, year), monthRanking[static_cast<size_t>(i)]);
 }
 
 int CalendarIOManager::GetDayMedal(int day, int month, int year) const {
@@ -55,7 +57,9 @@ bool CalendarIOManager::IsToday(int day, int month, int year) {
 }
 
 std::vector<CalendarMonthData> CalendarIOManager::InitTournament(const CalendarDate& today) const {
-    const auto beyondToday = [&](int month, int year) { return year > today.year || (year == today.year && month > today.month); };
+    const auto beyondToday = [&](int month, int year) {
+        return year > today.year || (year == today.year && month > today.month);
+    };
     int month = kFirstRecordMonth, year = kFirstRecordYear;
     while (!HasMonthRanking(month, year)) {
         if (beyondToday(month, year)) return {};

@@ -18,8 +18,9 @@ struct CalendarMonthData {
 class CalendarIOManager {
 public:
     using MonthRanking = std::array<int, 31>;
-    static constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                                    "July",    "August",   "September", "October", "November", "December"};
+    static constexpr const char* kMonthNames[12] = {"January",   "February", "March",    "April",
+                                                    "May",       "June",     "July",     "August",
+                                                    "September", "October",  "November", "December"};
     // The first month a record may exist for.
     static constexpr int kFirstRecordYear = 2019, kFirstRecordMonth = 10;
 

@@ -19,7 +19,8 @@ constexpr const char* kNotInit = "Daily challenge is not init.";
 
 services::UtcTicks::TimePoint LocalNow() {
     const auto now = services::UtcTicks::DeviceNow();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(now));
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::time_point_cast<std::chrono::seconds>(now));
     std::tm local{};
     localtime_r(&seconds, &local);
     return now + std::chrono::seconds(local.tm_gmtoff);
@@ -44,6 +45,7 @@ void DailyChallengeController::Init(const std::string& dailyChallengeStr, IDaily
         StoreUserInfo();
     }
     isDailyChallengeInit = true;
+    notificationInfo.reset();
     if (!dailyChallengeStr.empty()) ParseStringForSettingNotifications(dailyChallengeStr);
     CheckForTodaysDailyChallenge();
 }
@@ -114,7 +116,8 @@ void DailyChallengeController::OnDailyChallengeCompleted() {
 
 void DailyChallengeController::PutWinCalendarGame() {
     GameSettings& settings = GameSettings::Instance();
-    const auto date = CalendarDate::Make(settings.calendarGameYear, settings.calendarGameMonth, settings.calendarGameDay);
+    const auto date =
+        CalendarDate::Make(settings.calendarGameYear, settings.calendarGameMonth, settings.calendarGameDay);
     if (!date) {
         engine::Debug::LogWarning("[DailyChallengeController] No date chosen for play: no day is marked solved.");
         return;

@@ -9,7 +9,8 @@ std::string DailyChallengeKey::ShortForm(const CalendarDate& date) {
 }
 
 bool DailyChallengeKey::SharesShortForm(const CalendarDate& date) {
-    const bool januaryTwoDigit = date.month == 1 && ((date.day >= 11 && date.day <= 19) || (date.day >= 21 && date.day <= 29));
+    const bool januaryTwoDigit =
+        date.month == 1 && ((date.day >= 11 && date.day <= 19) || (date.day >= 21 && date.day <= 29));
     const bool lateMonthOneDigit = (date.month == 11 || date.month == 12) && date.day <= 9;
     return januaryTwoDigit || lateMonthOneDigit;
 }
@@ -29,7 +30,8 @@ std::optional<CalendarDate> DailyChallengeKey::DateOf(const std::string& key) {
     const int year = std::stoi(key.substr(0, 4));
     const std::string rest = key.substr(4);
     for (size_t monthDigits = 1; monthDigits <= 2 && monthDigits < rest.size(); ++monthDigits) {
-        auto date = CalendarDate::Make(year, std::stoi(rest.substr(0, monthDigits)), std::stoi(rest.substr(monthDigits)));
+        auto date =
+            CalendarDate::Make(year, std::stoi(rest.substr(0, monthDigits)), std::stoi(rest.substr(monthDigits)));
         if (date && For(*date) == key) return date;
     }
     return std::nullopt;

@@ -9,11 +9,13 @@ namespace StandardModule {
 std::optional<NotificationInfo> NotificationInfo::Parse(const std::string& dailyChallengeStr) {
     const nlohmann::json j = nlohmann::json::parse(dailyChallengeStr, nullptr, false);
     if (!j.is_object()) {
-        engine::Debug::LogWarning("[DailyChallengeController] dailyChallengeStr is not a JSON object; reminders stay off.");
+        engine::Debug::LogWarning(
+            "[DailyChallengeController] dailyChallengeStr is not a JSON object; reminders stay off.");
         return std::nullopt;
     }
     NotificationInfo info;
-    if (auto it = j.find("notificationEnabled"); it != j.end() && it->is_boolean()) info.notificationEnabled = it->get<bool>();
+    if (auto it = j.find("notificationEnabled"); it != j.end() && it->is_boolean())
+        info.notificationEnabled = it->get<bool>();
     if (auto it = j.find("notifications"); it != j.end() && it->is_array())
         for (const auto& text : *it)
             if (text.is_string()) info.notifications.push_back(text.get<std::string>());

@@ -53,7 +53,9 @@ std::string DailyChallengeSaveInfoHandler::GetModifiedFilePath() {
     return FileSerializer::GetFilePath(kKind, true) + "DailyChallengeUserInfo" + "new";
 }
 
-std::string DailyChallengeSaveInfoHandler::GetOldModifiedFilePath() { return FileSerializer::GetFilePath(kKind, true) + "new"; }
+std::string DailyChallengeSaveInfoHandler::GetOldModifiedFilePath() {
+    return FileSerializer::GetFilePath(kKind, true) + "new";
+}
 
 bool DailyChallengeSaveInfoHandler::Save(const DailyChallengeUserInfo& data) {
     try {

@@ -15,7 +15,9 @@ GameSettings& GameSettings::Instance() {
     return settings;
 }
 
-std::filesystem::path GameSettings::DataFile() { return engine::Application::assetsPath() / "data" / "game_settings.json"; }
+std::filesystem::path GameSettings::DataFile() {
+    return engine::Application::assetsPath() / "data" / "game_settings.json";
+}
 
 void GameSettings::Load(const std::filesystem::path& file) {
     std::string problem;

@@ -30,7 +30,8 @@ CalendarScreen::CalendarScreen(AbstractCalendarView& v, StandardModule::DailyCha
     : view(v), controller(c), today([&c] { return c.Today(); }), localToday(LocalToday) {}
 
 std::string CalendarScreen::MonthTitle(int month, int year) {
-    std::string title = std::string(StandardModule::CalendarIOManager::kMonthNames[month - 1]) + " " + std::to_string(year);
+    std::string title =
+        std::string(StandardModule::CalendarIOManager::kMonthNames[month - 1]) + " " + std::to_string(year);
     for (char& ch : title) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return title;
 }

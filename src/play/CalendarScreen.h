@@ -36,7 +36,8 @@ public:
     // The selected day's state; the screen objects below follow it.
     bool selectedDaySolved = false;
     AbstractCalendarView::Sprite solvedSprite;
-    engine::ObjectRef<engine::GameObject> solvedIconForSelectedDate, unSolvedIconForSelectedDate, playButton, checkButton;
+    engine::ObjectRef<engine::GameObject> solvedIconForSelectedDate, unSolvedIconForSelectedDate, playButton,
+        checkButton;
     // Removes the screen (the object made for it); run after play, check and close.
     std::function<void()> destroyScreen;
 

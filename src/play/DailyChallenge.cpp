@@ -40,13 +40,16 @@ void DailyChallenge::ShowDailyChallenge(bool isFirst, const std::string& progres
     SetIconActive(true);
     if (isFirst && Prefs::unlockedLevel() != 0) {
         ShowFirstTimeDialog();
-        GameSettings::Instance().SetCalendarGameDate(StandardModule::CalendarDate::Of(DailyChallengeController::Instance()->Now()));
+        GameSettings::Instance().SetCalendarGameDate(
+            StandardModule::CalendarDate::Of(DailyChallengeController::Instance()->Now()));
     }
     isFirstTimePlayingCurrentChallenge = isFirst;
     currentDailyChallengeProgress = progress;
 }
 
-void DailyChallenge::DailyChallengeProgressUpdated(const std::string& progress) { currentDailyChallengeProgress = progress; }
+void DailyChallenge::DailyChallengeProgressUpdated(const std::string& progress) {
+    currentDailyChallengeProgress = progress;
+}
 
 void DailyChallenge::OnButtonClick() {
     if (calendarTemplate) calendarTemplate(calendarHolder.get());

@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "ads/GameAdManager.h"
+#include "daily/DailyChallengeController.h"
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/base/Time.h"
@@ -14,8 +16,6 @@
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProtectedPrefs.h"
-#include "ads/GameAdManager.h"
-#include "daily/DailyChallengeController.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
 #include "framework/MoskTime.h"
@@ -128,7 +128,8 @@ void LexigridController::StartDailyChallenge() {
     if (!dailyChallenge) dailyChallenge = gameObject()->AddComponent<DailyChallenge>();
     DailyChallenge* panel = dailyChallenge.get();
     panel->controller = this;
-    calendarListener_ = panel->OnCalendarScreenStatusCallback.AddListener([this](bool open) { OnCalendarScreenStatusupdate(open); });
+    calendarListener_ =
+        panel->OnCalendarScreenStatusCallback.AddListener([this](bool open) { OnCalendarScreenStatusupdate(open); });
     StandardModule::DailyChallengeController* daily = StandardModule::DailyChallengeController::Instance();
     daily->debugMode = debugMode;
     daily->Init(StandardModule::RemoteValues::String("dailyChallengeStr", ""), panel);
@@ -147,7 +148,8 @@ engine::Routine LexigridController::OpenDailyChallengeWhenStarted() {
 void LexigridController::OnCalendarScreenStatusupdate(bool isOpen) { isCalendarScreenClosed = !isOpen; }
 
 void LexigridController::OnDisable() {
-    if (DailyChallenge* panel = dailyChallenge.get()) panel->OnCalendarScreenStatusCallback.RemoveListener(calendarListener_);
+    if (DailyChallenge* panel = dailyChallenge.get())
+        panel->OnCalendarScreenStatusCallback.RemoveListener(calendarListener_);
     if (!subscribed_) return;
     if (DialogController* d = DialogController::instance()) {
         d->onDialogsOpened.RemoveListener(dialogOpenedListener_);
@@ -627,6 +629,8 @@ void LexigridController::ShowHint() {
     StandardModule::PlayerStat stat;
     stat.type = "hintGood";
     stat.SendEvent("Search");
+    // A hint paid for with a video hides the button; free hints left bring it back.
+    if (HintButtonWanted()) UpdateHintButtonVisibilityStatus(true);
 }
 
 int32_t LexigridController::GetIndexForHintWord() const {
@@ -654,7 +658,8 @@ void LexigridController::AnimateHintButton() {
     if (!rt) return;
     if (ClueTimer > kHintSwingAfterSeconds) {
         if (!hintAnimate)
-            hintAnimate = engine::Tween::Rotation(rt, engine::TweenStyle::EaseOut, -8, 8, 400, engine::TweenLoop::Reverse);
+            hintAnimate =
+                engine::Tween::Rotation(rt, engine::TweenStyle::EaseOut, -8, 8, 400, engine::TweenLoop::Reverse);
         return;
     }
     if (engine::Tween* swing = hintAnimate.get()) swing->Stop();

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/base/Color.h"
 #include "engine/base/Event.h"
-#include "engine/core/ObjectRef.h"
-#include "engine/animation/Tween.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectRef.h"
 #include "engine/ui/Text.h"
 #include "foundation/SingletonComponent.h"
 #include "play/BoardState.h"

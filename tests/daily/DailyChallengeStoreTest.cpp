@@ -2,10 +2,10 @@
 
 #include "daily/DailyChallengeKey.h"
 #include "daily/DailyChallengeSaveInfoHandler.h"
+#include "daily/DailyFixture.h"
 #include "persistence/Constants.h"
 #include "persistence/FileSerializer.h"
 #include "persistence/ObscuredDataUtils.h"
-#include "daily/DailyFixture.h"
 
 using namespace StandardModule;
 
@@ -59,8 +59,9 @@ TEST_F(DailyStoreTest, MissingFilesGiveNothingAndSayWhy) {
 }
 
 TEST_F(DailyStoreTest, OlderFileAloneMovesToTheCurrentPath) {
-    WriteRecord(Handler::GetOldModifiedFilePath(),
-                R"({"lastShownDailyChallengeTicks":5,"lastCompletedDailyChallengeTicks":6,"savedDailyChallenges":{"202435":"x"}})");
+    WriteRecord(
+        Handler::GetOldModifiedFilePath(),
+        R"({"lastShownDailyChallengeTicks":5,"lastCompletedDailyChallengeTicks":6,"savedDailyChallenges":{"202435":"x"}})");
     auto read = Handler::Load();
     ASSERT_TRUE(read);
     EXPECT_EQ(read->lastShownDailyChallengeTicks, 5);
@@ -121,11 +122,11 @@ TEST(DailyChallengeKey, ShortFormUnlessTwoDatesShareIt) {
         const char* analytics;
     };
     const Case cases[] = {
-        {{2024, 3, 5}, "202435", "202435"},         {{2024, 12, 25}, "20241225", "20241225"},
-        {{2024, 9, 30}, "2024930", "2024930"},      {{2024, 10, 1}, "2024101", "2024101"},
-        {{2024, 1, 12}, "20240112", "2024112"},     {{2024, 11, 2}, "20241102", "2024112"},
-        {{2024, 1, 29}, "20240129", "2024129"},     {{2024, 12, 9}, "20241209", "2024129"},
-        {{2024, 1, 10}, "2024110", "2024110"},      {{2024, 1, 31}, "2024131", "2024131"},
+        {{2024, 3, 5}, "202435", "202435"},     {{2024, 12, 25}, "20241225", "20241225"},
+        {{2024, 9, 30}, "2024930", "2024930"},  {{2024, 10, 1}, "2024101", "2024101"},
+        {{2024, 1, 12}, "20240112", "2024112"}, {{2024, 11, 2}, "20241102", "2024112"},
+        {{2024, 1, 29}, "20240129", "2024129"}, {{2024, 12, 9}, "20241209", "2024129"},
+        {{2024, 1, 10}, "2024110", "2024110"},  {{2024, 1, 31}, "2024131", "2024131"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DailyChallengeKey::For(c.date), c.key) << c.date.ToIso();

@@ -126,14 +126,14 @@ TEST_F(CalendarScreenTest, FirstMonthOpensFromTheStartDateToToday) {
     std::vector<int> expected;
     for (int d = 10; d <= 20; ++d) expected.push_back(d);
     EXPECT_EQ(view.ActiveDays(), expected);
-    EXPECT_FALSE(view.prevArrow);  // the calendar's first month
-    EXPECT_FALSE(view.nextArrow);  // the current month
+    EXPECT_FALSE(view.prevArrow);    // the calendar's first month
+    EXPECT_FALSE(view.nextArrow);    // the current month
     EXPECT_EQ(view.Selected(), 20);  // today, unsolved
     EXPECT_FALSE(screen.selectedDaySolved);
     EXPECT_EQ(GameSettings::Instance().CalendarGameDate(), (CalendarDate{2024, 9, 20}));
     EXPECT_EQ(controller.GetCurrentDailyChallengeKey(), "2024920");
 
-    screen.OnCellCick(view.CellOfDay(9));  // before the start: ignored
+    screen.OnCellCick(view.CellOfDay(9));   // before the start: ignored
     screen.OnCellCick(view.CellOfDay(25));  // after today: ignored
     EXPECT_EQ(view.Selected(), 20);
     screen.OnCellCick(view.CellOfDay(12));
