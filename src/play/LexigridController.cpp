@@ -621,7 +621,7 @@ void LexigridController::ShowHint() {
     CharacterGrid* grid = characterGrid.get();
     if (grid) grid->RefreshCurrentColour();
     const engine::Color colour = grid ? grid->currentHighlightColour : engine::Color::White();
-    OnWordSelected(start, end, colour);
+    if (!OnWordSelected(start, end, colour)) return;
     if (grid) {
         grid->HighlightWord(start, end, false, colour, true);
         grid->IncreementColourIndex();
