@@ -33,7 +33,7 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "                     [--dark] [--timed] [--daily] [--autoplay] [--print-layout]\n"
     "                     [--debug] [--clock-shift DURATION]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
@@ -47,6 +47,7 @@ const char* kUsage =
     "                    window, a 1080x1920 picture)\n"
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
+    "  --daily           open today's daily challenge straight away\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
@@ -125,6 +126,7 @@ int Run(const std::vector<std::string>& args) {
         if (auto taken = screen.Take(args, i)) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
+        else if (a == "--daily") lexigrid::LexigridController::openDailyChallengeAtStart = true;
         else if (a == "--debug") lexigrid::DebugPanel::enabled = true;
         else if (a == "--clock-shift") {
             const auto shift = i + 1 < args.size() ? lexigrid::Arguments::DurationSeconds(args[i + 1]) : std::nullopt;
