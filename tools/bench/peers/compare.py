@@ -50,16 +50,21 @@ def peak_run(command):
 def together(command, copies, alone):
     """The sum of the speeds of `copies` runs of command started at once, each against `alone` seconds."""
     start = time.perf_counter()
-    pending = {subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
-               for _ in range(copies)}
+    # The process objects are kept: a dropped one is reaped by the next Popen, and os.wait() would miss it.
+    pending = {}
+    for _ in range(copies):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pending[process.pid] = process
     speed = 0.0
     while pending:
         pid, status = os.wait()
-        if pid in pending:
-            pending.remove(pid)
-            if os.waitstatus_to_exitcode(status) != 0:
-                sys.exit(f"{' '.join(command)} failed")
-            speed += alone / (time.perf_counter() - start)
+        process = pending.pop(pid, None)
+        if process is None:
+            continue
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            sys.exit(f"{' '.join(command)} failed")
+        speed += alone / (time.perf_counter() - start)
     return speed
 
 
