@@ -74,15 +74,15 @@ inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : 
 
 void FillRun(uint32_t* p, int n, uint32_t rgb) {
     int i = 0;
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(rgb));
-    for (; i + 16 <= n; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
-    }
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#if defined(__GNUC__) || defined(__clang__)
+    // The compilers' vector types: the widest stores the target has (SSE2, NEON, wasm SIMD), plain
+    // ones where it has none. Copied in rather than stored through a cast, the rows need no alignment.
+    using Sixteen = uint32_t __attribute__((vector_size(64)));
+    using Four = uint32_t __attribute__((vector_size(16)));
+    const Sixteen wide = Sixteen{} + rgb;
+    const Four narrow = Four{} + rgb;
+    for (; i + 16 <= n; i += 16) std::memcpy(p + i, &wide, sizeof wide);
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &narrow, sizeof narrow);
 #endif
     for (; i < n; ++i) p[i] = rgb;
 }
@@ -366,17 +366,28 @@ Mask RasterizeRoundedRect(int width, int height, float radius) {
     m.height = std::max(height, 1);
     m.data.assign(static_cast<size_t>(m.width) * m.height, 0);
     radius = std::clamp(radius, 0.0f, std::min(m.width, m.height) * 0.5f);
-    float hx = m.width * 0.5f, hy = m.height * 0.5f;
+    const float hx = m.width * 0.5f, hy = m.height * 0.5f;
+    auto coverageAt = [&](int x, int y) {
+        // Signed distance to the rounded rectangle, in pixels, at the pixel's centre.
+        const float qx = std::fabs(x + 0.5f - hx) - (hx - radius);
+        const float qy = std::fabs(y + 0.5f - hy) - (hy - radius);
+        const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        const float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        return static_cast<uint8_t>(std::lround(std::clamp(0.5f - dist, 0.0f, 1.0f) * 255));
+    };
+    // Rows clear of the corners' arcs (qy <= 0) all read the same: the distance there depends on the
+    // column alone. The first such row is worked out pixel by pixel and copied to the others, so a
+    // large panel costs its corner rows rather than its area.
+    const uint8_t* band = nullptr;
     for (int y = 0; y < m.height; ++y) {
-        for (int x = 0; x < m.width; ++x) {
-            // Signed distance to the rounded rectangle, in pixels, at the pixel's centre.
-            float qx = std::fabs(x + 0.5f - hx) - (hx - radius);
-            float qy = std::fabs(y + 0.5f - hy) - (hy - radius);
-            float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-            float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
-            float coverage = std::clamp(0.5f - dist, 0.0f, 1.0f);
-            m.data[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(std::lround(coverage * 255));
+        uint8_t* row = m.data.data() + static_cast<size_t>(y) * m.width;
+        const bool inBand = std::fabs(y + 0.5f - hy) - (hy - radius) <= 0.0f;
+        if (inBand && band) {
+            std::memcpy(row, band, static_cast<size_t>(m.width));
+            continue;
         }
+        for (int x = 0; x < m.width; ++x) row[x] = coverageAt(x, y);
+        if (inBand) band = row;
     }
     FindOpaqueRect(m, static_cast<int>(std::floor(radius)));
     return m;
