@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
@@ -94,24 +95,8 @@ class BitboardScanner {
 public:
     using Bits = std::array<uint64_t, W>;
 
-    BitboardScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), symbols(words) {
+    BitboardScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), symbols(words), starts(StartsOf(n)) {
         for (auto& side : sides) side.letters.assign(static_cast<size_t>(symbols.count()), Bits{});
-        // Where each family's segments of each length may start (rows stop one short of the last
-        // row, columns one short of the last column, as the segment lists always had them).
-        auto starts = [&](int32_t lastX, int32_t lastY) {
-            Bits b{};
-            for (int32_t x = 0; x <= lastX; ++x)
-                for (int32_t y = 0; y <= lastY; ++y) SetBit(b, Cell(x, y));
-            return b;
-        };
-        diagonalStarts.resize(2);  // no word is shorter than two letters
-        rowStarts.resize(2);
-        columnStarts.resize(2);
-        for (int32_t length = 2; length <= n; ++length) {
-            diagonalStarts.push_back(starts(n - length, n - length));
-            rowStarts.push_back(starts(n - length, n - 2));
-            columnStarts.push_back(starts(n - 2, n - length));
-        }
     }
 
     void Clear() {
@@ -131,8 +116,8 @@ public:
         straight = false;
         if (!Prepare(w)) return false;
         const auto step = static_cast<size_t>(n + 1);
-        const Bits& starts = diagonalStarts[static_cast<size_t>(length)];
-        const bool any = Scan(sides[0], step, starts, lists[0]) | Scan(sides[1], step, starts, lists[1]);
+        const Bits& from = starts.diagonal[static_cast<size_t>(length)];
+        const bool any = Scan(sides[0], step, from, lists[0]) | Scan(sides[1], step, from, lists[1]);
         Count();
         return any;
     }
@@ -140,8 +125,8 @@ public:
     bool ScanStraight(const std::u16string& w) {
         straight = true;
         if (!Prepare(w)) return false;
-        const bool any = Scan(sides[0], static_cast<size_t>(n), rowStarts[static_cast<size_t>(length)], lists[0]) |
-                         Scan(sides[0], 1, columnStarts[static_cast<size_t>(length)], lists[1]);
+        const bool any = Scan(sides[0], static_cast<size_t>(n), starts.row[static_cast<size_t>(length)], lists[0]) |
+                         Scan(sides[0], 1, starts.column[static_cast<size_t>(length)], lists[1]);
         Count();
         return any;
     }
@@ -187,6 +172,39 @@ private:
     struct Counts {
         size_t forward = 0, reversed = 0;
     };
+
+    // Where each family's segments of each length may start on a grid of side n (rows stop one short
+    // of the last row, columns one short of the last column, as the segment lists always had them).
+    struct Starts {
+        std::vector<Bits> diagonal, row, column;  // by length
+    };
+
+    // Made once for every side that fits W words.
+    static const Starts& StartsOf(int32_t n) {
+        static const auto all = [] {
+            std::vector<Starts> sides;
+            for (int32_t side = 0; side * side <= static_cast<int32_t>(64 * W); ++side) {
+                auto starts = [&](int32_t lastX, int32_t lastY) {
+                    Bits b{};
+                    for (int32_t x = 0; x <= lastX; ++x)
+                        for (int32_t y = 0; y <= lastY; ++y) SetBit(b, x * side + y);
+                    return b;
+                };
+                Starts& s = sides.emplace_back();
+                // No word is shorter than two letters.
+                s.diagonal.resize(2);
+                s.row.resize(2);
+                s.column.resize(2);
+                for (int32_t length = 2; length <= side; ++length) {
+                    s.diagonal.push_back(starts(side - length, side - length));
+                    s.row.push_back(starts(side - length, side - 2));
+                    s.column.push_back(starts(side - 2, side - length));
+                }
+            }
+            return sides;
+        }();
+        return all[static_cast<size_t>(n)];
+    }
 
     int32_t Cell(int32_t x, int32_t y) const { return x * n + y; }
     static void SetBit(Bits& b, int32_t i) { b[static_cast<size_t>(i) / 64] |= 1ULL << (i % 64); }
@@ -284,9 +302,9 @@ private:
 
     int32_t n;
     LetterSymbols symbols;
-    std::array<Side, 2> sides;                                  // as drawn, and mirrored left to right
-    std::vector<Bits> diagonalStarts, rowStarts, columnStarts;  // by length
-    std::array<Lists, 2> lists;                                 // down-right and down-left, or rows and columns
+    std::array<Side, 2> sides;  // as drawn, and mirrored left to right
+    const Starts& starts;
+    std::array<Lists, 2> lists;  // down-right and down-left, or rows and columns
     std::array<Counts, 2> counts;
     bool straight = false;
     int32_t length = 0;
@@ -566,23 +584,30 @@ public:
           n(std::max(0, NewBoardCreatorHelper::BoardSize(config))),
           boardLetters(static_cast<size_t>(n) * static_cast<size_t>(n), BlankChar) {}
 
-    std::shared_ptr<Board> Run(std::vector<std::u16string> words, std::vector<std::u16string> straight) {
-        std::map<size_t, std::vector<std::u16string>, std::greater<>> diagonal;  // longest first
-        for (const auto& w : words) diagonal[w.size()].push_back(w);
-        const size_t total = straight.size() + words.size();
-        words.insert(words.end(), straight.begin(), straight.end());
+    std::shared_ptr<Board> Run(std::vector<std::u16string> words, std::vector<std::u16string> straightWords) {
+        const size_t total = straightWords.size() + words.size();
+        words.insert(words.end(), straightWords.begin(), straightWords.end());
         Scanner scanner(n, words);
+        // Equal words share a number, so an attempt tells a placed word by its number.
+        std::unordered_map<std::u16string, size_t> numbers;
+        auto numbered = [&](std::u16string& w) { return JobWord{w, numbers.emplace(w, numbers.size()).first->second}; };
+        std::map<size_t, std::vector<JobWord>, std::greater<>> diagonal;  // longest first
+        std::vector<JobWord> straight;
+        for (size_t i = 0; i < words.size(); ++i)
+            (i < total - straightWords.size() ? diagonal[words[i].size()] : straight).push_back(numbered(words[i]));
+        placed.assign(numbers.size(), 0);
 
         for (int attempt = 1;;) {
             if (budget->Exhausted(attempt - 1)) break;
             scanner.Clear();
             placements.clear();
-            placedWords.clear();
+            std::fill(placed.begin(), placed.end(), 0);
+            distinctPlaced = 0;
             std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
             for (const auto& [length, list] : diagonal) {
                 for (const auto& w : list) {
-                    if (!scanner.ScanDiagonal(w)) continue;
+                    if (!scanner.ScanDiagonal(w.text)) continue;
                     bool placeReversely = false;
                     if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
                     size_t winner = DrawIndex(scanner, placeReversely);
@@ -602,13 +627,13 @@ public:
                 }
             }
             for (const auto& w : straight) {
-                if (IsPlaced(w) || !scanner.ScanStraight(w)) continue;
+                if (placed[w.number] || !scanner.ScanStraight(w.text)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely)) continue;
                 Place(scanner, Entry(scanner, DrawIndex(scanner, placeReversely), placeReversely), placeReversely, w);
             }
 
-            if (placedWords.size() >= total) break;
+            if (distinctPlaced >= total) break;
             if (++attempt == NewBoardCreatorHelper::kMaxAttempts + 1) break;
         }
         return Finish();
@@ -633,7 +658,13 @@ private:
         return placeReversely ? scanner.Reversed(i) : scanner.Forward(i);
     }
 
-    void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const std::u16string& w) {
+    struct JobWord {
+        std::u16string& text;
+        size_t number;  // the same for equal words
+    };
+
+    void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const JobWord& word) {
+        const std::u16string& w = word.text;
         const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
         const auto length = static_cast<int32_t>(w.size());
         for (int32_t k = 0; k < length; ++k) {
@@ -642,12 +673,8 @@ private:
             boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = letter;
             scanner.Place(x, y, letter);
         }
-        if (!IsPlaced(w)) placedWords.push_back(&w);
+        if (!std::exchange(placed[word.number], 1)) ++distinctPlaced;
         placements.emplace_back(c, &w);
-    }
-
-    bool IsPlaced(const std::u16string& w) const {
-        return std::any_of(placedWords.begin(), placedWords.end(), [&](const std::u16string* p) { return *p == w; });
     }
 
     // Only the last attempt becomes a board.
@@ -674,7 +701,8 @@ private:
     int32_t n;
     std::vector<char16_t> boardLetters;  // n * n, row-major
     std::vector<std::pair<WordCoordinates, const std::u16string*>> placements;
-    std::vector<const std::u16string*> placedWords;  // distinct words of this attempt
+    std::vector<uint8_t> placed;  // by word number: placed in this attempt
+    size_t distinctPlaced = 0;
 };
 
 }  // namespace
