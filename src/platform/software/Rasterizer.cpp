@@ -323,19 +323,19 @@ namespace {
 
 // The fully covered band of a rounded rectangle: the wider of its horizontal and vertical bands.
 void FindOpaqueRect(Mask& m, int inset) {
-    auto full = [&](int x0, int x1, int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (m.at(x, y) != 255) return false;
-        return true;
+    // Row by row, so that a large mask is read in order.
+    const std::vector<uint8_t> opaque(static_cast<size_t>(m.width), 255);
+    auto fullRow = [&](int x0, int x1, int y) {
+        return std::memcmp(&m.data[static_cast<size_t>(y) * m.width + x0], opaque.data(),
+                           static_cast<size_t>(x1 - x0)) == 0;
     };
     int bestArea = 0;
     // Horizontal band: columns clear of the corners, rows growing out from the middle.
     int x0 = std::min(inset, m.width / 2), x1 = std::max(m.width - inset, x0);
     if (x1 > x0) {
         int y0 = m.height / 2, y1 = y0;
-        while (y0 > 0 && full(x0, x1, y0 - 1, y0)) --y0;
-        while (y1 < m.height && full(x0, x1, y1, y1 + 1)) ++y1;
+        while (y0 > 0 && fullRow(x0, x1, y0 - 1)) --y0;
+        while (y1 < m.height && fullRow(x0, x1, y1)) ++y1;
         if ((x1 - x0) * (y1 - y0) > bestArea) {
             bestArea = (x1 - x0) * (y1 - y0);
             m.opaqueU0 = x0;
@@ -346,9 +346,15 @@ void FindOpaqueRect(Mask& m, int inset) {
     }
     int y0 = std::min(inset, m.height / 2), y1 = std::max(m.height - inset, y0);
     if (y1 > y0) {
+        // Which columns are fully covered over the rows clear of the corners.
+        std::vector<uint8_t> column(opaque);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = &m.data[static_cast<size_t>(y) * m.width];
+            for (int x = 0; x < m.width; ++x) column[static_cast<size_t>(x)] &= row[x];
+        }
         int xa = m.width / 2, xb = xa;
-        while (xa > 0 && full(xa - 1, xa, y0, y1)) --xa;
-        while (xb < m.width && full(xb, xb + 1, y0, y1)) ++xb;
+        while (xa > 0 && column[static_cast<size_t>(xa - 1)] == 255) --xa;
+        while (xb < m.width && column[static_cast<size_t>(xb)] == 255) ++xb;
         if ((xb - xa) * (y1 - y0) > bestArea) {
             m.opaqueU0 = xa;
             m.opaqueU1 = xb;
