@@ -248,7 +248,6 @@ private:
             const Bits& reversedLetter = side.letters[static_cast<size_t>(forwardLetters[last - k])];
             for (size_t j = 0; j < W; ++j) {
                 const uint64_t cells = Shifted(side.placed, j, shift);
-                if (!cells) continue;
                 forwardMismatch[j] |= cells & ~Shifted(forwardLetter, j, shift);
                 reversedMismatch[j] |= cells & ~Shifted(reversedLetter, j, shift);
                 // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
