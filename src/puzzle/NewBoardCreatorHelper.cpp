@@ -5,8 +5,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
@@ -587,14 +589,14 @@ public:
         const size_t total = straightWords.size() + words.size();
         words.insert(words.end(), straightWords.begin(), straightWords.end());
         Scanner scanner(n, words);
-        // Equal words share a number, so an attempt tells a placed word by its number.
-        std::unordered_map<std::u16string, size_t> numbers;
-        auto numbered = [&](std::u16string& w) { return JobWord{w, numbers.emplace(w, numbers.size()).first->second}; };
-        std::map<size_t, std::vector<JobWord>, std::greater<>> diagonal;  // longest first
-        std::vector<JobWord> straight;
+        const std::vector<size_t> numbers = Numbers(words);
+        std::vector<JobWord> diagonal, straight;
         for (size_t i = 0; i < words.size(); ++i)
-            (i < total - straightWords.size() ? diagonal[words[i].size()] : straight).push_back(numbered(words[i]));
-        placed.assign(numbers.size(), 0);
+            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i]});
+        // Longest first, words of one length in the order given.
+        std::stable_sort(diagonal.begin(), diagonal.end(),
+                         [](const JobWord& a, const JobWord& b) { return a.text.get().size() > b.text.get().size(); });
+        placed.assign(words.size(), 0);
 
         for (int attempt = 1;;) {
             if (budget->Exhausted(attempt - 1)) break;
@@ -604,26 +606,24 @@ public:
             distinctPlaced = 0;
             std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
-            for (const auto& [length, list] : diagonal) {
-                for (const auto& w : list) {
-                    if (!scanner.ScanDiagonal(w.text)) continue;
-                    bool placeReversely = false;
-                    if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
-                    size_t winner = DrawIndex(scanner, placeReversely);
-                    if (maximizeCross && !placements.empty()) {
-                        // The down-right segments lead the lists: a draw crosses the last word (a
-                        // diagonal too) at a right angle when it falls on the other side of them.
-                        const WordCoordinates& last = placements.back().first;
-                        const bool lastDownRight = last.endX() > last.startX();
-                        const size_t downRight = scanner.DownRightCount(placeReversely);
-                        for (int redraw = 0; redraw < NewBoardCreatorHelper::kPerpendicularRedraws &&
-                                             (winner < downRight) == lastDownRight;
-                             ++redraw) {
-                            winner = DrawIndex(scanner, placeReversely);
-                        }
+            for (const auto& w : diagonal) {
+                if (!scanner.ScanDiagonal(w.text)) continue;
+                bool placeReversely = false;
+                if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
+                size_t winner = DrawIndex(scanner, placeReversely);
+                if (maximizeCross && !placements.empty()) {
+                    // The down-right segments lead the lists: a draw crosses the last word (a
+                    // diagonal too) at a right angle when it falls on the other side of them.
+                    const WordCoordinates& last = placements.back().first;
+                    const bool lastDownRight = last.endX() > last.startX();
+                    const size_t downRight = scanner.DownRightCount(placeReversely);
+                    for (int redraw = 0;
+                         redraw < NewBoardCreatorHelper::kPerpendicularRedraws && (winner < downRight) == lastDownRight;
+                         ++redraw) {
+                        winner = DrawIndex(scanner, placeReversely);
                     }
-                    Place(scanner, Entry(scanner, winner, placeReversely), placeReversely, w);
                 }
+                Place(scanner, Entry(scanner, winner, placeReversely), placeReversely, w);
             }
             for (const auto& w : straight) {
                 if (placed[w.number] || !scanner.ScanStraight(w.text)) continue;
@@ -658,9 +658,25 @@ private:
     }
 
     struct JobWord {
-        std::u16string& text;
+        std::reference_wrapper<std::u16string> text;
         size_t number;  // the same for equal words
     };
+
+    // Equal words share a number, so an attempt tells a placed word by its number: the words in
+    // order, each run of equal ones numbered alike.
+    static std::vector<size_t> Numbers(const std::vector<std::u16string>& words) {
+        std::vector<size_t> order(words.size()), numbers(words.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        // By length first: most words are told apart without reading them.
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return words[a].size() != words[b].size() ? words[a].size() < words[b].size() : words[a] < words[b];
+        });
+        for (size_t k = 0, number = 0; k < order.size(); ++k) {
+            if (k && words[order[k]] != words[order[k - 1]]) ++number;
+            numbers[order[k]] = number;
+        }
+        return numbers;
+    }
 
     void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const JobWord& word) {
         const std::u16string& w = word.text;
@@ -735,9 +751,12 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
                                                                        float straightPortion, Random& random) {
     if (!(straightPortion > 0.0f) || words.empty()) return {};
     const int32_t k = StraightWordCount(words.size(), straightPortion);
-    std::vector<std::u16string> candidates = words;
+    // The words' places stand for them while they are sorted and drawn: copying every word would
+    // cost more than the draws.
+    std::vector<size_t> candidates(words.size());
+    std::iota(candidates.begin(), candidates.end(), size_t{0});
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() < b.size(); });
+                     [&](size_t a, size_t b) { return words[a].size() < words[b].size(); });
     candidates.resize(static_cast<size_t>(std::max<int32_t>(static_cast<int32_t>(words.size()) - 2, 1)));
     const auto chosen = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(k), candidates.size()));
     // A uniformly random ordered choice: partial Fisher-Yates.
@@ -746,16 +765,28 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
         std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(j)]);
     }
     candidates.resize(static_cast<size_t>(chosen));
-    // The first occurrence of each chosen word leaves the list, in one pass (a find per word is quadratic).
-    std::unordered_map<std::u16string, int> toRemove;
-    for (const auto& w : candidates) ++toRemove[w];
-    std::erase_if(words, [&](const std::u16string& w) {
-        auto it = toRemove.find(w);
-        if (it == toRemove.end() || it->second == 0) return false;
-        --it->second;
-        return true;
-    });
-    return candidates;
+    std::vector<std::u16string> straight;
+    straight.reserve(candidates.size());
+    for (size_t c : candidates) straight.push_back(words[c]);
+    // The first occurrence of each chosen word leaves the list (an equal word may stand before the
+    // one drawn). Lengths tell most words apart without reading them.
+    std::vector<uint8_t> leaves(words.size(), 0);
+    for (const auto& w : straight) {
+        for (size_t j = 0; j < words.size(); ++j) {
+            if (!leaves[j] && words[j].size() == w.size() && words[j] == w) {
+                leaves[j] = 1;
+                break;
+            }
+        }
+    }
+    size_t kept = 0;
+    for (size_t j = 0; j < words.size(); ++j) {
+        if (leaves[j]) continue;
+        if (kept != j) words[kept] = std::move(words[j]);
+        ++kept;
+    }
+    words.resize(kept);
+    return straight;
 }
 
 std::vector<std::u16string> NewBoardCreatorHelper::CleanupList(const BoardConfig& boardConfig,
