@@ -83,7 +83,9 @@ TEST(Rasterizer, RoundedRectMasksMatchTheirDistanceEveryPixel) {
                 ASSERT_EQ(m.at(x, y), RoundedRectCoverage(c.width, c.height, c.radius, x, y))
                     << c.width << "x" << c.height << " r " << c.radius << " at " << x << "," << y;
         // The opaque rectangle: every texel of it covered, and most of a large panel.
-        if (c.width >= 300) EXPECT_GT((m.opaqueU1 - m.opaqueU0) * (m.opaqueV1 - m.opaqueV0), c.width * c.height / 2);
+        if (c.width >= 300) {
+            EXPECT_GT((m.opaqueU1 - m.opaqueU0) * (m.opaqueV1 - m.opaqueV0), c.width * c.height / 2);
+        }
         for (int y = m.opaqueV0; y < m.opaqueV1; ++y)
             for (int x = m.opaqueU0; x < m.opaqueU1; ++x) ASSERT_EQ(m.at(x, y), 255) << x << "," << y;
     }
