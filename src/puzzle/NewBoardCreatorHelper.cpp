@@ -792,12 +792,14 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
 std::vector<std::u16string> NewBoardCreatorHelper::CleanupList(const BoardConfig& boardConfig,
                                                                std::vector<std::u16string>& unplacedWords) {
     const auto longest = static_cast<size_t>(std::max({boardConfig.rowSize, boardConfig.columnSize, 0}));
-    std::vector<std::u16string> fitting;
+    // The filter's test as the words are sorted, so each word is copied once.
+    const auto filter = boardConfig.filterWords.empty() ? nullptr : FilterWordIndex::For(boardConfig.filterWords);
+    std::vector<std::u16string> kept;
     for (const auto& w : boardConfig.words) {
         if (w.size() > longest) unplacedWords.push_back(w);
-        else fitting.push_back(w);
+        else if (!filter || !filter->Contains(w)) kept.push_back(w);
     }
-    return FilterWords(fitting, boardConfig.filterWords);
+    return kept;
 }
 
 std::vector<std::u16string> NewBoardCreatorHelper::FilterWords(const std::vector<std::u16string>& wordList,
