@@ -205,6 +205,6 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-lexigrid::CommandRegistration registration("play", "play the game in a window (or --headless)", Run);
+lexigrid::CommandRegistration registration("play", Run);
 
 }  // namespace

@@ -120,6 +120,7 @@ public:
     // --- remote configuration ---
     std::map<std::string, services::RemoteConfigValue> defaults;
     bool defaultsBuilt = false;
+    bool versionRanBefore = false;           // this version ended a remote-config wait before
     bool isRemoteCofigVariablesSet = false;  // sic: the name other code knows
     bool verifiedRemoteconfig = false;
     std::map<std::string, float> EventSendProbability;
@@ -702,8 +703,6 @@ private:
     }
 
     void WaitForRemoteConfig() {
-        const float versionRan = engine::PlayerPrefs::GetFloat("VersionRan", 0.0f);
-        const float version = ParseVersion(engine::Application::version());
         if (allowUnreliableRemoteConfig && !warnedUnreliable) {
             warnedUnreliable = true;
             engine::Debug::LogWarning(
@@ -711,10 +710,13 @@ private:
                 "that Remote Config variables will be correct on first launch! Make sure your game has SANE DEFAULTS!");
         }
         if (!defaultsBuilt) {
+            // Read once: this runs every frame of the wait, and only a fetch that ends the wait stores it.
+            versionRanBefore =
+                engine::PlayerPrefs::GetFloat("VersionRan", 0.0f) == ParseVersion(engine::Application::version());
             defaults = SetUpRemoteConfigDefaultValues();
             defaultsBuilt = true;
             this->StartRoutine(FetchRemoteConfig());
-        } else if ((versionRan == version || allowUnreliableRemoteConfig) && canActivateFetchedConfig &&
+        } else if ((versionRanBefore || allowUnreliableRemoteConfig) && canActivateFetchedConfig &&
                    clock.NowMs() - remoteConfigStart > remoteConfigTimeoutMs) {
             engine::Debug::LogWarning(
                 "Moving on without remote config because it's taking too long, config will be activated on next "

@@ -210,7 +210,27 @@ std::optional<LevelSave::Read> LevelSave::Parse(std::string_view text, const Lim
     return r;
 }
 
+namespace {
+
+// Whether the regular file at path holds exactly text (read only when the size agrees).
+bool HoldsAlready(const std::filesystem::path& path, std::string_view text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)) ||
+        std::filesystem::file_size(path, ec) != text.size() || ec)
+        return false;
+    try {
+        return engine::SafeFile::ReadAll(path.string()) == text;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    // Quitting saves more than once with nothing changed in between; a save the file already holds
+    // (and was made durable when written) is not written again, sparing the waits for the disk.
+    if (HoldsAlready(path, text)) return true;
     try {
         engine::OutputFile::WriteAll(path, text, engine::FileAccess::Private);
         return true;

@@ -23,7 +23,11 @@ LocalPushService::LocalPushService(std::filesystem::path folder)
     : folder_(folder.empty() ? engine::Application::persistentDataPath() / kFolderName : std::move(folder)) {}
 
 LocalPushService::~LocalPushService() {
-    stop_ = true;
+    {
+        std::lock_guard lock(stopMutex_);
+        stop_ = true;
+    }
+    stopSignal_.notify_all();
     if (watcher_.joinable()) watcher_.join();
 }
 
@@ -35,9 +39,12 @@ void LocalPushService::Subscribe(TokenHandler onToken, MessageHandler onMessage)
     if (onToken) onToken(StoredRandomId("push.token"));
     if (watcher_.joinable()) return;
     watcher_ = std::thread([this] {
+        std::unique_lock lock(stopMutex_);
         while (!stop_) {
+            lock.unlock();
             Poll();
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            lock.lock();
+            stopSignal_.wait_for(lock, kPollInterval, [this] { return stop_; });
         }
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -61,7 +62,11 @@ private:
     std::mutex mutex_;
     std::mutex pollMutex_;  // one reader of the folder at a time: each message is handed over once
     MessageHandler onMessage_;
-    std::atomic<bool> stop_{false};
+    // The watcher looks every kPollInterval; stopping wakes it at once, so the game exits without waiting.
+    static constexpr std::chrono::milliseconds kPollInterval{200};
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stop_ = false;
     std::thread watcher_;
 };
 

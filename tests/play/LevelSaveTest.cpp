@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,18 @@ TEST(LevelSaveFile, ReplacesAtomicallyAndMovesAsideWithoutOverwriting) {
     ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
     EXPECT_EQ(Slurp(path), "second");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporaries left
+    // The same text again leaves the file as it is; other text of the same size replaces it.
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto written = inode();
+    ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
+    EXPECT_EQ(inode(), written);
+    ASSERT_TRUE(LevelSaveFile::Write(path, "Second"));
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(Slurp(path), "Second");
+    ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
     auto moved = LevelSaveFile::MoveAside(path);
     ASSERT_TRUE(moved);
     ASSERT_TRUE(LevelSaveFile::Write(path, "third"));
