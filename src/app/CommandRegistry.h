@@ -13,6 +13,7 @@ struct CommandSummary {
     const char* summary;
 };
 inline constexpr CommandSummary kCommandSummaries[] = {
+    {"daily", "list the daily challenge's record and solved days"},
     {"events", "list the analytics events the game recorded"},
     {"generate", "print a generated puzzle (text, JSON or SVG)"},
     {"play", "play the game in a window (or --headless)"},

@@ -125,7 +125,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-const CommandRegistration registration("daily", "list the daily challenge's record and solved days", Run);
+const CommandRegistration registration("daily", Run);
 
 }  // namespace
 }  // namespace lexigrid
