@@ -322,11 +322,20 @@ std::optional<LevelSave::Read> LevelSave::Parse(std::string_view text, const Lim
 
 bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
     try {
-        engine::OutputFile::WriteAll(path, text, engine::FileAccess::Private);
+        engine::SafeFile::ReplaceOwn(path, text);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
+    }
+}
+
+std::optional<std::string> LevelSaveFile::Read(const std::filesystem::path& path, std::string* error) {
+    try {
+        return engine::SafeFile::ReadOwn(path);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
     }
 }
 
