@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFolderFiles.h"
 #include "play/LevelSave.h"
 
 using namespace lexigrid;
@@ -170,8 +171,8 @@ TEST(LevelSaveFile, ReplacesAtomicallyAndMovesAsideWithoutOverwriting) {
     std::filesystem::remove_all(dir);
 }
 
-// A process killed at any moment while it saves leaves one complete earlier text. LEXIGRID_KILL_ROUNDS
-// runs longer by hand.
+// A process killed at any moment while it saves leaves one complete earlier text, and no temporary file
+// after the next start. LEXIGRID_KILL_ROUNDS runs longer by hand.
 TEST(LevelSaveFile, KillDuringSavesLeavesACompleteSave) {
     auto dir = std::filesystem::temp_directory_path() / ("lexigrid-kill-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -200,5 +201,10 @@ TEST(LevelSaveFile, KillDuringSavesLeavesACompleteSave) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "round " << round;
         EXPECT_TRUE(LevelSave::Parse(text, kLimits)) << "round " << round;
     }
+    // The temporaries the kills left are swept by the next start (which holds the folder's lock then).
+    engine::DataFolderFiles::TidyAtStart(dir);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"save_data.json"});
     std::filesystem::remove_all(dir);
 }
