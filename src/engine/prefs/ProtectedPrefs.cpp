@@ -92,6 +92,12 @@ std::string InstallSecret(Problems& problems) {
         if (auto stored = SafeFile::ReadOwn(file)) {
             text = stored->substr(0, stored->find('\n'));
             if (text.size() == 64) return text;
+            // Kept for whoever can recover the values it protected; a fresh key takes its place.
+            const auto aside = SafeFile::MoveAside(file, "unreadable");
+            problems.emplace_back(LogType::Error, "[ProtectedPrefs] The installation key " + file.string() +
+                                                      " is unreadable; " +
+                                                      (aside ? "moved it to " + *aside : std::string("replaced it")) +
+                                                      " and made a new one.");
         }
     } catch (const std::exception& e) {
         problems.emplace_back(LogType::Error,
