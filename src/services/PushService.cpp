@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <random>
 #include <vector>
@@ -65,7 +64,7 @@ struct Descriptor {
     }
 };
 
-// The names in the folder that end in .json (a message still being written ends in .tmp).
+// The names in the folder that end in .json (a message still being written ends in .tmp), folders aside.
 std::vector<std::string> MessageNames(int folderFd) {
     std::vector<std::string> names;
     const int listing = ::dup(folderFd);
@@ -76,7 +75,8 @@ std::vector<std::string> MessageNames(int folderFd) {
     }
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (name.size() > 5 && name.ends_with(".json")) names.push_back(name);
+        // A folder is no message: left alone, rather than dropped and reported at every look.
+        if (name.size() > 5 && name.ends_with(".json") && entry->d_type != DT_DIR) names.push_back(name);
     }
     ::closedir(dir);
     return names;
@@ -147,9 +147,8 @@ void LocalPushService::Poll() {
     for (const std::string& name : MessageNames(folder.fd)) {
         std::string error;
         auto data = ReadMessageAt(folder.fd, name, error);
-        // Whatever stands at the name goes (a link itself, never what it leads to; an empty folder too).
-        if (::unlinkat(folder.fd, name.c_str(), 0) != 0 && errno == EISDIR)
-            ::unlinkat(folder.fd, name.c_str(), AT_REMOVEDIR);
+        // Whatever stands at the name goes (a link itself, never what it leads to).
+        ::unlinkat(folder.fd, name.c_str(), 0);
         if (!data) {
             engine::Debug::LogWarning("[PushService] Dropped message " + name + ": " + error);
             continue;
