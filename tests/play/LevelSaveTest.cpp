@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,6 +169,37 @@ TEST(LevelSaveFile, ReplacesAtomicallyAndMovesAsideWithoutOverwriting) {
     std::string error;
     EXPECT_FALSE(LevelSaveFile::Write(dir / "missing" / "save_data.json", "x", &error));
     EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A link planted over the save (even while the game runs) is neither read nor written through, and a
+// FIFO there is refused without waiting on it.
+TEST(LevelSaveFile, ALinkOrAFifoAtTheSaveIsRefused) {
+    auto dir = std::filesystem::temp_directory_path() / ("lexigrid-save-refused-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "save_data.json", outside = dir / "outside.json";
+    std::ofstream(outside) << "keep";
+    ASSERT_TRUE(LevelSaveFile::Write(path, "mine"));
+    EXPECT_EQ(LevelSaveFile::Read(path), "mine");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(outside, path);
+    std::string error;
+    EXPECT_FALSE(LevelSaveFile::Write(path, "new", &error));
+    EXPECT_NE(error.find("Refused a link"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));
+    EXPECT_NE(error.find("Refused a link"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(outside), "keep");
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));  // returns: a FIFO is never opened for reading
+    EXPECT_NE(error.find("Refused a FIFO"), std::string::npos) << error;
+    EXPECT_FALSE(LevelSaveFile::Write(path, "new"));
+    std::filesystem::remove(path);
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));  // no save: none, and no error
+    EXPECT_TRUE(error.empty());
     std::filesystem::remove_all(dir);
 }
 
