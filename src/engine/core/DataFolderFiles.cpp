@@ -40,6 +40,8 @@ const std::vector<DataFolderFiles::Entry>& Entries() {
             {DataFolderFiles::kProtectedKey, Kind::File, "the install's key for protected settings"},
             {DataFolderFiles::kRemoteConfig, Kind::File, "fetched and active remote configuration"},
             {DataFolderFiles::kPushFolder, Kind::Folder, "push messages waiting for the game"},
+            {DataFolderFiles::kDailyRecord, Kind::File, "the daily challenge's record (enciphered)"},
+            {DataFolderFiles::kOlderDailyRecord, Kind::File, "an older release's daily record, moved on start"},
             {DataFolderFiles::kPlayerPrefs, Kind::File, "the settings database"},
             {DataFolderFiles::kEvents, Kind::File, "the analytics events database"},
         };
