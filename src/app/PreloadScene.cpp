@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
+#include "notifications/NotificationsManager.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
@@ -103,6 +104,7 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::PreemptANRs>();
     services->AddComponent<StandardModule::MoskRemoteServices>();
     services->AddComponent<StandardModule::AssetManager>();
+    services->AddComponent<StandardModule::NotificationsManager>();  // before the manager, which takes it
     auto* manager = services->AddComponent<lexigrid::MoskGameManager>();
     manager->TipText = tipText;
     manager->VersionText = versionText;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace StandardModule {
 
@@ -19,6 +20,12 @@ public:
     virtual bool LogsEventsToMonitoring() const = 0;  // LogEventsToMonitoring
     // EventSendProbability[eventName], 1 when absent.
     virtual double SendProbability(const std::string& eventName) const = 0;
+    // What the reminders are made of: the loading tips and the time-of-day switches.
+    struct ReminderValues {
+        std::vector<std::string> tips;
+        bool showNightNotifs = false, showEveningNotifs = false, showLunchNotifs = false;
+    };
+    virtual ReminderValues Reminders() const { return {}; }
 
     static ManagerAccess* Current();
     static void Register(ManagerAccess* manager);    // the manager at creation

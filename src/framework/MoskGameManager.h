@@ -31,12 +31,14 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
+#include "framework/AdvertisingAccess.h"
 #include "framework/AnalyticsInstance.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ConnectionCheck.h"
 #include "framework/ContentReadiness.h"
 #include "framework/ExperimentTable.h"
 #include "framework/LoadingStage.h"
+#include "framework/LocalNotifications.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
@@ -101,6 +103,8 @@ public:
     bool adManagerStarted = false, AdsReinitialized = false;
     bool attResponded = false, HasAttributionInit = false, startAdManagerAfterATT = false;
     bool localServicesInitialized = false;
+    double regainProbeIntervalMs = 5000;  // between connection probes of an offline run
+    std::string attributionAdvertisingId;
     bool dependencyCheckAnswered = false;  // the remote services' dependency check has answered
     bool showAds = true;
     bool continueWithoutPackages = false;  // the game's AssetFetchFailed: built-in content will do
@@ -383,9 +387,9 @@ public:
     RateScheduler RateChecker;
     StoreReview storeReview{RateChecker};
     PushMessages push;
-    // The platform's local notifications (none: no notification or push set-up).
-    services::DesktopNotificationsManager desktopNotifications;
-    NotificationsManager* notificationsManager = &desktopNotifications;
+    // The local-notifications component on this object, taken at creation (none: no notification or push
+    // set-up).
+    LocalNotifications* notificationsManager = nullptr;
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -569,6 +573,7 @@ protected:
         CurrentVersion = engine::Application::version();
         engine::FrameLoop::SetTargetFrameRate(60);
         mapLoaded = false;
+        notificationsManager = this->template GetComponent<LocalNotifications>();
         saveQueueHook =
             engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] { FileSave::FlushSaveQueue(); });
     }
@@ -582,6 +587,7 @@ protected:
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
         CheckForUpdateProgressBar();
+        CheckConnectionRegained();
         storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {
             verifiedRemoteconfig = true;
@@ -593,6 +599,7 @@ protected:
         }
     }
     void OnDestroy() override {
+        if (notificationsManager) notificationsManager->Dispose();
         engine::FrameLoop::RemovePerFrameHook(saveQueueHook);
         if (current == this) current = nullptr;
         ManagerAccess::Unregister(this);
@@ -604,6 +611,7 @@ protected:
     bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
     std::string ExperimentSummary() const override { return rConfigInfo; }
     bool LogsEventsToMonitoring() const override { return LogEventsToMonitoring; }
+    ReminderValues Reminders() const override { return {tips, showNightNotifs, showEveningNotifs, showLunchNotifs}; }
     double SendProbability(const std::string& eventName) const override {
         auto found = EventSendProbability.find(eventName);
         return found == EventSendProbability.end() ? 1.0 : found->second;
@@ -758,11 +766,24 @@ private:
             ++counter;
         }
         services::AttributionService::Start(attributionGuid, requestAtt);
+        services::AttributionService::GetAttributionData([this](const std::string& data) {
+            engine::Debug::Log("Received attribution data: " + data);
+            this->StartRoutine(SendAchievementOnceIdKnown());
+            attributionAdvertisingId = services::AttributionService::AdvertisingIdentifier();
+        });
         AnalyticsInstance::Instance()->GetAnalyticsInstanceIdAsync();
-        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered));
+        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered, adNetwork == 1));
         SendANRPreloadStateEvent("attDone");
         HasAttributionInit = true;
         LoadGame();
+    }
+
+    // The attribution may answer before the analytics app-instance id has: the achievement waits for it
+    // a while (it is sent once per id, so a late id on a later start still gets its one).
+    engine::Routine SendAchievementOnceIdKnown() {
+        for (int i = 0; i < 50 && AnalyticsInstance::Instance()->analyticsId.empty(); ++i)
+            co_await engine::WaitForSecondsRealtime{0.2};
+        AnalyticsInstance::Instance()->SendAchievementEvent();
     }
 
     void EnterMainScene() {
@@ -792,7 +813,33 @@ private:
              remoteConfigInitialized == RemoteConfigStatus::Success) &&
             !adManagerStarted) {
             adManagerStarted = true;
-            engine::Debug::Log("[MoskGameManager] Advertising start requested.");
+            if (auto* ads = AdvertisingAccess::Current()) {
+                ads->WakeUp(nullptr);
+                ads->StartAdSdk();
+            } else {
+                engine::Debug::Log("[MoskGameManager] No advertising manager: no ads in this run.");
+            }
+        }
+    }
+    // Offline start: every few seconds a probe of the configured address; the first that connects
+    // restarts advertising once.
+    void CheckConnectionRegained() {
+        if (!IsOfflineMode || !allowOfflineMode || AdsReinitialized) return;
+        if (regainProbe && regainProbe->isDone()) {
+            const bool reachable = regainProbe->succeeded();
+            regainProbe.reset();
+            if (reachable) {
+                AdsReinitialized = true;
+                engine::Debug::Log("[MoskGameManager] Connection regained: starting advertising.");
+                if (auto* ads = AdvertisingAccess::Current()) ads->StartAdSdk();
+                return;
+            }
+        }
+        const double now = clock.NowMs();
+        if (!regainProbe && now - lastRegainProbeMs >= regainProbeIntervalMs) {
+            lastRegainProbeMs = now;
+            regainProbe = services::LatencyProbe::Start(
+                services::LatencyProbe::ConfiguredTarget(MoskRemoteServices::RemoteConfig().url()));
         }
     }
 
@@ -858,6 +905,8 @@ private:
     }
 
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
+    std::shared_ptr<services::LatencyProbe> regainProbe;
+    double lastRegainProbeMs = -1e300;
     bool warnedUnreliable = false;
     bool refreshing = false;
     int saveQueueHook = 0;

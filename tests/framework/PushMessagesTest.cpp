@@ -15,15 +15,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeNotifications : services::NotificationsManager {
+struct FakeNotifications : LocalNotifications {
     std::vector<std::string> channels;
+    std::vector<std::string> calls;  // in order
     bool enabled = true;
     bool initialized = false;
-    void Initialize() override { initialized = true; }
+    void Initialize() override {
+        initialized = true;
+        calls.push_back("Initialize");
+    }
     void RegisterChannel(const std::string& id, const std::string&, const std::string&) override {
         channels.push_back(id);
+        calls.push_back("channel " + id);
     }
     bool AreNotificationsEnabled() const override { return enabled; }
+    void MissYouNotification() override { calls.push_back("reminders"); }
+    void Dispose() override {}
 };
 
 struct Owner : engine::Component {};
