@@ -38,8 +38,12 @@ void Print(const services::ScheduledNotification& n, bool json) {
                   << "\n";
         return;
     }
-    nlohmann::ordered_json line = {{"id", n.id},       {"due", DueTime(n.deliveryTicks)}, {"ticks", n.deliveryTicks},
-                                   {"group", n.group}, {"title", n.title},                {"body", n.body}};
+    nlohmann::ordered_json line = {{"id", n.id},
+                                   {"due", DueTime(n.deliveryTicks)},
+                                   {"ticks", n.deliveryTicks},
+                                   {"group", n.group},
+                                   {"title", n.title},
+                                   {"body", n.body}};
     std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
 }
 
@@ -71,7 +75,8 @@ int Run(const std::vector<std::string>& args) {
         } else if (arg == "--deliver-due") {
             deliver = true;
         } else {
-            std::cerr << "lexigrid notifications: unknown option '" << arg << "' (try 'lexigrid notifications --help')\n";
+            std::cerr << "lexigrid notifications: unknown option '" << arg
+                      << "' (try 'lexigrid notifications --help')\n";
             return kUsageError;
         }
     }

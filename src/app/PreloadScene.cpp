@@ -15,11 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
-#include "notifications/NotificationsManager.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PreemptANRs.h"
+#include "notifications/NotificationsManager.h"
 
 namespace {
 

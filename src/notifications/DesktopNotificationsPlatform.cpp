@@ -41,8 +41,8 @@ void DesktopNotificationsPlatform::ScheduleNotification(IGameNotification& notif
     entry.subtitle = notification.Subtitle;
     entry.data = notification.Data;
     entry.group = notification.Group.empty() ? DefaultChannelId : notification.Group;
-    entry.deliveryTicks = services::UtcTicks::FromTimePoint(
-        notification.DeliveryTime.value_or(services::UtcTicks::DeviceNow()));
+    entry.deliveryTicks =
+        services::UtcTicks::FromTimePoint(notification.DeliveryTime.value_or(services::UtcTicks::DeviceNow()));
     entry.smallIcon = notification.SmallIcon;
     entry.largeIcon = notification.LargeIcon;
     notification.Id = schedule_.Add(std::move(entry));

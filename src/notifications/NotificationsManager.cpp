@@ -133,8 +133,7 @@ void NotificationsManager::OnNotificationReceived(IGameNotification& notificatio
     if (notification.Id) DismissNotification(*notification.Id);
 }
 
-void NotificationsManager::ScheduleReminder(double seconds, std::vector<std::string>& texts,
-                                            const std::string& type) {
+void NotificationsManager::ScheduleReminder(double seconds, std::vector<std::string>& texts, const std::string& type) {
     ScheduleNotification(seconds, engine::Application::productName(), texts.back(), type, REMINDER_CHANNEL);
     texts.pop_back();
 }

@@ -31,8 +31,8 @@ sd_bus_message* Call(sd_bus* bus, sd_bus_message* request, const char* what) {
     sd_bus_message* reply = nullptr;
     sd_bus_message_set_auto_start(request, 0);
     if (sd_bus_call(bus, request, kTimeoutUsec, &error, &reply) < 0) {
-        engine::Debug::LogWarning(std::string("[DesktopNotifier] ") + what + " failed: " +
-                                  (error.message ? error.message : "no answer"));
+        engine::Debug::LogWarning(std::string("[DesktopNotifier] ") + what +
+                                  " failed: " + (error.message ? error.message : "no answer"));
         reply = nullptr;
     }
     sd_bus_error_free(&error);

@@ -17,9 +17,15 @@ namespace {
 constexpr const char* kSource = "NotificationSchedule";
 
 nlohmann::json ToJson(const ScheduledNotification& n) {
-    return {{"id", n.id},       {"title", n.title},         {"body", n.body},
-            {"subtitle", n.subtitle}, {"data", n.data},     {"group", n.group},
-            {"deliveryTicks", n.deliveryTicks}, {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}};
+    return {{"id", n.id},
+            {"title", n.title},
+            {"body", n.body},
+            {"subtitle", n.subtitle},
+            {"data", n.data},
+            {"group", n.group},
+            {"deliveryTicks", n.deliveryTicks},
+            {"smallIcon", n.smallIcon},
+            {"largeIcon", n.largeIcon}};
 }
 
 template <class V>
@@ -71,8 +77,8 @@ void NotificationSchedule::Load() {
 }
 
 void NotificationSchedule::Save() const {
-    nlohmann::json document = {{"nextId", nextId_}, {"pending", nlohmann::json::array()},
-                               {"displayed", nlohmann::json::array()}};
+    nlohmann::json document = {
+        {"nextId", nextId_}, {"pending", nlohmann::json::array()}, {"displayed", nlohmann::json::array()}};
     for (const auto& n : pending_) document["pending"].push_back(ToJson(n));
     for (const auto& d : displayed_) document["displayed"].push_back({{"id", d.id}, {"desktopId", d.desktopId}});
     try {
@@ -110,7 +116,8 @@ std::vector<ScheduledNotification> NotificationSchedule::TakeDue(int64_t nowTick
         if (n.deliveryTicks <= nowTicks) due.push_back(n);
     if (due.empty()) return due;
     std::erase_if(pending_, [&](const auto& n) { return n.deliveryTicks <= nowTicks; });
-    std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.deliveryTicks < b.deliveryTicks; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const auto& a, const auto& b) { return a.deliveryTicks < b.deliveryTicks; });
     Save();
     return due;
 }
