@@ -9,6 +9,27 @@ namespace lexigrid {
 
 GameAdManager* GameAdManager::Existing() { return engine::FindObjectOfType<GameAdManager>(); }
 
+void GameAdManager::Awake() {
+    MoskGameAdManager::Awake();
+    if (!enabled()) return;
+    if (Settings().adNetwork == 1) UseDirectNetworkAdIds();
+    else UseMediationAdIds();
+}
+
+void GameAdManager::UseMediationAdIds() {
+    const auto& u = units.mediationUnits;
+    if (!u.banner.empty()) _bannerDict[units.mediationNetwork] = {u.banner};
+    if (!u.interstitial.empty()) _interstitialDict[units.mediationNetwork] = {u.interstitial};
+    if (!u.rewarded.empty()) _rewardedDict[units.mediationNetwork] = {u.rewarded};
+}
+
+void GameAdManager::UseDirectNetworkAdIds() {
+    const auto& u = units.directUnits;
+    if (!u.banner.empty()) _bannerDict[units.directNetwork] = {u.banner};
+    if (!u.interstitial.empty()) _interstitialDict[units.directNetwork] = {u.interstitial};
+    if (!u.rewarded.empty()) _rewardedDict[units.directNetwork] = {u.rewarded};
+}
+
 void GameAdManager::showLoadedInterstitials(int gameState) {
     if (skipInterstitial) {
         skipInterstitial = false;
@@ -29,6 +50,11 @@ void GameAdManager::showLoadedInterstitialsOnAppPause(int gameState) {
     if (Settings().showAdOnAppPause) showLoadedInterstitials(gameState);
 }
 
+void GameAdManager::RestartBannerAndinterstitialAds() {
+    RequestBanner();
+    loadAvailableInterstitials();
+}
+
 StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     StandardModule::AdSettings s;
     // Only a manager that runs: its fields hold the registered defaults until remote values arrive.
@@ -39,6 +65,13 @@ StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     s.timeBetweenInterstitials = manager->TimeBetweenInterstitials;
     s.showAdsLevel = manager->showAdsLevel;
     s.showAdOnAppPause = manager->showAdOnAppPause;
+    s.hideRewarded = manager->hideRewarded;
+    s.MaxAdRefetchDelay = manager->MaxAdRefetchDelay;
+    // Asked only when the experiment exists: asking for an unknown one logs an error every time.
+    if (MoskGameManager::experiments.IdentifierOf("adRefreshLogic"))
+        s.adRefreshLogic = manager->GetExperimentValue("adRefreshLogic", 0);
+    s.moskAdsVariant = manager->GetMoskAdsABC();
+    s.additionalExcludedDevices = manager->excludedDevices;
     return s;
 }
 

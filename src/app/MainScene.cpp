@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/BannerRoom.h"
 #include "ads/GameAdManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/AnimationCurve.h"
@@ -218,6 +219,7 @@ void Build(engine::Scene&) {
 
     RectTransform* screenRt = RectTransform::Create("game_screen", root);
     screenRt->Stretch();
+    screenRt->gameObject()->AddComponent<BannerRoom>();  // the screen leaves the banner its room
     auto* gameScreen = screenRt->gameObject()->AddComponent<UIGameScreen>();
     gameScreen->id = "game";
     screens->screens.emplace_back(gameScreen);

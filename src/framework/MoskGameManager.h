@@ -813,13 +813,19 @@ private:
              remoteConfigInitialized == RemoteConfigStatus::Success) &&
             !adManagerStarted) {
             adManagerStarted = true;
-            if (auto* ads = AdvertisingAccess::Current()) {
-                ads->WakeUp(nullptr);
-                ads->StartAdSdk();
-            } else {
-                engine::Debug::Log("[MoskGameManager] No advertising manager: no ads in this run.");
-            }
+            this->StartRoutine(WakeUpAdManager());
         }
+    }
+    // The advertising manager is made by the main scene, which may still be activating.
+    engine::Routine WakeUpAdManager() {
+        for (int frame = 0; frame < 300 && !AdvertisingAccess::Current(); ++frame) co_await engine::NextFrame{};
+        auto* ads = AdvertisingAccess::Current();
+        if (!ads) {
+            engine::Debug::Log("[MoskGameManager] No advertising manager: no ads in this run.");
+            co_return;
+        }
+        ads->WakeUp(nullptr);
+        ads->StartAdSdk();
     }
     // Offline start: every few seconds a probe of the configured address; the first that connects
     // restarts advertising once.
