@@ -70,7 +70,8 @@ AdPanel* AdPanel::Show(Kind kind, const Content& content, const AdUnitSettings& 
     panel->kind = kind;
 
     // The ad itself: tapping it is a click.
-    RectTransform* body = banner ? Box("ad_body", panelRt, {0, 0}, {1, 1}) : Box("ad_body", panelRt, {0.08f, 0.3f}, {0.92f, 0.75f});
+    RectTransform* body =
+        banner ? Box("ad_body", panelRt, {0, 0}, {1, 1}) : Box("ad_body", panelRt, {0.08f, 0.3f}, {0.92f, 0.75f});
     body->gameObject()->AddComponent<engine::Image>()->SetColor(banner ? content.background : content.accent);
     engine::ObjectRef<AdPanel> self(panel);
     body->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([self] {

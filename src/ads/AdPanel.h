@@ -25,7 +25,7 @@ public:
     };
 
     Kind kind = Kind::Interstitial;
-    double remainingSeconds = 0;  // until the close button works (full-screen ads)
+    double remainingSeconds = 0;        // until the close button works (full-screen ads)
     std::function<void()> onClicked;    // the ad itself was tapped
     std::function<void()> onCompleted;  // a rewarded ad was watched to the end
     std::function<void()> onClosed;

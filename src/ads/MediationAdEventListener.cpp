@@ -102,8 +102,7 @@ void MediationAdEventListener::OnAdDisplayed(AdFormat format, const std::string&
     if (format == AdFormat::Interstitial) hooks->OnInterstitialShown();
 }
 
-void MediationAdEventListener::OnAdDisplayFailed(AdFormat format, const std::string& unitId,
-                                                 const std::string& error) {
+void MediationAdEventListener::OnAdDisplayFailed(AdFormat format, const std::string& unitId, const std::string& error) {
     engine::Debug::LogWarning(std::string("[MediationAdEventListener] Failed to display ") +
                               services::ToString(format) + " " + unitId + ": " + error);
     ++failures_[static_cast<size_t>(format)];
@@ -142,15 +141,15 @@ void MediationAdEventListener::ReportImpression(AdFormat format, const std::stri
         engine::Debug::LogWarning("[MediationAdEventListener] Ignored a revenue that is not a number for " + unitId);
         return;
     }
-    services::AnalyticsService::Instance()->LogEvent(
-        "ad_impression", {{"ad_platform", platformName},
-                          {"ad_source", network},
-                          {"ad_unit_name", unitId},
-                          {"ad_format", std::string(services::ToString(format))},
-                          {"value", revenue},
-                          {"currency", std::string("USD")}});
-    engine::PlayerPrefs::SetFloat(KEY_TOTAL_REVENUE, engine::PlayerPrefs::GetFloat(KEY_TOTAL_REVENUE, 0) +
-                                                         static_cast<float>(revenue));
+    services::AnalyticsService::Instance()->LogEvent("ad_impression",
+                                                     {{"ad_platform", platformName},
+                                                      {"ad_source", network},
+                                                      {"ad_unit_name", unitId},
+                                                      {"ad_format", std::string(services::ToString(format))},
+                                                      {"value", revenue},
+                                                      {"currency", std::string("USD")}});
+    engine::PlayerPrefs::SetFloat(KEY_TOTAL_REVENUE,
+                                  engine::PlayerPrefs::GetFloat(KEY_TOTAL_REVENUE, 0) + static_cast<float>(revenue));
 }
 
 void MediationAdEventListener::ReportTotalRevenue() {

@@ -30,7 +30,8 @@ public:
 
     void OnAdLoaded(services::AdFormat format, const std::string& unitId, double revenue, const std::string& network);
     void OnAdLoadFailed(services::AdFormat format, const std::string& unitId, const std::string& error);
-    void OnAdDisplayed(services::AdFormat format, const std::string& unitId, double revenue, const std::string& network);
+    void OnAdDisplayed(services::AdFormat format, const std::string& unitId, double revenue,
+                       const std::string& network);
     void OnAdDisplayFailed(services::AdFormat format, const std::string& unitId, const std::string& error);
     void OnAdClicked(services::AdFormat format, const std::string& unitId, double revenue, const std::string& network);
     void OnAdHidden(services::AdFormat format);

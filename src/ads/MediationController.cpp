@@ -61,13 +61,14 @@ void MediationController::Load(AdFormat format) {
     const std::string unit = UnitOf(format);
     if (!initialized_ || unit.empty()) {
         CrashReportLog::Error(std::string("[MediationController] Cannot load ") + services::ToString(format) +
-                                        (initialized_ ? ": no ad unit" : ": the SDK is not initialised"));
+                              (initialized_ ? ": no ad unit" : ": the SDK is not initialised"));
         return;
     }
     const size_t i = Index(format);
     if (loaded_[i] || loading_[i]) return;
     loading_[i] = true;
-    network_->Load(format, unit, [this, format, unit](services::AdLoadResult result) { OnLoaded(format, unit, result); });
+    network_->Load(format, unit,
+                   [this, format, unit](services::AdLoadResult result) { OnLoaded(format, unit, result); });
 }
 
 void MediationController::OnLoaded(AdFormat format, const std::string& unitId, const services::AdLoadResult& result) {
@@ -83,8 +84,8 @@ void MediationController::OnLoaded(AdFormat format, const std::string& unitId, c
         DestroyBanner();
         const Loaded ad = *loaded_[i];
         loaded_[i].reset();  // shown as it arrives: nothing stays loaded
-        AdPanel* panel = AdPanel::Show(AdPanel::Kind::Banner, NetworkContent(format, ad), settings_,
-                                       config_.bannerPosition);
+        AdPanel* panel =
+            AdPanel::Show(AdPanel::Kind::Banner, NetworkContent(format, ad), settings_, config_.bannerPosition);
         if (!panel) {
             listener->OnAdDisplayFailed(format, unitId, "no scene to show it in");
             return;
@@ -104,8 +105,8 @@ AdPanel::Content MediationController::NetworkContent(AdFormat format, const Load
     c.title = format == AdFormat::Banner ? "Sponsored" : "Sponsored by " + ad.network;
     c.text = format == AdFormat::Rewarded ? "Watch this simulated video to the end to earn your reward."
                                           : "A simulated ad from " + ad.network + " (" + ad.unitId + ")";
-    c.background = format == AdFormat::Banner && config_.bannerBackground.a > 0 ? config_.bannerBackground
-                                                                                : settings_.background;
+    c.background =
+        format == AdFormat::Banner && config_.bannerBackground.a > 0 ? config_.bannerBackground : settings_.background;
     c.foreground = settings_.text;
     c.accent = settings_.accent;
     return c;

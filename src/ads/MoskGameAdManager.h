@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,7 @@ public:
         engine::Debug::Log("Time since start " + std::to_string(engine::Time::realtimeSinceStartup()) +
                            " s, house-ad variant " + std::to_string(s.moskAdsVariant) + ", first session " +
                            (_firstSession ? "True" : "False"));
-        DeviceExclusionSettings exclusion = units.deviceExclusion;
-        for (const auto& entry : s.additionalExcludedDevices) exclusion.excludedDevices.push_back(entry);
-        if (DeviceInfo::IsCurrentDeviceExcluded(&exclusion, device)) {
+        if (IsDeviceExcluded()) {
             OnAdSDKInitialized();  // the game goes on as if ads had started; none will show
             return;
         }
@@ -159,20 +158,33 @@ public:
             engine::Debug::Log("Refusing to show banner ads, user is VIP.");
             return;
         }
+        bannerHidden = hide;
         if (mediation) mediation->SetBannerHidden(hide);
         if (hide) StopMoskBannerAds();
     }
     void DestroyBanner() {
         if (mediation) mediation->DestroyBanner();
     }
-    // The room a shown banner takes at the top and at the bottom of the screen (canvas units).
+    // The room the banner takes at the top and at the bottom of the screen (canvas units): kept from the
+    // start wherever a banner is to come, so that the board does not move when one arrives.
     std::pair<float, float> BannerRoom() const {
-        const bool network = mediation && mediation->IsBannerShowing();
+        const AdSettings s = Settings();
+        const bool networkBanner =
+            s.showAds && s.adNetwork == 0 && !_bannerDict.empty() && !bannerHidden && !IsDeviceExcluded();
         const auto* house = houseBanner.get();
-        const bool shown = network || (house && house->gameObject()->activeSelf());
+        const bool shown = networkBanner || (house && house->gameObject()->activeSelf());
         if (!shown || bannerAdPosition == BannerAdPosition::Center) return {0, 0};
         return bannerAdPosition == BannerAdPosition::Top ? std::pair{units.bannerHeight, 0.0f}
                                                          : std::pair{0.0f, units.bannerHeight};
+    }
+    // Asked once a run (and logged once).
+    bool IsDeviceExcluded() const {
+        if (!deviceExcluded) {
+            DeviceExclusionSettings exclusion = units.deviceExclusion;
+            for (const auto& entry : Settings().additionalExcludedDevices) exclusion.excludedDevices.push_back(entry);
+            deviceExcluded = DeviceInfo::IsCurrentDeviceExcluded(&exclusion, device);
+        }
+        return *deviceExcluded;
     }
 
     // ===== house ads =====
@@ -190,9 +202,9 @@ public:
         if (!Settings().showAds) return;
         engine::Debug::Log("Turning on a Mosk Ad at location " + std::to_string(static_cast<int>(bannerAdPosition)));
         if (!houseBanner.get())
-            houseBanner = AdPanel::Show(AdPanel::Kind::Banner,
-                                        HouseAds::Load(HouseAds::BannerResource(bannerAdPosition), units), units,
-                                        bannerAdPosition);
+            houseBanner =
+                AdPanel::Show(AdPanel::Kind::Banner, HouseAds::Load(HouseAds::BannerResource(bannerAdPosition), units),
+                              units, bannerAdPosition);
         if (auto* banner = houseBanner.get()) banner->SetVisible(true);
         if (!startScheduled) {
             startScheduled = true;
@@ -211,7 +223,8 @@ public:
                engine::PlayerPrefs::GetInt("moskinterstitialsleft", 1) > 0;
     }
     void ShowMoskFullScreenAd(bool rewarded) {
-        engine::PlayerPrefs::SetInt("moskinterstitialsleft", engine::PlayerPrefs::GetInt("moskinterstitialsleft", 1) - 1);
+        engine::PlayerPrefs::SetInt("moskinterstitialsleft",
+                                    engine::PlayerPrefs::GetInt("moskinterstitialsleft", 1) - 1);
         AdPanel* panel = AdPanel::Show(rewarded ? AdPanel::Kind::Rewarded : AdPanel::Kind::Interstitial,
                                        HouseAds::Load("MoskInterstitial", units), units);
         if (!panel) {
@@ -302,7 +315,9 @@ private:
     std::unique_ptr<MediationController> mediation;
     engine::ObjectRef<AdPanel> houseBanner;
     bool startScheduled = false;
+    bool bannerHidden = false;
     int pendingReward = 0;
+    mutable std::optional<bool> deviceExcluded;
 };
 
 }  // namespace StandardModule

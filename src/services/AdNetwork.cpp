@@ -46,7 +46,8 @@ AdLoadResult SimulatedAdNetwork::Draw() {
 AdLoadResult SimulatedAdNetwork::FromServer(const engine::WebRequest& request) {
     AdLoadResult result;
     if (request.result() != engine::WebRequestResult::Success) {
-        result.error = "server: " + (request.error().empty() ? std::to_string(request.responseCode()) : request.error());
+        result.error =
+            "server: " + (request.error().empty() ? std::to_string(request.responseCode()) : request.error());
         return result;
     }
     const auto answer = nlohmann::json::parse(request.text(), nullptr, false);

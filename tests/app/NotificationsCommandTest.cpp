@@ -24,32 +24,36 @@ class NotificationsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lexigrid-notify-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         // One reminder already due (an hour ago) and one far ahead.
-        const int64_t nowTicks =
-            std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
-                std::chrono::system_clock::now().time_since_epoch())
-                .count() +
-            621'355'968'000'000'000;
+        const int64_t nowTicks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
+                                     std::chrono::system_clock::now().time_since_epoch())
+                                     .count() +
+                                 621'355'968'000'000'000;
         const int64_t hour = 3600LL * 10'000'000;
-        nlohmann::json schedule = {
-            {"nextId", 3},
-            {"pending",
-             {{{"id", 1}, {"title", "Lexigrid"}, {"body", kText}, {"group", "Reminder Notification"},
-               {"deliveryTicks", nowTicks - hour}},
-              {{"id", 2}, {"title", "Lexigrid"}, {"body", "Later"}, {"group", "Reminder Notification"},
-               {"deliveryTicks", nowTicks + 48 * hour}}}}};
+        nlohmann::json schedule = {{"nextId", 3},
+                                   {"pending",
+                                    {{{"id", 1},
+                                      {"title", "Lexigrid"},
+                                      {"body", kText},
+                                      {"group", "Reminder Notification"},
+                                      {"deliveryTicks", nowTicks - hour}},
+                                     {{"id", 2},
+                                      {"title", "Lexigrid"},
+                                      {"body", "Later"},
+                                      {"group", "Reminder Notification"},
+                                      {"deliveryTicks", nowTicks + 48 * hour}}}}};
         std::ofstream(dir / "data" / "notifications.json") << schedule.dump();
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // The program under a private session bus whose notification service records to dir/record.
     ProgramRun OnPrivateBus(const std::string& program, const std::string& args) {
-        return ProgramRun::OfProgram("dbus-run-session",
-                                     "-- '" + std::string(RECORDING_NOTIFIER) + "' '" + (dir / "record").string() +
-                                         "' '" + program + "' --data-dir '" + (dir / "data").string() + "' " + args);
+        return ProgramRun::OfProgram("dbus-run-session", "-- '" + std::string(RECORDING_NOTIFIER) + "' '" +
+                                                             (dir / "record").string() + "' '" + program +
+                                                             "' --data-dir '" + (dir / "data").string() + "' " + args);
     }
     std::string Record() const { return ProgramRun::Slurp(dir / "record"); }
     nlohmann::json PendingIds() const {

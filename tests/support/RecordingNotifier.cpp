@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     sd_bus* bus = nullptr;
     sd_bus_slot* slot = nullptr;
     if (sd_bus_open_user(&bus) < 0 ||
-        sd_bus_add_object_vtable(bus, &slot, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                 kVtable, nullptr) < 0 ||
+        sd_bus_add_object_vtable(bus, &slot, "/org/freedesktop/Notifications", "org.freedesktop.Notifications", kVtable,
+                                 nullptr) < 0 ||
         sd_bus_request_name(bus, "org.freedesktop.Notifications", 0) < 0) {
         std::fprintf(stderr, "recording_notifier: cannot serve on the session bus\n");
         return 2;
@@ -64,13 +64,11 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     for (;;) {
-        while (sd_bus_process(bus, nullptr) > 0) {
-        }
+        while (sd_bus_process(bus, nullptr) > 0) {}
         if (waitpid(child, &status, WNOHANG) == child) break;
         sd_bus_wait(bus, 100'000);
     }
-    while (sd_bus_process(bus, nullptr) > 0) {
-    }
+    while (sd_bus_process(bus, nullptr) > 0) {}
     sd_bus_slot_unref(slot);
     sd_bus_flush_close_unref(bus);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
