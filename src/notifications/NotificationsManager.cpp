@@ -119,7 +119,7 @@ void NotificationsManager::DismissAllNotifications() {
     if (Ready(false, "Platform is not supported")) Platform->DismissAllDisplayedNotifications();
 }
 
-bool NotificationsManager::AreNotificationsEnabled() const {
+bool NotificationsManager::NotificationsAllowed() {
     return engine::PlayerPrefs::GetInt(KEY_NOTIFICATIONS_ALLOWED, 1) != 0;
 }
 

@@ -47,7 +47,8 @@ public:
     void DismissNotification(int32_t notificationId);
     void CancelAllNotifications();
     void DismissAllNotifications();
-    bool AreNotificationsEnabled() const override;
+    bool AreNotificationsEnabled() const override { return NotificationsAllowed(); }
+    static bool NotificationsAllowed();
     static void SetNotificationsAllowed(bool allowed);
     void MissYouNotification() override;
     void Dispose() override;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include <systemd/sd-bus.h>
 
@@ -47,7 +48,8 @@ void DesktopNotifier::SetInstance(std::shared_ptr<DesktopNotifier> service) { Sl
 std::optional<uint32_t> DBusDesktopNotifier::Show(const Message& message) {
     sd_bus* bus = OpenSessionBus();
     if (!bus) {
-        engine::Debug::Log("[DesktopNotifier] No session bus: \"" + message.title + "\" is not shown.");
+        static std::once_flag told;  // said once: the reminder stays pending and is tried again
+        std::call_once(told, [] { engine::Debug::Log("[DesktopNotifier] No session bus: reminders wait for one."); });
         return std::nullopt;
     }
     std::optional<uint32_t> id;

@@ -43,9 +43,8 @@ struct AdFlowFixture : ::testing::Test {
         services::EventStore::SetInstance(events);
         engine::EventSystem::current().Reset();
         host.SetPlatform(&platform);
-        host.Boot("Main", [&](engine::Scene&) {
-            ads = engine::GameObject::Create("ads")->AddComponent<GameAdManager>();
-        });
+        host.Boot("Main",
+                  [&](engine::Scene&) { ads = engine::GameObject::Create("ads")->AddComponent<GameAdManager>(); });
         ads->settingsSource = [this] { return settings; };
         ads->unlockedLevel = [] { return 50; };
         ads->device.model = model;
@@ -251,10 +250,12 @@ TEST_F(AdFlowFixture, TheLocalBackendServesAdsAndCanBeToldToFail) {
     Start(served);
     // The server answers on the clock, while frames run on the test's: a millisecond's sleep a frame.
     const auto until = [&](const std::function<bool()>& condition) {
-        return host.StepUntil([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return condition();
-        }, 3000);
+        return host.StepUntil(
+            [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                return condition();
+            },
+            3000);
     };
     ASSERT_TRUE(until([&] { return ads->IsInterstitialLoaded(); }));
     EXPECT_TRUE(host.HasLog("Failed to load rewarded sim-rewarded-main: server")) << [&] {
