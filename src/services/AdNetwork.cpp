@@ -50,16 +50,26 @@ AdLoadResult SimulatedAdNetwork::FromServer(const engine::WebRequest& request) {
             "server: " + (request.error().empty() ? std::to_string(request.responseCode()) : request.error());
         return result;
     }
-    const auto answer = nlohmann::json::parse(request.text(), nullptr, false);
-    if (!answer.is_object() || !answer.value("fill", false)) {
-        result.error = answer.is_object() ? "no fill" : "server: not a JSON object";
+    return ParseServerAnswer(request.text());
+}
+
+AdLoadResult SimulatedAdNetwork::ParseServerAnswer(const std::string& body) {
+    AdLoadResult result;
+    const auto answer = nlohmann::json::parse(body, nullptr, false);
+    if (!answer.is_object()) {
+        result.error = "server: not a JSON object";
+        return result;
+    }
+    const auto fill = answer.find("fill");
+    if (fill == answer.end() || !fill->is_boolean() || !fill->get<bool>()) {
+        result.error = "no fill";
         return result;
     }
     const auto revenue = answer.find("revenue");
+    const auto network = answer.find("network");
     result.loaded = true;
     result.revenue = revenue != answer.end() && revenue->is_number() ? revenue->get<double>() : 0.0;
-    result.network = answer.value("network", std::string("server"));
-    if (answer.find("network") != answer.end() && !answer["network"].is_string()) result.network = "server";
+    result.network = network != answer.end() && network->is_string() ? network->get<std::string>() : "server";
     return result;
 }
 

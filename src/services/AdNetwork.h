@@ -52,6 +52,8 @@ public:
     void Load(AdFormat format, const std::string& unitId, std::function<void(AdLoadResult)> done) override;
     void Update(double nowSeconds) override;
     const AdNetworkSettings& settings() const { return settings_; }
+    // A server's answer body: {"fill": bool, "revenue": number, "network": string}.
+    static AdLoadResult ParseServerAnswer(const std::string& body);
 
 private:
     struct Pending {
