@@ -67,10 +67,13 @@ StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     s.showAdOnAppPause = manager->showAdOnAppPause;
     s.hideRewarded = manager->hideRewarded;
     s.MaxAdRefetchDelay = manager->MaxAdRefetchDelay;
-    // Asked only when the experiment exists: asking for an unknown one logs an error every time.
-    if (MoskGameManager::experiments.IdentifierOf("adRefreshLogic"))
-        s.adRefreshLogic = manager->GetExperimentValue("adRefreshLogic", 0);
-    s.moskAdsVariant = manager->GetMoskAdsABC();
+    // Experiments are asked only when known (or cached from an earlier run, offline): asking for an unknown
+    // one logs an error, and these are read every frame.
+    const auto known = [&](const char* name) {
+        return manager->IsOfflineMode || MoskGameManager::experiments.IdentifierOf(name).has_value();
+    };
+    if (known("adRefreshLogic")) s.adRefreshLogic = manager->GetExperimentValue("adRefreshLogic", 0);
+    if (known("useMoskAdsAB")) s.moskAdsVariant = manager->GetMoskAdsABC();
     s.additionalExcludedDevices = manager->excludedDevices;
     return s;
 }
