@@ -1,8 +1,10 @@
 // lexigrid notifications: the reminders waiting in the data folder's schedule, and --deliver-due, which
 // shows those that fell due while the game was closed (run by the installed user timer).
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -80,7 +82,12 @@ int Run(const std::vector<std::string>& args) {
             return kUsageError;
         }
     }
-    auto schedule = services::NotificationSchedule::InDataFolder();
+    // Run every few minutes by the timer, also for someone who never played: without a schedule there is
+    // nothing to do, and no data folder or settings database is made for it.
+    const auto file = engine::Application::plannedPersistentDataPath() / services::NotificationSchedule::kFileName;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) return 0;
+    services::NotificationSchedule schedule(file);
     schedule.Load();
     if (deliver) return DeliverDue(schedule, json);
     auto pending = schedule.pending();

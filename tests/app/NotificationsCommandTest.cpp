@@ -82,6 +82,13 @@ TEST_F(NotificationsCommandTest, DeliverDueShowsTheDueReminderWithTheGameClosed)
     EXPECT_EQ(Record(), "");
 }
 
+TEST_F(NotificationsCommandTest, DeliverDueWithoutAScheduleMakesNothing) {
+    const fs::path never = dir / "never-played";
+    const ProgramRun run = ProgramRun::Of("--data-dir '" + never.string() + "' notifications --deliver-due");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(never));  // no data folder, no settings database
+}
+
 TEST_F(NotificationsCommandTest, DeliverDueLeavesTheScheduleToARunningGame) {
     const int fd = ::open((dir / "data" / "lexigrid.lock").c_str(), O_CREAT | O_RDWR, 0600);
     ASSERT_GE(fd, 0);
