@@ -55,6 +55,10 @@ AdPanel* AdPanel::Show(Kind kind, const Content& content, const AdUnitSettings& 
     if (!engine::SceneManager::GetActiveScene()) return nullptr;
     RectTransform* root = Host()->GetComponent<RectTransform>();
     const bool banner = kind == Kind::Banner;
+    // One full-screen ad at a time: a second would hide the first and mix up who gives the game its time.
+    if (!banner)
+        for (AdPanel* shown : root->gameObject()->GetComponentsInChildren<AdPanel>())
+            if (shown->kind != Kind::Banner && !shown->closed) return nullptr;
     RectTransform* panelRt = RectTransform::Create(banner ? "ad_banner" : "ad_fullscreen", root);
     if (banner) {
         const float y = position == BannerAdPosition::Top ? 1.0f : position == BannerAdPosition::Center ? 0.5f : 0.0f;

@@ -125,7 +125,10 @@ TEST_F(AdFlowFixture, RewardedVideoGrantsItsRewardOnceWhenWatchedToTheEnd) {
     EXPECT_EQ(Sent("Ad View", "rewarded"), 1);
     host.RunFor(1);
     MaybeShoot("rewarded");
-    Tap("ad_close");  // too early: the countdown still runs
+    ads->showLastInterstitialTime = GameAdManager::Clock::now() - std::chrono::seconds(20);
+    ads->showLoadedInterstitials(0);  // never a second full-screen ad over the first
+    EXPECT_EQ(engine::FindObjectsOfType<StandardModule::AdPanel>().size(), 2u);  // the rewarded one and the banner
+    Tap("ad_close");                                                             // too early: the countdown still runs
     EXPECT_NE(Find("ad_fullscreen"), nullptr);
     EXPECT_EQ(rewards, 0);
 
