@@ -244,6 +244,18 @@ TEST_F(AdFlowFixture, BannerImpressionsAreReportedPerTenAndBadRevenueIsIgnored) 
     EXPECT_TRUE(std::isfinite(total));
 }
 
+TEST_F(AdFlowFixture, RevenueOfEarlierRunsGoesToTheAttributionOnceTheSdkIsUp) {
+    engine::PlayerPrefs::SetFloat(StandardModule::MediationAdEventListener::KEY_TOTAL_REVENUE, 0.5f);
+    Start(AlwaysFills());
+    host.Step();  // initialised, and the loads asked for
+    events->Flush();
+    const auto sent = services::EventStore::Read(eventFile, 0, std::string("adRev"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].receiver, "attribution");
+    EXPECT_NE(sent[0].parameters.find("0.500"), std::string::npos) << sent[0].parameters;
+    EXPECT_EQ(engine::PlayerPrefs::GetFloat(StandardModule::MediationAdEventListener::KEY_TOTAL_REVENUE, 1), 0);
+}
+
 TEST_F(AdFlowFixture, TheLocalBackendServesAdsAndCanBeToldToFail) {
     testsupport::BackendProcess backend;
     ASSERT_TRUE(backend.running());
