@@ -42,6 +42,7 @@ const std::vector<DataFolderFiles::Entry>& Entries() {
             {DataFolderFiles::kPushFolder, Kind::Folder, "push messages waiting for the game"},
             {DataFolderFiles::kDailyRecord, Kind::File, "the daily challenge's record (enciphered)"},
             {DataFolderFiles::kOlderDailyRecord, Kind::File, "an older release's daily record, moved on start"},
+            {DataFolderFiles::kNotifications, Kind::File, "the schedule of reminders"},
             {DataFolderFiles::kPlayerPrefs, Kind::File, "the settings database"},
             {DataFolderFiles::kEvents, Kind::File, "the analytics events database"},
         };

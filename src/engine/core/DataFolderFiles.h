@@ -31,6 +31,7 @@ public:
     // The daily challenge's enciphered record, and where an older release kept it (moved on first start).
     static constexpr const char* kDailyRecord = "gde.saveDailyChallengeUserInfonew";
     static constexpr const char* kOlderDailyRecord = "gde.savenew";
+    static constexpr const char* kNotifications = "notifications.json";
     // The files SQLite keeps beside a database while it is open.
     static constexpr const char* kDatabaseCompanions[] = {"-wal", "-shm"};
     // The start of the name of the writability probe's file (the rest is random).
