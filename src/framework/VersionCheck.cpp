@@ -1,4 +1,5 @@
 #include "framework/VersionCheck.h"
+#include "engine/base/NumberText.h"
 
 #include <charconv>
 
@@ -21,7 +22,7 @@ bool ParseDecimal(const std::string& text, double& value) {
         else return false;
     }
     if (digits == 0 || points > 1) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::NumberText::Read(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 
