@@ -18,10 +18,31 @@ namespace {
 using engine::NumberText::Read;
 
 std::vector<double> Doubles() {
-    std::vector<double> values = {0.0,   -0.0,    1.0,    -1.0,   0.1,   2.5,    1e21,  1e22,   1e23, 100.0,
-                                  1e15,  1e16,    1e17,   1e-5,   1e-7,  123456, 0.001, 5e-324, 3.14159265358979,
-                                  -63908232000.123, std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::min(), 1234567.0, 9007199254740993.0, 0.3};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  2.5,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  100.0,
+                                  1e15,
+                                  1e16,
+                                  1e17,
+                                  1e-5,
+                                  1e-7,
+                                  123456,
+                                  0.001,
+                                  5e-324,
+                                  3.14159265358979,
+                                  -63908232000.123,
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(),
+                                  1234567.0,
+                                  9007199254740993.0,
+                                  0.3};
     std::mt19937_64 rng(11);
     for (int i = 0; i < 3000; ++i) {
         double v = std::bit_cast<double>(rng());
@@ -34,8 +55,8 @@ std::vector<double> Doubles() {
 }
 
 std::vector<float> Floats() {
-    std::vector<float> values = {0.0f, -0.0f, 1.0f, 0.1f, 59.99f, 1e-7f, 3.4e38f, 1e-45f, 1234567.0f, 12345678.0f,
-                                 1e10f, 0.5f,  60.0f, 299.75f};
+    std::vector<float> values = {0.0f,   -0.0f,      1.0f,        0.1f,  59.99f, 1e-7f, 3.4e38f,
+                                 1e-45f, 1234567.0f, 12345678.0f, 1e10f, 0.5f,   60.0f, 299.75f};
     std::mt19937 rng(5);
     for (int i = 0; i < 3000; ++i) {
         float v = std::bit_cast<float>(static_cast<uint32_t>(rng()));
@@ -65,8 +86,7 @@ TEST(NumberText, ShortestFloatIsToCharsShortest) {
 
 // The level save's time left: seven significant digits of a float.
 TEST(NumberText, GeneralSevenDigitsOfAFloatIsToCharsGeneral) {
-    for (float v : Floats())
-        ASSERT_EQ(engine::NumberText::General(v, 7), Std(v, std::chars_format::general, 7)) << v;
+    for (float v : Floats()) ASSERT_EQ(engine::NumberText::General(v, 7), Std(v, std::chars_format::general, 7)) << v;
 }
 
 // A board's JSON: two decimals.
@@ -79,10 +99,12 @@ TEST(NumberText, FixedTwoDecimalsIsToCharsFixed) {
 
 // Remote values, JSON numbers in strings, version numbers, the save's numbers in strings: reading.
 TEST(NumberText, ReadStopsAndFailsWhereFromCharsDoes) {
-    std::vector<std::string> texts = {"1",     "-2.5", "+1",      " 1",     "0x10",  "-0x1p3", "1e400", "-1e400",
-                                      "1e-400", "inf",  "-inf",    "INF",    "infinity", "nan", "nan(12)", ".5",
-                                      "5.",    "1e",   "1e+",     "abc",    "",      "-",      "1.5abc", "4.9e-324",
-                                      "2.2250738585072011e-308", "0.10",   "1,5",   "--1",    "0.12.3", "12e3x"};
+    std::vector<std::string> texts = {"1",      "-2.5",  "+1",       " 1",       "0x10",
+                                      "-0x1p3", "1e400", "-1e400",   "1e-400",   "inf",
+                                      "-inf",   "INF",   "infinity", "nan",      "nan(12)",
+                                      ".5",     "5.",    "1e",       "1e+",      "abc",
+                                      "",       "-",     "1.5abc",   "4.9e-324", "2.2250738585072011e-308",
+                                      "0.10",   "1,5",   "--1",      "0.12.3",   "12e3x"};
     for (double v : Doubles()) texts.push_back(Std(v));
     for (const std::string& text : texts) {
         double ours = 7, theirs = 7;

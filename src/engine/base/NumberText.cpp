@@ -65,8 +65,8 @@ ReadResult Read(const char* first, const char* last, double& value) {
     const std::string_view text(first, static_cast<size_t>(last - first));
     // strtod takes blanks, a plus sign and hex numbers that from_chars refuses or stops before.
     size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (at >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' ||
-                               std::strchr("iInN", text[at])))
+    if (at >= text.size() ||
+        !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' || std::strchr("iInN", text[at])))
         return {first, std::errc::invalid_argument};
     std::string copy(text);
     if (copy.size() > at + 1 && copy[at] == '0' && (copy[at + 1] == 'x' || copy[at + 1] == 'X')) copy.resize(at + 1);
