@@ -25,11 +25,14 @@ std::string Hex(std::string_view bytes) {
     }
     return out;
 }
-std::string Hex(const Crypto::Digest& d) { return Hex(std::string_view(reinterpret_cast<const char*>(d.data()), d.size())); }
+std::string Hex(const Crypto::Digest& d) {
+    return Hex(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
+}
 
 std::string Bytes(std::string_view hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return out;
 }
 const uint8_t* U(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }

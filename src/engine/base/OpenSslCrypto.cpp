@@ -79,7 +79,7 @@ struct CbcCipher::State {
 CbcCipher::CbcCipher(bool encrypt, const uint8_t* key, const uint8_t* iv) : state_(std::make_unique<State>()) {
     state_->encrypt = encrypt;
     EVP_CIPHER_CTX* ctx = state_->context.ctx;
-    const int ok = !ctx ? 0
+    const int ok = !ctx      ? 0
                    : encrypt ? EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv)
                              : EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
     if (ok != 1) state_.reset();

@@ -32,7 +32,8 @@ void Compress(uint32_t state[8], const uint8_t* block) {
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3], e = state[4], f = state[5], g = state[6],
              h = state[7];
     for (int i = 0; i < 64; ++i) {
-        const uint32_t t1 = h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRoundConstants[i] + w[i];
+        const uint32_t t1 =
+            h + (Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25)) + ((e & f) ^ (~e & g)) + kRoundConstants[i] + w[i];
         const uint32_t t2 = (Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
         h = g;
         g = f;
@@ -75,7 +76,8 @@ public:
         Add(std::string_view(reinterpret_cast<const char*>(length), 8));
         Crypto::Digest out{};
         for (int i = 0; i < 8; ++i)
-            for (int j = 0; j < 4; ++j) out[static_cast<size_t>(4 * i + j)] = static_cast<uint8_t>(state_[i] >> (24 - 8 * j));
+            for (int j = 0; j < 4; ++j)
+                out[static_cast<size_t>(4 * i + j)] = static_cast<uint8_t>(state_[i] >> (24 - 8 * j));
         return out;
     }
 
@@ -168,7 +170,8 @@ Block GfMultiply(const Block& x, const Block& y) {
         for (int j = 0; j < 16; ++j) z[static_cast<size_t>(j)] ^= v[static_cast<size_t>(j)] & bit;
         const uint8_t carry = static_cast<uint8_t>(-(v[15] & 1));
         for (int j = 15; j > 0; --j)
-            v[static_cast<size_t>(j)] = static_cast<uint8_t>((v[static_cast<size_t>(j)] >> 1) | (v[static_cast<size_t>(j - 1)] << 7));
+            v[static_cast<size_t>(j)] =
+                static_cast<uint8_t>((v[static_cast<size_t>(j)] >> 1) | (v[static_cast<size_t>(j - 1)] << 7));
         v[0] = static_cast<uint8_t>((v[0] >> 1) ^ (0xe1 & carry));
     }
     return z;
