@@ -87,8 +87,8 @@ function(lexigrid_tests name)
 endfunction()
 
 # The folders whose code builds for the browser today; the rest wait for their platform seams.
-set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle)
-set(LEXIGRID_WEB_TESTS engine platform/software puzzle)
+set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle foundation words)
+set(LEXIGRID_WEB_TESTS engine platform/software puzzle words)
 foreach(folder ${LEXIGRID_WEB_FOLDERS})
   add_subdirectory(src/${folder})
 endforeach()
