@@ -91,20 +91,47 @@ TEST(NumberText, GeneralSevenDigitsOfAFloatIsToCharsGeneral) {
 
 // A board's JSON: two decimals.
 TEST(NumberText, FixedTwoDecimalsIsToCharsFixed) {
-    for (double v : Doubles()) {
-        if (std::fabs(v) > 1e30) continue;
-        ASSERT_EQ(engine::NumberText::Fixed(v, 2), Std(v, std::chars_format::fixed, 2)) << v;
-    }
+    for (double v : Doubles()) ASSERT_EQ(engine::NumberText::Fixed(v, 2), Std(v, std::chars_format::fixed, 2)) << v;
 }
 
 // Remote values, JSON numbers in strings, version numbers, the save's numbers in strings: reading.
 TEST(NumberText, ReadStopsAndFailsWhereFromCharsDoes) {
-    std::vector<std::string> texts = {"1",      "-2.5",  "+1",       " 1",       "0x10",
-                                      "-0x1p3", "1e400", "-1e400",   "1e-400",   "inf",
-                                      "-inf",   "INF",   "infinity", "nan",      "nan(12)",
-                                      ".5",     "5.",    "1e",       "1e+",      "abc",
-                                      "",       "-",     "1.5abc",   "4.9e-324", "2.2250738585072011e-308",
-                                      "0.10",   "1,5",   "--1",      "0.12.3",   "12e3x"};
+    std::vector<std::string> texts = {"1",
+                                      "-2.5",
+                                      "+1",
+                                      " 1",
+                                      "0x10",
+                                      "-0x1p3",
+                                      "1e400",
+                                      "-1e400",
+                                      "1e-400",
+                                      "inf",
+                                      "-inf",
+                                      "INF",
+                                      "infinity",
+                                      "nan",
+                                      "nan(12)",
+                                      ".5",
+                                      "5.",
+                                      "1e",
+                                      "1e+",
+                                      "abc",
+                                      "",
+                                      "-",
+                                      "1.5abc",
+                                      "4.9e-324",
+                                      "2.2250738585072011e-308",
+                                      "0.10",
+                                      "1,5",
+                                      "--1",
+                                      "0.12.3",
+                                      "12e3x",
+                                      std::string("\0"
+                                                  "1",
+                                                  2),
+                                      std::string("1\0"
+                                                  "2",
+                                                  3)};
     for (double v : Doubles()) texts.push_back(Std(v));
     for (const std::string& text : texts) {
         double ours = 7, theirs = 7;

@@ -1,5 +1,6 @@
 #include "engine/base/NumberText.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -11,9 +12,15 @@ namespace engine::NumberText {
 namespace {
 
 std::string Printed(const char* format, int precision, double value) {
-    char buffer[400];
+    char buffer[64];
     const int n = std::snprintf(buffer, sizeof buffer, format, precision, value);
-    return std::string(buffer, static_cast<size_t>(n < 0 ? 0 : n));
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<size_t>(n));
+    // Fixed forms of huge numbers run to hundreds of digits.
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, precision, value);
+    text.resize(static_cast<size_t>(n));
+    return text;
 }
 
 // The digits and exponent of the shortest exponent form that reads back as the value, laid out both ways.
@@ -65,8 +72,8 @@ ReadResult Read(const char* first, const char* last, double& value) {
     const std::string_view text(first, static_cast<size_t>(last - first));
     // strtod takes blanks, a plus sign and hex numbers that from_chars refuses or stops before.
     size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (at >= text.size() ||
-        !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.' || std::strchr("iInN", text[at])))
+    const char lead = at < text.size() ? text[at] : '\0';
+    if (!(std::isdigit(static_cast<unsigned char>(lead)) || lead == '.' || (lead && std::strchr("iInN", lead))))
         return {first, std::errc::invalid_argument};
     std::string copy(text);
     if (copy.size() > at + 1 && copy[at] == '0' && (copy[at + 1] == 'x' || copy[at + 1] == 'X')) copy.resize(at + 1);
