@@ -1,5 +1,4 @@
 #include "framework/AndroidANRInfo.h"
-#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <ctime>
@@ -7,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/NumberText.h"
 #include "engine/base/Time.h"
 #include "engine/core/SceneManager.h"
 #include "services/CrashReportLog.h"

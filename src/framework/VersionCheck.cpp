@@ -1,10 +1,10 @@
 #include "framework/VersionCheck.h"
-#include "engine/base/NumberText.h"
 
 #include <charconv>
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Time.h"
 #include "framework/StoreLinks.h"
 #include "services/NativeAlert.h"

@@ -1,11 +1,11 @@
 #include "persistence/JsonPrimitives.h"
-#include "engine/base/NumberText.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 
 #include "engine/base/AsciiCase.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Trim.h"
 
 namespace StandardModule {

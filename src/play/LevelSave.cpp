@@ -1,5 +1,4 @@
 #include "play/LevelSave.h"
-#include "engine/base/NumberText.h"
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/NumberText.h"
 #include "puzzle/BoardLayout.h"
 
 #include "engine/base/JsonTextWriter.h"

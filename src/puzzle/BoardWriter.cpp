@@ -1,11 +1,11 @@
 #include "puzzle/BoardWriter.h"
-#include "engine/base/NumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <vector>
 
 #include "engine/base/JsonTextWriter.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/TextEncoding.h"
 #include "puzzle/BoardLayout.h"
 

@@ -1,5 +1,4 @@
 #include "services/AnalyticsParameter.h"
-#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include <map>
 
+#include "engine/base/NumberText.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace services {

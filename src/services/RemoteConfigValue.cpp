@@ -1,10 +1,10 @@
 #include "services/RemoteConfigValue.h"
-#include "engine/base/NumberText.h"
 
 #include <charconv>
 #include <cmath>
 
 #include "engine/base/AsciiCase.h"
+#include "engine/base/NumberText.h"
 
 namespace services {
 
