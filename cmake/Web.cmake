@@ -9,7 +9,8 @@ add_compile_options(${LEXIGRID_WEB_FLAGS} -Wall -Wextra -Wno-unused-parameter -W
 # Standard headers that libc++ 13 lacks.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/src/platform/web/compat")
 # Growing memory shared with workers costs JavaScript's views of it a little speed, which the tests can spare.
-add_link_options(${LEXIGRID_WEB_FLAGS} -Wno-pthreads-mem-growth -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=1048576)
+# The crash log anchors its stacks at __builtin_return_address, which needs the offset converter here.
+add_link_options(${LEXIGRID_WEB_FLAGS} -Wno-pthreads-mem-growth -sALLOW_MEMORY_GROWTH=1 -sUSE_OFFSET_CONVERTER=1 -sPTHREAD_POOL_SIZE=8 -sTOTAL_STACK=1048576)
 
 # System headers the wasm compiler may see: only these folders, never /usr/include itself (glibc's headers).
 set(LEXIGRID_WEB_INCLUDE "${CMAKE_BINARY_DIR}/web-include")
@@ -87,8 +88,8 @@ function(lexigrid_tests name)
 endfunction()
 
 # The folders whose code builds for the browser today; the rest wait for their platform seams.
-set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle foundation words)
-set(LEXIGRID_WEB_TESTS engine platform/software puzzle words)
+set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle foundation words services)
+set(LEXIGRID_WEB_TESTS engine platform/software puzzle words services)
 foreach(folder ${LEXIGRID_WEB_FOLDERS})
   add_subdirectory(src/${folder})
 endforeach()
