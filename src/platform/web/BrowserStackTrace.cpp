@@ -43,7 +43,8 @@ StackFrame Parse(std::string_view line) {
     if (at != std::string_view::npos) line.remove_prefix(at + 3);
     // "NAME (LOCATION)", or only the location for a module without names.
     const size_t open = line.ends_with(')') ? line.rfind(" (") : std::string_view::npos;
-    const std::string_view location = open == std::string_view::npos ? line : line.substr(open + 2, line.size() - open - 3);
+    const std::string_view location =
+        open == std::string_view::npos ? line : line.substr(open + 2, line.size() - open - 3);
     frame.module = std::string(location.substr(0, location.find(':')));
     if (open != std::string_view::npos) NameFrame(std::string(line.substr(0, open)), frame);
     return frame;
