@@ -1,5 +1,7 @@
 #include "foundation/BatteryUsage.h"
 
+#include "engine/base/NumberText.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -31,7 +33,7 @@ std::string ReadLine(const std::filesystem::path& file) {
 std::optional<double> ReadNumber(const std::filesystem::path& file) {
     const std::string text = ReadLine(file);
     double value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::NumberText::Read(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !(value >= 0)) return std::nullopt;
     return value;
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/NumberText.h"
 #include "engine/base/Time.h"
 #include "engine/core/SceneManager.h"
 #include "foundation/FrameRateController.h"
@@ -24,11 +25,7 @@ AndroidANRInfo::LocalTime Now() {
 }
 
 // Shortest text that reads back as the same number, like "2.5" or "-63908232000.123".
-std::string DecimalText(double value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
-}
+std::string DecimalText(double value) { return engine::NumberText::Shortest(value); }
 
 std::string ActiveSceneName() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();

@@ -4,6 +4,7 @@
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Time.h"
 #include "framework/StoreLinks.h"
 #include "services/NativeAlert.h"
@@ -21,7 +22,7 @@ bool ParseDecimal(const std::string& text, double& value) {
         else return false;
     }
     if (digits == 0 || points > 1) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, ec] = engine::NumberText::Read(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size();
 }
 

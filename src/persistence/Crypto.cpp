@@ -1,11 +1,11 @@
 #include "persistence/Crypto.h"
 
-#include <openssl/sha.h>
-
 #include <mutex>
 #include <optional>
 
 #include "engine/base/AppConfig.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Crypto.h"
 #include "engine/base/Debug.h"
 #include "persistence/CryptographicError.h"
 
@@ -70,39 +70,6 @@ void EnsureSettings() {
     }
 }
 
-int Base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-// Strict base64 (padding allowed only at the end); nullopt for anything else.
-std::optional<std::string> DecodeBase64(std::string_view text) {
-    std::size_t padding = 0;
-    while (!text.empty() && text.back() == '=' && padding < 2) {
-        text.remove_suffix(1);
-        ++padding;
-    }
-    if ((text.size() + padding) % 4 != 0) return std::nullopt;
-    std::string out;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        int v = Base64Value(c);
-        if (v < 0) return std::nullopt;
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((buffer >> bits) & 0xFF));
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 void Crypto::SetInitializationVector(const std::array<unsigned char, 16>& iv) {
@@ -137,7 +104,7 @@ std::string Crypto::GetFileKey(Constants::FileType file) {
 
 Rijndael Crypto::GetRijndael(std::string_view key) {
     EnsureSettings();
-    auto decoded = DecodeBase64(key);
+    auto decoded = engine::DecodeBase64(key);
     if (!decoded || decoded->size() < 24) throw CryptographicError("The key text does not decode to 24 bytes.");
     Rijndael cipher;
     std::copy_n(decoded->begin(), 24, cipher.key.begin());  // bytes 24..31 stay zero
@@ -177,8 +144,7 @@ std::string Crypto::Decrypt(std::string_view key, std::string_view ciphertext) {
 
 std::string Crypto::GetStringSha256Hash(std::string_view text) {
     if (text.empty()) return {};
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    const engine::Crypto::Digest digest = engine::Crypto::Sha256(text);
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     out.reserve(64);

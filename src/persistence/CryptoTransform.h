@@ -1,9 +1,8 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 
-struct evp_cipher_ctx_st;
+#include "engine/base/Crypto.h"
 
 namespace StandardModule {
 
@@ -12,9 +11,6 @@ namespace StandardModule {
 class CryptoTransform {
 public:
     CryptoTransform(bool encrypt, const unsigned char* key32, const unsigned char* iv16);
-    CryptoTransform(CryptoTransform&&) noexcept;
-    CryptoTransform& operator=(CryptoTransform&&) noexcept;
-    ~CryptoTransform();
 
     // Bytes ready so far; the rest comes out of Final.
     std::string Update(std::string_view input);
@@ -23,11 +19,9 @@ public:
     void Final(std::string& output);  // appends
 
 private:
-    struct Deleter {
-        void operator()(evp_cipher_ctx_st* ctx) const;
-    };
-    std::unique_ptr<evp_cipher_ctx_st, Deleter> ctx_;
+    engine::Crypto::CbcCipher cipher_;
     bool encrypt_;
+    bool used_ = false;
 };
 
 }  // namespace StandardModule

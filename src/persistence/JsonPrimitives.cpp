@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/AsciiCase.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/Trim.h"
 
 namespace StandardModule {
@@ -80,7 +81,7 @@ double JsonPrimitives::ReadNumber(const Json& value, const std::string& path) {
     if (value.is_string()) {
         std::string_view text = engine::Trim(value.get_ref<const std::string&>(), kBlanks);
         double v = 0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto [end, ec] = engine::NumberText::Read(text.data(), text.data() + text.size(), v);
         if (text.empty() || ec != std::errc() || end != text.data() + text.size())
             throw JsonReadError("Could not convert string to number: " + Quote(text), path);
         return v;
@@ -107,10 +108,9 @@ std::string JsonPrimitives::ReadString(const Json& value, const std::string& pat
 
 Json JsonPrimitives::FromFloat(float value) {
     if (!std::isfinite(value)) return Json(static_cast<double>(value));  // written as null, like any non-finite
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const std::string text = engine::NumberText::Shortest(value);
     double shortest = 0;
-    std::from_chars(buffer, end, shortest);
+    engine::NumberText::Read(text.data(), text.data() + text.size(), shortest);
     return Json(shortest);
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/NumberText.h"
 #include "puzzle/BoardLayout.h"
 
 #include "engine/base/JsonTextWriter.h"
@@ -49,7 +50,7 @@ std::optional<double> NumberOf(const nlohmann::json* node) {
         const auto& s = node->get_ref<const std::string&>();
         if (s.empty()) return 0.0;
         double v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        auto [end, ec] = engine::NumberText::Read(s.data(), s.data() + s.size(), v);
         if (ec == std::errc() && end == s.data() + s.size()) return v;
         return std::nullopt;
     }
@@ -169,9 +170,7 @@ std::string SaveText(const LevelSave& s, engine::JsonTextWriter::Strings strings
 std::string LevelSave::FormatTime(float seconds) {
     // JSON has no infinities or NaN; such a time is written as 0 rather than as an unreadable file.
     if (!std::isfinite(seconds)) seconds = 0;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, seconds, std::chars_format::general, 7);
-    return ec == std::errc() ? std::string(buf, end) : "0";
+    return engine::NumberText::General(seconds, 7);
 }
 
 std::string LevelSave::ToCompactJson() const { return SaveText(*this, engine::JsonTextWriter::Strings::Minimal); }

@@ -371,7 +371,7 @@ struct BoardCreator::Job {
         grownFromBlank = blankBoard;
         placementCount = config.words.size();
         placementsUsed = 0;
-        placements = std::make_shared<WordPlacement[]>(placementCount);
+        placements = std::shared_ptr<WordPlacement[]>(new WordPlacement[placementCount]());
         for (const auto& word : config.words) {
             if (word.empty()) {
                 engine::Debug::LogWarning("[Lexigrid] One of the words what an empty string.");

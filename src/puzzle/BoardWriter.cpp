@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/JsonTextWriter.h"
+#include "engine/base/NumberText.h"
 #include "engine/base/TextEncoding.h"
 #include "puzzle/BoardLayout.h"
 
@@ -20,11 +21,10 @@ void AppendInt(std::string& out, int64_t v) {
 
 // Two decimals, trailing zeros and a bare point dropped: 12.50 -> 12.5, 3.00 -> 3.
 void AppendNum(std::string& out, double v) {
-    char buffer[64];
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 2).ptr;
-    while (end[-1] == '0') --end;
-    if (end[-1] == '.') --end;
-    out.append(buffer, end);
+    std::string text = engine::NumberText::Fixed(v, 2);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    out += text;
 }
 
 // ASCII one unit at a time through `escape`, everything else as UTF-8 in runs (surrogate pairs

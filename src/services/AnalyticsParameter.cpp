@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "engine/base/NumberText.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace services {
@@ -87,9 +88,7 @@ void AppendJsonNumber(std::string& out, double value) {
         out += "null";
         return;
     }
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    out.append(text, end);
+    out += engine::NumberText::Shortest(value);
 }
 
 std::string ToJson(const AnalyticsParameters& parameters) {

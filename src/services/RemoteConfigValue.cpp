@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/AsciiCase.h"
+#include "engine/base/NumberText.h"
 
 namespace services {
 
@@ -43,7 +44,7 @@ std::optional<double> RemoteConfigValue::DoubleValue() const {
     if (!value_.is_string()) return std::nullopt;
     const std::string& s = value_.get_ref<const std::string&>();
     double parsed = 0;
-    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+    auto [end, error] = engine::NumberText::Read(s.data(), s.data() + s.size(), parsed);
     if (error != std::errc() || end != s.data() + s.size() || s.empty() || !std::isfinite(parsed)) return std::nullopt;
     return parsed;
 }

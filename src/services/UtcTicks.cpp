@@ -20,8 +20,10 @@ std::optional<UtcTicks::TimePoint> UtcTicks::FromCivil(int year, int month, int 
                               std::chrono::day(static_cast<unsigned>(day))};
     if (year < 1 || year > 9999 || !date.ok()) return std::nullopt;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 60) return std::nullopt;
-    const auto days = sys_days(date);
-    return time_point_cast<Duration>(days + hours(hour) + minutes(minute) + seconds(second));
+    // In whole 64-bit seconds: hours and minutes are `long`, which has 32 bits in WebAssembly.
+    using Seconds = duration<int64_t>;
+    const auto midnight = time_point_cast<Seconds>(sys_days(date));
+    return time_point_cast<Duration>(midnight + Seconds(int64_t{hour} * 3600 + int64_t{minute} * 60 + second));
 }
 
 std::string UtcTicks::ToIso8601(TimePoint time) {

@@ -48,7 +48,7 @@ std::optional<nlohmann::json> JsonFile::TryReadObject(const std::filesystem::pat
     }
     std::ostringstream text;
     text << in.rdbuf();  // an empty file inserts nothing and fails `text`; it is still an empty document
-    nlohmann::json doc = nlohmann::json::parse(text.view(), nullptr, false);
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         problem = kNotAnObject;
         return std::nullopt;

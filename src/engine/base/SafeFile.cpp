@@ -338,10 +338,29 @@ void SafeFile::PrepareOwn(const std::string& path) {
     else CheckOwn(path);
 }
 
+namespace {
+
+// Renames without replacing what stands at the new name (EEXIST then).
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no such rename; one page is the only writer of its folder.
+    struct stat info {};
+    if (::lstat(to.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+#else
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#endif
+}
+
+}  // namespace
+
 std::optional<std::string> SafeFile::MoveAside(const std::string& path, std::string_view tag) {
     for (int n = 1; n < 1000; ++n) {
         const std::string aside = path + "." + std::string(tag) + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (RenameNoReplace(path, aside)) return aside;
         if (errno != EEXIST) return std::nullopt;
     }
     errno = EEXIST;

@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/base/LoopWake.h"
 #include "engine/base/Trim.h"
@@ -12,7 +16,9 @@
 
 namespace engine {
 
-struct WebRequestWorker::Transfer {
+namespace {
+
+struct Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
@@ -23,8 +29,6 @@ struct WebRequestWorker::Transfer {
     }
 };
 
-namespace {
-
 long Milliseconds(double seconds) {
     if (!(seconds > 0)) return 1;  // never "no limit"
     return static_cast<long>(std::ceil(seconds * 1000.0));
@@ -32,7 +36,28 @@ long Milliseconds(double seconds) {
 
 }  // namespace
 
-size_t WebRequestWorker::OnBody(char* data, size_t size, size_t count, void* user) {
+// libcurl's multi handle on the worker's thread.
+struct WebRequestWorker::Transport {
+    Transport();
+    ~Transport();
+    void Run();
+    void StartTransfer(const std::shared_ptr<WebRequest>& request);
+    void FinishTransfer(CURL* easy, CURLcode code);
+    // libcurl callbacks (user pointer: the WebRequest).
+    static size_t OnBody(char* data, size_t size, size_t count, void* user);
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user);
+    static int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
+    static void Complete(WebRequest& request, CURLcode code, long status, double elapsed);
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<WebRequest>> incoming;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+    std::map<CURL*, std::unique_ptr<Transfer>> transfers;  // worker thread only
+    std::thread thread;
+};
+
+size_t WebRequestWorker::Transport::OnBody(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     const size_t bytes = size * count;
     std::lock_guard lock(request->mutex_);
@@ -44,7 +69,7 @@ size_t WebRequestWorker::OnBody(char* data, size_t size, size_t count, void* use
     return bytes;
 }
 
-size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* user) {
+size_t WebRequestWorker::Transport::OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* request = static_cast<WebRequest*>(user);
     std::string_view line(data, size * count);
     line = Trim(line, "\r\n");
@@ -60,12 +85,11 @@ size_t WebRequestWorker::OnHeader(char* data, size_t size, size_t count, void* u
     return size * count;
 }
 
-int WebRequestWorker::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int WebRequestWorker::Transport::OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<WebRequest*>(user)->abortRequested_.load() ? 1 : 0;
 }
 
-void WebRequestWorker::Complete(WebRequest& request, int curlCode, long status, double elapsed) {
-    const auto code = static_cast<CURLcode>(curlCode);
+void WebRequestWorker::Transport::Complete(WebRequest& request, CURLcode code, long status, double elapsed) {
     {
         std::lock_guard lock(request.mutex_);
         request.responseCode_ = status;
@@ -102,33 +126,37 @@ WebRequestWorker& WebRequestWorker::Instance() {
     return worker;
 }
 
-WebRequestWorker::WebRequestWorker() {
+WebRequestWorker::Transport::Transport() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Run(); });
+    multi = curl_multi_init();
+    thread = std::thread([this] { Run(); });
 }
 
-WebRequestWorker::~WebRequestWorker() {
+WebRequestWorker::Transport::~Transport() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+        std::lock_guard lock(mutex);
+        stopping = true;
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    if (thread_.joinable()) thread_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    curl_multi_wakeup(multi);
+    if (thread.joinable()) thread.join();
+    curl_multi_cleanup(multi);
 }
+
+WebRequestWorker::WebRequestWorker() : transport_(std::make_unique<Transport>()) {}
+
+WebRequestWorker::~WebRequestWorker() = default;
 
 void WebRequestWorker::Submit(std::shared_ptr<WebRequest> request) {
     {
-        std::lock_guard lock(mutex_);
-        incoming_.push_back(std::move(request));
+        std::lock_guard lock(transport_->mutex);
+        transport_->incoming.push_back(std::move(request));
     }
     Wake();
 }
 
-void WebRequestWorker::Wake() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
+void WebRequestWorker::Wake() { curl_multi_wakeup(transport_->multi); }
 
-void WebRequestWorker::StartTransfer(const std::shared_ptr<WebRequest>& request) {
+void WebRequestWorker::Transport::StartTransfer(const std::shared_ptr<WebRequest>& request) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
     transfer->started = std::chrono::steady_clock::now();
@@ -159,38 +187,37 @@ void WebRequestWorker::StartTransfer(const std::shared_ptr<WebRequest>& request)
     for (const auto& [name, value] : raw->requestHeaders_)
         transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    curl_multi_add_handle(static_cast<CURLM*>(multi_), easy);
-    transfers_[easy] = std::move(transfer);
+    curl_multi_add_handle(multi, easy);
+    transfers[easy] = std::move(transfer);
 }
 
-void WebRequestWorker::FinishTransfer(void* easy, int code) {
-    auto it = transfers_.find(easy);
-    if (it == transfers_.end()) return;
+void WebRequestWorker::Transport::FinishTransfer(CURL* easy, CURLcode code) {
+    auto it = transfers.find(easy);
+    if (it == transfers.end()) return;
     Transfer& transfer = *it->second;
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+    curl_multi_remove_handle(multi, transfer.easy);
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - transfer.started).count();
     Complete(*transfer.request, code, status, elapsed);
-    transfers_.erase(it);
+    transfers.erase(it);
 }
 
-void WebRequestWorker::Run() {
-    auto* multi = static_cast<CURLM*>(multi_);
+void WebRequestWorker::Transport::Run() {
     for (;;) {
         std::vector<std::shared_ptr<WebRequest>> arrived;
-        bool stopping;
+        bool stop;
         {
-            std::lock_guard lock(mutex_);
-            arrived.swap(incoming_);
-            stopping = stopping_;
+            std::lock_guard lock(mutex);
+            arrived.swap(incoming);
+            stop = stopping;
         }
         for (const auto& request : arrived) StartTransfer(request);
-        std::vector<void*> aborted;
-        for (const auto& [easy, transfer] : transfers_)
-            if (stopping || transfer->request->abortRequested_.load()) aborted.push_back(easy);
-        for (void* easy : aborted) FinishTransfer(easy, CURLE_ABORTED_BY_CALLBACK);
-        if (stopping) return;
+        std::vector<CURL*> aborted;
+        for (const auto& [easy, transfer] : transfers)
+            if (stop || transfer->request->abortRequested_.load()) aborted.push_back(easy);
+        for (CURL* easy : aborted) FinishTransfer(easy, CURLE_ABORTED_BY_CALLBACK);
+        if (stop) return;
 
         int running = 0;
         curl_multi_perform(multi, &running);

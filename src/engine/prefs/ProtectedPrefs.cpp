@@ -1,9 +1,5 @@
 #include "engine/prefs/ProtectedPrefs.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/rand.h>
-
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -17,6 +13,8 @@
 #include <vector>
 
 #include "engine/base/AppConfig.h"
+#include "engine/base/Base64.h"
+#include "engine/base/Crypto.h"
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
 #include "engine/core/Application.h"
@@ -45,13 +43,7 @@ struct Secrets {
 std::mutex secretsMutex;
 std::optional<Secrets> secrets;
 
-Key Hmac(const void* key, size_t keySize, std::string_view data) {
-    Key out{};
-    unsigned int size = 0;
-    HMAC(EVP_sha256(), key, static_cast<int>(keySize), reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-         out.data(), &size);
-    return out;
-}
+Key Hmac(std::string_view key, std::string_view data) { return engine::Crypto::HmacSha256(key, data); }
 
 std::string ToHex(const unsigned char* data, size_t size) {
     static const char digits[] = "0123456789abcdef";
@@ -63,23 +55,9 @@ std::string ToHex(const unsigned char* data, size_t size) {
     return hex;
 }
 
-std::string Base64(const Bytes& data) {
-    std::string out(4 * ((data.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
-    out.resize(n);
-    return out;
-}
-
 std::optional<Bytes> FromBase64(std::string_view text) {
     if (text.empty() || text.size() % 4 != 0) return std::nullopt;
-    Bytes out(3 * text.size() / 4, '\0');
-    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) return std::nullopt;
-    size_t padding = text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0;
-    out.resize(n - padding);
-    return out;
+    return engine::DecodeBase64(text);
 }
 
 using Problems = std::vector<std::pair<LogType, std::string>>;
@@ -104,7 +82,7 @@ std::string InstallSecret(Problems& problems) {
                               std::string("[ProtectedPrefs] Cannot read the installation key: ") + e.what());
     }
     std::array<unsigned char, 32> random{};
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
+    if (!engine::Crypto::RandomBytes(random.data(), random.size())) {
         problems.emplace_back(LogType::Error,
                               "[ProtectedPrefs] No random source for a key; protected values are not kept apart.");
         return "";
@@ -136,8 +114,8 @@ Secrets GetSecrets() {
             master = InstallSecret(problems);
             installFolder = Application::persistentDataPath();
         }
-        secrets = Secrets{Hmac(master.data(), master.size(), "lexigrid prefs: key names"),
-                          Hmac(master.data(), master.size(), "lexigrid prefs: values"), installFolder};
+        secrets =
+            Secrets{Hmac(master, "lexigrid prefs: key names"), Hmac(master, "lexigrid prefs: values"), installFolder};
     }
     Secrets result = *secrets;
     lock.unlock();
@@ -145,54 +123,25 @@ Secrets GetSecrets() {
     return result;
 }
 
-struct CipherContext {
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    ~CipherContext() { EVP_CIPHER_CTX_free(ctx); }
-};
-
 // version | nonce | ciphertext | tag, sealed with the stored key name as associated data.
 std::optional<Bytes> Seal(const std::string& storedKey, std::string_view plain) {
     const Secrets s = GetSecrets();
-    Bytes out(1 + kNonceSize + plain.size() + kTagSize, '\0');
-    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-    bytes[0] = kFormatVersion;
-    unsigned char* nonce = bytes + 1;
-    unsigned char* body = nonce + kNonceSize;
-    if (RAND_bytes(nonce, kNonceSize) != 1) return std::nullopt;
-    CipherContext c;
-    int n = 0;
-    if (!c.ctx || EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, s.valueKey.data(), nonce) != 1 ||
-        EVP_EncryptUpdate(c.ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(storedKey.data()),
-                          static_cast<int>(storedKey.size())) != 1 ||
-        EVP_EncryptUpdate(c.ctx, body, &n, reinterpret_cast<const unsigned char*>(plain.data()),
-                          static_cast<int>(plain.size())) != 1 ||
-        EVP_EncryptFinal_ex(c.ctx, body + n, &n) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, body + plain.size()) != 1)
-        return std::nullopt;
-    return out;
+    uint8_t nonce[kNonceSize];
+    if (!engine::Crypto::RandomBytes(nonce, kNonceSize)) return std::nullopt;
+    auto sealed = engine::Crypto::GcmSeal(s.valueKey.data(), nonce, storedKey, plain);
+    if (!sealed) return std::nullopt;
+    Bytes out(1, static_cast<char>(kFormatVersion));
+    out.append(reinterpret_cast<const char*>(nonce), kNonceSize);
+    return out + *sealed;
 }
 
 std::optional<std::string> Open(const std::string& storedKey, const Bytes& sealed) {
     if (sealed.size() < 1 + kNonceSize + kTagSize || static_cast<unsigned char>(sealed[0]) != kFormatVersion)
         return std::nullopt;
     const Secrets s = GetSecrets();
-    const auto* bytes = reinterpret_cast<const unsigned char*>(sealed.data());
-    const unsigned char* nonce = bytes + 1;
-    const unsigned char* body = nonce + kNonceSize;
-    size_t bodySize = sealed.size() - 1 - kNonceSize - kTagSize;
-    std::string plain(bodySize, '\0');
-    Bytes tag(reinterpret_cast<const char*>(body + bodySize), kTagSize);
-    CipherContext c;
-    int n = 0;
-    if (!c.ctx || EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, s.valueKey.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(c.ctx, nullptr, &n, reinterpret_cast<const unsigned char*>(storedKey.data()),
-                          static_cast<int>(storedKey.size())) != 1 ||
-        EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &n, body,
-                          static_cast<int>(bodySize)) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1 ||
-        EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(plain.data()) + n, &n) != 1)
-        return std::nullopt;
-    return plain;
+    const auto* nonce = reinterpret_cast<const uint8_t*>(sealed.data() + 1);
+    return engine::Crypto::GcmOpen(s.valueKey.data(), nonce, storedKey,
+                                   std::string_view(sealed).substr(1 + kNonceSize));
 }
 
 // Values carry a one-letter type ahead of their text: i(nt), f(loat bits), b(ool), s(tring).
@@ -205,7 +154,7 @@ void Put(std::string_view key, char type, std::string_view text) {
         Debug::LogError("[ProtectedPrefs] Could not seal the value of \"" + std::string(key) + "\"; it is not saved.");
         return;
     }
-    PlayerPrefs::SetString(stored, Base64(*sealed));
+    PlayerPrefs::SetString(stored, engine::EncodeBase64(*sealed));
 }
 
 // The plain value (type letter first), or none when missing or not verifiable.
@@ -242,7 +191,7 @@ std::optional<int> TakeInteger(std::string_view key) {
 
 std::string ProtectedPrefs::StoredKey(std::string_view key) {
     const Secrets s = GetSecrets();
-    Key digest = Hmac(s.nameKey.data(), s.nameKey.size(), key);
+    Key digest = Hmac(std::string_view(reinterpret_cast<const char*>(s.nameKey.data()), s.nameKey.size()), key);
     return "~" + ToHex(digest.data(), digest.size());
 }
 

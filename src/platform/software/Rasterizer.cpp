@@ -19,7 +19,10 @@ inline bool Interval(float p0, float dp, float inv, float lo, float hi, int& fir
         first = last = 0;
         return false;
     }
-    float a = (lo - p0) * inv, b = (hi - p0) * inv;
+    // A step a hair off zero (a bar one float step off a right angle) puts the bounds far beyond any
+    // column; they are held to the row's columns so that converting them cannot overflow.
+    const float low = static_cast<float>(first) - 1, high = static_cast<float>(last) + 1;
+    float a = std::clamp((lo - p0) * inv, low, high), b = std::clamp((hi - p0) * inv, low, high);
     int f, l;
     if (dp > 0) {  // x >= a and x < b
         f = static_cast<int>(std::ceil(a));

@@ -12,6 +12,24 @@ namespace {
 
 using platform::BlendCoverageRun;
 
+// Lit pixels of each row of a 400 x 20 solid bar drawn turned by `degrees` (down the target when
+// positive, up it when negative) on a black 60 x 460 target.
+std::vector<int> BarRows(float degrees) {
+    constexpr int width = 60, height = 460;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, 0);
+    platform::Rasterizer raster({pixels.data(), width, height, width});
+    const engine::Affine2D toPixels = engine::Affine2D::TRS({40.5f, degrees > 0 ? 30.25f : 430.25f}, degrees, {1, 1});
+    engine::Affine2D toLocal;
+    EXPECT_TRUE(toPixels.Inverse(toLocal));
+    platform::Patch bar;
+    bar.region = {0, 0, 400, 20};
+    raster.Draw(bar, toPixels, toLocal, {1, 1, 1, 1});
+    std::vector<int> rows(height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) rows[static_cast<size_t>(y)] += pixels[static_cast<size_t>(y) * width + x] != 0;
+    return rows;
+}
+
 // Pixel i takes opacity (c + c / 128) * alpha / 256 of its coverage c; none leaves it untouched.
 uint32_t Expected(uint32_t d, uint8_t c, uint32_t rgb, uint32_t alpha) {
     if (c == 0) return d;
@@ -88,6 +106,21 @@ TEST(Rasterizer, RoundedRectMasksMatchTheirDistanceEveryPixel) {
         }
         for (int y = m.opaqueV0; y < m.opaqueV1; ++y)
             for (int x = m.opaqueU0; x < m.opaqueU1; ++x) ASSERT_EQ(m.at(x, y), 255) << x << "," << y;
+    }
+}
+
+// One float step off a right angle leaves a step per pixel of about 1e-7: a bar so turned covers the
+// same rows as the upright one (it once lost the rows far along it to an overflowing bound).
+TEST(Rasterizer, ABarOneFloatStepOffARightAngleCoversTheSameRows) {
+    const std::vector<int> upright = BarRows(90.0f);
+    int lit = 0;
+    for (int n : upright) lit += n;
+    ASSERT_EQ(lit, 400 * 20);
+    for (float degrees : {std::nextafter(90.0f, 0.0f), std::nextafter(90.0f, 180.0f), std::nextafter(-90.0f, 0.0f)}) {
+        const std::vector<int> turned = BarRows(degrees);
+        const std::vector<int> expected = degrees > 0 ? upright : BarRows(-90.0f);
+        for (size_t y = 0; y < turned.size(); ++y)
+            EXPECT_NEAR(turned[y], expected[y], 1) << "row " << y << " at " << degrees << " degrees";
     }
 }
 
