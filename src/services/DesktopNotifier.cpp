@@ -4,7 +4,9 @@
 #include <cstring>
 #include <mutex>
 
+#ifndef __EMSCRIPTEN__
 #include <systemd/sd-bus.h>
+#endif
 
 #include "engine/base/Debug.h"
 #include "services/ServiceInstance.h"
@@ -14,6 +16,7 @@ namespace {
 
 using Slot = ServiceInstance<DesktopNotifier, DBusDesktopNotifier>;
 
+#ifndef __EMSCRIPTEN__
 constexpr const char* kService = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 constexpr uint64_t kTimeoutUsec = 1'000'000;
@@ -40,11 +43,19 @@ sd_bus_message* Call(sd_bus* bus, sd_bus_message* request, const char* what) {
     return reply;
 }
 
+#endif
+
 }  // namespace
 
 std::shared_ptr<DesktopNotifier> DesktopNotifier::Instance() { return Slot::Get(); }
 void DesktopNotifier::SetInstance(std::shared_ptr<DesktopNotifier> service) { Slot::Set(std::move(service)); }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no session bus: no service answers, so reminders stay in the schedule (shown by the
+// page's next start, as on a desktop that runs no notification service).
+std::optional<uint32_t> DBusDesktopNotifier::Show(const Message&) { return std::nullopt; }
+void DBusDesktopNotifier::Close(uint32_t) {}
+#else
 std::optional<uint32_t> DBusDesktopNotifier::Show(const Message& message) {
     sd_bus* bus = OpenSessionBus();
     if (!bus) {
@@ -78,5 +89,7 @@ void DBusDesktopNotifier::Close(uint32_t desktopId) {
     sd_bus_message_unref(request);
     sd_bus_flush_close_unref(bus);
 }
+
+#endif
 
 }  // namespace services

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <chrono>
+#include <thread>
 
 #include "services/PromptPanel.h"
 #include "services/UrlOpener.h"
@@ -164,7 +166,12 @@ TEST(Startup, LateFetchIsKeptAndActivatedOnTheNextStart) {
         EXPECT_EQ(PlayerPrefs::GetInt("configFetchedAndWaiting", 0), 0);
     }
     engine::Application::SetPersistentDataPath(previous);
-    std::filesystem::remove_all(folder);
+    // A writer of the run's services may still be finishing a file there; the folder goes once it has.
+    engine::JobSystem::CompleteAll();
+    std::error_code ec;
+    for (int attempt = 0; attempt < 50 && std::filesystem::remove_all(folder, ec) == static_cast<std::uintmax_t>(-1);
+         ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
 }
 
 TEST(Startup, NoBackendAtAllEntersMainWithinThreeSecondsWithoutDialog) {
