@@ -33,7 +33,8 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--daily] [--autoplay] [--print-layout]\n"
+    "                     [--dark] [--timed] [--daily] [--calendar] [--autoplay]\n"
+    "                     [--print-layout]\n"
     "                     [--debug] [--clock-shift DURATION]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
@@ -48,6 +49,8 @@ const char* kUsage =
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
     "  --daily           open today's daily challenge straight away\n"
+    "  --calendar        open the daily challenge's calendar once the game has\n"
+    "                    started\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
@@ -127,6 +130,7 @@ int Run(const std::vector<std::string>& args) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
         else if (a == "--daily") lexigrid::LexigridController::openDailyChallengeAtStart = true;
+        else if (a == "--calendar") lexigrid::LexigridController::openCalendarAtStart = true;
         else if (a == "--debug") lexigrid::DebugPanel::enabled = true;
         else if (a == "--clock-shift") {
             const auto shift = i + 1 < args.size() ? lexigrid::Arguments::DurationSeconds(args[i + 1]) : std::nullopt;

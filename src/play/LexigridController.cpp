@@ -133,16 +133,16 @@ void LexigridController::StartDailyChallenge() {
     StandardModule::DailyChallengeController* daily = StandardModule::DailyChallengeController::Instance();
     daily->debugMode = debugMode;
     daily->Init(StandardModule::RemoteValues::String("dailyChallengeStr", ""), panel);
-    if (openDailyChallengeAtStart) {
-        openDailyChallengeAtStart = false;
-        StartRoutine(OpenDailyChallengeWhenStarted());
-    }
+    if (openDailyChallengeAtStart || openCalendarAtStart) StartRoutine(OpenDailyChallengeWhenStarted());
 }
 
 // After the first level has started: content that was still loading would otherwise start it over the daily.
 engine::Routine LexigridController::OpenDailyChallengeWhenStarted() {
     co_await engine::WaitUntil{[this] { return levelStarted_; }};
-    if (DailyChallenge* panel = dailyChallenge.get()) panel->PlayToday();
+    DailyChallenge* panel = dailyChallenge.get();
+    if (panel && openDailyChallengeAtStart) panel->PlayToday();
+    if (panel && openCalendarAtStart) panel->OnButtonClick();
+    openDailyChallengeAtStart = openCalendarAtStart = false;
 }
 
 void LexigridController::OnCalendarScreenStatusupdate(bool isOpen) { isCalendarScreenClosed = !isOpen; }

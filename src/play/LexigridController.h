@@ -83,6 +83,8 @@ public:
     bool debugFreeHintsEnabled = true;
     // Open today's daily challenge once the first level has started (the command line's --daily).
     static inline bool openDailyChallengeAtStart = false;
+    // Open the daily challenge's calendar once the first level has started (the command line's --calendar).
+    static inline bool openCalendarAtStart = false;
     static constexpr double kHintSwingAfterSeconds = 10;
 
     engine::Event<> OnBoardStateChanged;
