@@ -48,10 +48,9 @@ void SetActive(const engine::ObjectRef<GameObject>& object, bool active) {
 }  // namespace
 
 const json& CalendarLayoutView::Data() {
-    static const json data =
-        engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "calendar.json", "CalendarLayoutView",
-                                     "; the calendar is bare")
-            .value_or(json::object());
+    static const json data = engine::JsonFile::ReadObject(engine::Application::assetsPath() / "data" / "calendar.json",
+                                                          "CalendarLayoutView", "; the calendar is bare")
+                                 .value_or(json::object());
     return data;
 }
 
@@ -118,9 +117,7 @@ CalendarLayoutView* CalendarLayoutView::Build(GameObject* parent, const json& da
     screen->unSolvedIconForSelectedDate = parts.Object("unsolved_badge");
     screen->playButton = parts.Object("play_button");
     screen->checkButton = parts.Object("check_button");
-    screen->destroyScreen = [root = engine::ObjectRef<GameObject>(root->gameObject())] {
-        engine::Destroy(root.get());
-    };
+    screen->destroyScreen = [root = engine::ObjectRef<GameObject>(root->gameObject())] { engine::Destroy(root.get()); };
     auto click = [](std::function<void()> action) {
         return [action = std::move(action)] {
             StandardModule::AudioManager::PlayPresetSFX(StandardModule::Click);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "daily/DailyChallengeController.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Button.h"
 #include "engine/input/EventSystem.h"
@@ -143,6 +144,8 @@ void DebugPanel::KeepLevel() {
 void DebugPanel::ShiftClock(int64_t seconds) {
     using StandardModule::TrustedClock;
     TrustedClock::SetDebugShiftSeconds(TrustedClock::debugShiftSeconds() + seconds);
+    // The daily challenge looks at the moved clock at once, as a launch at that time would.
+    StandardModule::DailyChallengeController::Instance()->CheckForTodaysDailyChallenge();
     Refresh();
 }
 

@@ -24,6 +24,7 @@
 #include "framework/TrustedClock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
+#include "play/CalendarLayoutView.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
 #include "play/DailyChallenge.h"
@@ -707,8 +708,13 @@ TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
         press("Keep");
         EXPECT_EQ(Prefs::unlockedLevel(), 50);
 
+        auto* daily = StandardModule::DailyChallengeController::Instance();
+        const int64_t offered = daily->userInfo->lastShownDailyChallengeTicks;
         const int64_t before = StandardModule::TrustedClock::GetUtcNowTicks();
         press("+1 d");
+        // A day on, the daily challenge offers a new puzzle.
+        EXPECT_GE(daily->userInfo->lastShownDailyChallengeTicks, offered + services::UtcTicks::kPerDay);
+        EXPECT_TRUE(game.controller().dailyChallenge->iconOffered());
         const int64_t moved = StandardModule::TrustedClock::GetUtcNowTicks() - before;
         EXPECT_GE(moved, services::UtcTicks::kPerDay);
         EXPECT_LT(moved, services::UtcTicks::kPerDay + 60 * services::UtcTicks::kPerSecond);
@@ -813,8 +819,19 @@ TEST(GameFlow, TodaysDailyChallengeIsPlayedSavedAndRecorded) {
 
         panel->OnButtonClick();  // the calendar opens: the timed clock waits
         EXPECT_FALSE(c.isCalendarScreenClosed);
-        panel->OnCloseClicked();
+        auto* calendar = FindObjectOfType<CalendarLayoutView>();
+        ASSERT_TRUE(calendar);
+        const StandardModule::CalendarDate day = daily->Today();
+        EXPECT_EQ(calendar->title()->text(), CalendarScreen::MonthTitle(day.month, day.year));
+        const int cell = calendar->screen()->cellClickIndex;  // today, unsolved, is selected
+        EXPECT_EQ(calendar->cell(cell).dateNumb, day.day);
+        EXPECT_TRUE(calendar->cell(cell).halo->activeSelf());
+        EXPECT_TRUE(calendar->screen()->playButton->activeSelf());
+        EXPECT_FALSE(calendar->nextArrowShown());
+        calendar->screen()->Close();
+        game.Flush();
         EXPECT_TRUE(c.isCalendarScreenClosed);
+        EXPECT_FALSE(FindObjectOfType<CalendarLayoutView>());
 
         panel->PlayToday();
         ASSERT_TRUE(game.UntilActive());
