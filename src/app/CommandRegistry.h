@@ -16,6 +16,7 @@ inline constexpr CommandSummary kCommandSummaries[] = {
     {"daily", "list the daily challenge's record and solved days"},
     {"events", "list the analytics events the game recorded"},
     {"generate", "print a generated puzzle (text, JSON or SVG)"},
+    {"notifications", "list the scheduled reminders; show the due ones"},
     {"play", "play the game in a window (or --headless)"},
     {"push", "send a push message to the running game (KEY=VALUE...)"},
     {"ui-gallery", "show every UI element (window, or --headless --screenshot)"},

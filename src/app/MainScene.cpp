@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerRoom.h"
 #include "ads/GameAdManager.h"
 #include "engine/base/JobSystem.h"
 #include "engine/core/GameObject.h"
@@ -60,6 +61,7 @@ void Build(engine::Scene&) {
     GameScreen game = GameScreenLayout::Build(root, GameScreenLayout::Data());
     screens->screens.emplace_back(game.screen);
     if (game.screen) game.screen->debugMode = DebugPanel::enabled;
+    if (game.screen) game.screen->gameObject()->AddComponent<BannerRoom>();  // the screen leaves the banner its room
 
     // The controller, created after what it refers to.
     auto* controllerObject = engine::GameObject::Create("LexigridController");

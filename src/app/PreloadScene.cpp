@@ -19,6 +19,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PreemptANRs.h"
+#include "notifications/NotificationsManager.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::FrameRateController>()->LoadSettings(
         StandardModule::FrameRateController::SettingsFile());
     StandardModule::BatteryReport::Install();
+    services->AddComponent<StandardModule::NotificationsManager>();  // before the manager, which takes it
     auto* manager = services->AddComponent<lexigrid::MoskGameManager>();
     manager->TipText = tipText;
     manager->VersionText = versionText;

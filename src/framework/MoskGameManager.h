@@ -35,12 +35,14 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
+#include "framework/AdvertisingAccess.h"
 #include "framework/AnalyticsInstance.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ConnectionCheck.h"
 #include "framework/ContentReadiness.h"
 #include "framework/ExperimentTable.h"
 #include "framework/LoadingStage.h"
+#include "framework/LocalNotifications.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
@@ -106,6 +108,8 @@ public:
     bool adManagerStarted = false, AdsReinitialized = false;
     bool attResponded = false, HasAttributionInit = false, startAdManagerAfterATT = false;
     bool localServicesInitialized = false;
+    double regainProbeIntervalMs = 5000;  // between connection probes of an offline run
+    std::string attributionAdvertisingId;
     bool dependencyCheckAnswered = false;  // the remote services' dependency check has answered
     bool showAds = true;
     bool continueWithoutPackages = false;  // the game's AssetFetchFailed: built-in content will do
@@ -390,9 +394,9 @@ public:
     RateScheduler RateChecker;
     StoreReview storeReview{RateChecker};
     PushMessages push;
-    // The platform's local notifications (none: no notification or push set-up).
-    services::DesktopNotificationsManager desktopNotifications;
-    NotificationsManager* notificationsManager = &desktopNotifications;
+    // The local-notifications component on this object, taken at creation (none: no notification or push
+    // set-up).
+    LocalNotifications* notificationsManager = nullptr;
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -601,6 +605,7 @@ protected:
         CurrentVersion = engine::Application::version();
         engine::FrameLoop::SetTargetFrameRate(60);
         mapLoaded = false;
+        notificationsManager = this->template GetComponent<LocalNotifications>();
         saveQueueHook =
             engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] { FileSave::FlushSaveQueue(); });
     }
@@ -616,6 +621,7 @@ protected:
         // A stage that waits (for an answer, a time-out, a job) checks again every frame until it moves on.
         if (LoadingStageUpdated) engine::FrameDemand::RequestFrame();
         CheckForUpdateProgressBar();
+        CheckConnectionRegained();
         storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {
             verifiedRemoteconfig = true;
@@ -627,6 +633,7 @@ protected:
         }
     }
     void OnDestroy() override {
+        if (notificationsManager) notificationsManager->Dispose();
         engine::FrameLoop::RemovePerFrameHook(saveQueueHook);
         if (current == this) current = nullptr;
         ManagerAccess::Unregister(this);
@@ -637,6 +644,7 @@ protected:
     bool RemoteConfigSucceeded() const override { return remoteConfigInitialized == RemoteConfigStatus::Success; }
     bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
     std::string ExperimentSummary() const override { return rConfigInfo; }
+    ReminderValues Reminders() const override { return {tips, showNightNotifs, showEveningNotifs, showLunchNotifs}; }
     double SendProbability(const std::string& eventName) const override {
         auto found = EventSendProbability.find(eventName);
         return found == EventSendProbability.end() ? 1.0 : found->second;
@@ -792,11 +800,24 @@ private:
             ++counter;
         }
         services::AttributionService::Start(attributionGuid, requestAtt);
+        services::AttributionService::GetAttributionData([this](const std::string& data) {
+            engine::Debug::Log("Received attribution data: " + data);
+            this->StartRoutine(SendAchievementOnceIdKnown());
+            attributionAdvertisingId = services::AttributionService::AdvertisingIdentifier();
+        });
         AnalyticsInstance::Instance()->GetAnalyticsInstanceIdAsync();
-        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered));
+        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered, adNetwork == 1));
         SendANRPreloadStateEvent("attDone");
         HasAttributionInit = true;
         LoadGame();
+    }
+
+    // The attribution may answer before the analytics app-instance id has: the achievement waits for it
+    // a while (it is sent once per id, so a late id on a later start still gets its one).
+    engine::Routine SendAchievementOnceIdKnown() {
+        for (int i = 0; i < 50 && AnalyticsInstance::Instance()->analyticsId.empty(); ++i)
+            co_await engine::WaitForSecondsRealtime{0.2};
+        AnalyticsInstance::Instance()->SendAchievementEvent();
     }
 
     void EnterMainScene() {
@@ -826,7 +847,39 @@ private:
              remoteConfigInitialized == RemoteConfigStatus::Success) &&
             !adManagerStarted) {
             adManagerStarted = true;
-            engine::Debug::Log("[MoskGameManager] Advertising start requested.");
+            this->StartRoutine(WakeUpAdManager());
+        }
+    }
+    // The advertising manager is made by the main scene, which may still be activating.
+    engine::Routine WakeUpAdManager() {
+        for (int frame = 0; frame < 300 && !AdvertisingAccess::Current(); ++frame) co_await engine::NextFrame{};
+        auto* ads = AdvertisingAccess::Current();
+        if (!ads) {
+            engine::Debug::Log("[MoskGameManager] No advertising manager: no ads in this run.");
+            co_return;
+        }
+        ads->WakeUp(nullptr);
+        ads->StartAdSdk();
+    }
+    // Offline start: every few seconds a probe of the configured address; the first that connects
+    // restarts advertising once.
+    void CheckConnectionRegained() {
+        if (!IsOfflineMode || !allowOfflineMode || AdsReinitialized) return;
+        if (regainProbe && regainProbe->isDone()) {
+            const bool reachable = regainProbe->succeeded();
+            regainProbe.reset();
+            if (reachable) {
+                AdsReinitialized = true;
+                engine::Debug::Log("[MoskGameManager] Connection regained: starting advertising.");
+                if (auto* ads = AdvertisingAccess::Current()) ads->StartAdSdk();
+                return;
+            }
+        }
+        const double now = clock.NowMs();
+        if (!regainProbe && now - lastRegainProbeMs >= regainProbeIntervalMs) {
+            lastRegainProbeMs = now;
+            regainProbe = services::LatencyProbe::Start(
+                services::LatencyProbe::ConfiguredTarget(MoskRemoteServices::RemoteConfig().url()));
         }
     }
 
@@ -894,6 +947,8 @@ private:
     }
 
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
+    std::shared_ptr<services::LatencyProbe> regainProbe;
+    double lastRegainProbeMs = -1e300;
     bool warnedUnreliable = false;
     bool refreshing = false;
     int saveQueueHook = 0;

@@ -232,11 +232,20 @@ bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view te
     // (and was made durable when written) is not written again, sparing the waits for the disk.
     if (HoldsAlready(path, text)) return true;
     try {
-        engine::OutputFile::WriteAll(path, text, engine::FileAccess::Private);
+        engine::SafeFile::ReplaceOwn(path, text);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
+    }
+}
+
+std::optional<std::string> LevelSaveFile::Read(const std::filesystem::path& path, std::string* error) {
+    try {
+        return engine::SafeFile::ReadOwn(path);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
     }
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/TextEncoding.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -67,7 +68,7 @@ const std::vector<std::u16string>& LexigridController::FilterWords() const {
 }
 
 std::filesystem::path LexigridController::SaveFilePath() {
-    return engine::Application::persistentDataPath() / "save_data.json";
+    return engine::Application::persistentDataPath() / engine::DataFolderFiles::kSave;
 }
 
 int LexigridController::RemoteInt(const std::string& name, int defaultValue) {
@@ -721,14 +722,13 @@ void LexigridController::LoadSave() {
         return;
     }
     engine::Debug::Log("FOUND SAVE - RESUME GAME");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        engine::Debug::LogError("[LexigridController] Could not read " + path.string());
+    std::string error;
+    const std::optional<std::string> read = LevelSaveFile::Read(path, &error);
+    if (!read) {
+        engine::Debug::LogError("[LexigridController] Could not read " + path.string() + ": " + error);
         return;
     }
-    std::string content = text.str();
+    const std::string& content = *read;
     if (!LevelSave::IsJson(content)) {
         auto moved = LevelSaveFile::MoveAside(path);
         engine::Debug::LogError("[LexigridController] " + path.string() + " is not a save file; " +

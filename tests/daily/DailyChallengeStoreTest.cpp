@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/DataFolderFiles.h"
+
 #include "daily/DailyChallengeKey.h"
 #include "daily/DailyChallengeSaveInfoHandler.h"
 #include "daily/DailyFixture.h"
@@ -30,6 +32,9 @@ TEST_F(DailyStoreTest, FilesSitBesideTheSaveKindsFile) {
     EXPECT_EQ(prefix, Path("gde.save"));
     EXPECT_EQ(Handler::GetModifiedFilePath(), prefix + "DailyChallengeUserInfonew");
     EXPECT_EQ(Handler::GetOldModifiedFilePath(), prefix + "new");
+    // The names the data folder's registry (and its hostile-file tests) know them by.
+    EXPECT_EQ(Handler::GetModifiedFilePath(), Path(engine::DataFolderFiles::kDailyRecord));
+    EXPECT_EQ(Handler::GetOldModifiedFilePath(), Path(engine::DataFolderFiles::kOlderDailyRecord));
 }
 
 TEST_F(DailyStoreTest, RecordRoundTripsWithExactTicksAndOneLine) {

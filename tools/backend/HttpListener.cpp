@@ -75,6 +75,11 @@ void HttpListener::AddRoutes() {
     Serve("GET", "/config", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(state_.ConfigDocument(), "application/json");
     });
+    // The simulated ad network's fills: every request is filled (tell /control/fault to fail one).
+    for (const char* format : {"banner", "interstitial", "rewarded"})
+        Serve("GET", std::string("/ads/") + format, [](const httplib::Request&, httplib::Response& res) {
+            AnswerJson(res, {{"fill", true}, {"revenue", 0.0125}, {"network", "LocalBackend"}});
+        });
     for (const char* path : {"/api/trackEvent", "/api/alert"})
         Serve("POST", path, [](const httplib::Request&, httplib::Response& res) { AnswerJson(res, {{"ok", true}}); });
 
