@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -705,8 +706,42 @@ TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
         EXPECT_EQ(game.controller().level.ActiveBoard->rowSize, row.boardRowSize);
         EXPECT_EQ(game.controller().level.ActiveBoard->columnSize, row.boardColumnSize);
         EXPECT_EQ(Prefs::unlockedLevel(), level);  // not stored without Keep
+        // The jumped level is neither saved as the level in progress nor counted as the player's win.
+        const std::string saved = Slurp(folder / "save_data.json");
+        game.controller().Save();
+        EXPECT_EQ(Slurp(folder / "save_data.json"), saved);
+        while (game.controller().level.ActiveBoardState == BoardState::BoardActive) game.controller().ShowHint();
+        game.controller().CountWin();
+        EXPECT_EQ(Prefs::unlockedLevel(), level);
         press("Keep");
         EXPECT_EQ(Prefs::unlockedLevel(), 50);
+        EXPECT_FALSE(game.controller().debugLevelInPlay);
+
+        // An experiment override holds for this run only until the tester stores it.
+        using StandardModule::RemoteValues;
+        const auto algo = std::find(panel->experiments.begin(), panel->experiments.end(), "wordPlacementAlgo");
+        ASSERT_NE(algo, panel->experiments.end());
+        while (panel->experiments[panel->experimentIndex] != "wordPlacementAlgo") press(">");
+        const int32_t value = RemoteValues::Experiment("wordPlacementAlgo");
+        press("+");
+        EXPECT_EQ(RemoteValues::Experiment("wordPlacementAlgo"), value + 1);
+        EXPECT_EQ(RemoteValues::ReadExperiment("wordPlacementAlgo").layer, RemoteValues::Layer::DebugOverride);
+        EXPECT_EQ(panel->ExperimentText(), "wordPlacementAlgo = " + std::to_string(value + 1) + " (debug)");
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DebugPanel::KEY_EXPERIMENT_OVERRIDES, ""), "");
+        press("Store");
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DebugPanel::KEY_EXPERIMENT_OVERRIDES, ""),
+                  "{\"wordPlacementAlgo\":" + std::to_string(value + 1) + "}");
+        press("Clear");
+        EXPECT_EQ(RemoteValues::Experiment("wordPlacementAlgo"), value);
+        // The active remote values, each with the layer it comes from.
+        RemoteValues::DebugOverrides().Set("showHint", 0);
+        std::string values;
+        for (size_t page = 0; page < 10 && values.find("showHint = ") == std::string::npos; ++page) {
+            values = panel->ValuesText();
+            press("Page");
+        }
+        EXPECT_NE(values.find("showHint = 0 (debug)"), std::string::npos) << values;
+        RemoteValues::DebugOverrides().Clear();
 
         auto* daily = StandardModule::DailyChallengeController::Instance();
         const int64_t offered = daily->userInfo->lastShownDailyChallengeTicks;
