@@ -140,7 +140,8 @@ DebugPanel* DebugPanel::Build() {
                {{"-1 d", [debug] { debug->ShiftClock(-86400); }},
                 {"-1 h", [debug] { debug->ShiftClock(-3600); }},
                 {"+1 h", [debug] { debug->ShiftClock(3600); }},
-                {"+1 d", [debug] { debug->ShiftClock(86400); }}});
+                {"+1 d", [debug] { debug->ShiftClock(86400); }},
+                {"Sys", [debug] { debug->ToggleSystemTime(); }}});
 
     RectTransform* experiment = Area("experiment", panel, 20, 15 + 3 * kRowHeight, 1000, kRowHeight);
     debug->experimentLabel = Label(Area("label", experiment, 0, 0, 360, kRowHeight), "");
@@ -209,6 +210,15 @@ void DebugPanel::ShiftClock(int64_t seconds) {
     TrustedClock::SetDebugShiftSeconds(TrustedClock::debugShiftSeconds() + seconds);
     // The daily challenge looks at the moved clock at once, as a launch at that time would.
     StandardModule::DailyChallengeController::Instance()->CheckForTodaysDailyChallenge();
+    Refresh();
+}
+
+void DebugPanel::ToggleSystemTime() {
+    using StandardModule::DailyChallengeController;
+    const bool on = engine::PlayerPrefs::GetInt(DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0) == 1;
+    engine::PlayerPrefs::SetInt(DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, on ? 0 : 1);
+    engine::PlayerPrefs::Save();
+    DailyChallengeController::Instance()->CheckForTodaysDailyChallenge();
     Refresh();
 }
 
@@ -292,6 +302,12 @@ std::string DebugPanel::FrameText() {
     return text;
 }
 
+std::string DebugPanel::StatusText() {
+    const bool system =
+        engine::PlayerPrefs::GetInt(StandardModule::DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0) == 1;
+    return FrameText() + (system ? "    Daily: system clock" : "");
+}
+
 std::string DebugPanel::ClockText() {
     const int64_t shift = StandardModule::TrustedClock::debugShiftSeconds();
     const int64_t size = shift < 0 ? -shift : shift;
@@ -304,7 +320,7 @@ void DebugPanel::Refresh() {
     if (auto* t = levelLabel.get())
         t->SetText("Level " + std::to_string(levelToJump) + " (at " + std::to_string(Prefs::unlockedLevel()) + ")");
     if (auto* t = clockLabel.get()) t->SetText(ClockText());
-    if (auto* t = frameLabel.get()) t->SetText(FrameText());
+    if (auto* t = frameLabel.get()) t->SetText(StatusText());
     if (auto* t = experimentLabel.get()) t->SetText(ExperimentText());
     if (!isShown()) return;  // the values list is read only while it can be seen
     const size_t pages = (RemoteKeys().size() + valuesPerPage - 1) / valuesPerPage;
@@ -318,7 +334,7 @@ engine::Routine DebugPanel::RefreshFrameText() {
     for (;;) {
         co_await engine::WaitForSecondsRealtime{0.5};
         if (isShown())
-            if (auto* t = frameLabel.get()) t->SetText(FrameText());
+            if (auto* t = frameLabel.get()) t->SetText(StatusText());
     }
 }
 

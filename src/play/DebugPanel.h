@@ -34,6 +34,8 @@ public:
     // Makes levelToJump the player's level.
     void KeepLevel();
     void ShiftClock(int64_t seconds);
+    // Switches the stored "Debug_UseSystemTime": the daily challenge then follows the machine's local clock.
+    void ToggleSystemTime();
 
     // Experiment overrides: the chosen experiment's value is set in the remote values' debug layer for this
     // run; only StoreOverrides keeps them (the setting "Debug_ExperimentOverrides", read by later debug runs).
@@ -56,6 +58,8 @@ public:
     static std::vector<std::string> RemoteKeys();
     // "Frame 16.7 ms, 60.0 fps", from the frame-rate governor's measurements.
     static std::string FrameText();
+    // The frame text, and "Daily: system clock" while the daily challenge follows the machine's clock.
+    static std::string StatusText();
     // "Clock +1 d 2 h": the tester's shift of the trusted clock.
     static std::string ClockText();
 

@@ -12,6 +12,7 @@
 #include "daily/CalendarIOManager.h"
 #include "daily/DailyChallengeController.h"
 #include "daily/DailyChallengeKey.h"
+#include "daily/GameSettings.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -98,6 +99,17 @@ public:
         auto drag = BoardSolver::NextWord(controller());
         ASSERT_TRUE(drag);
         platform_.Drag(drag->from, drag->to, 6);
+        Flush();
+    }
+    // A press in the middle of a control, as a player would.
+    void Click(GameObject* control) {
+        ASSERT_TRUE(control);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(control->GetComponent<RectTransform>());
+        platform_.PointerDown(p);
+        platform_.NextFrame();
+        platform_.PointerUp(p);
+        platform_.NextFrame();
         Flush();
     }
     Dialog* CurrentDialog() {
@@ -754,6 +766,15 @@ TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
         EXPECT_GE(moved, services::UtcTicks::kPerDay);
         EXPECT_LT(moved, services::UtcTicks::kPerDay + 60 * services::UtcTicks::kPerSecond);
         EXPECT_EQ(DebugPanel::ClockText(), "Clock +1 d");
+        // The daily challenge on the machine's own clock: the tester's shift no longer moves its day.
+        press("Sys");
+        EXPECT_EQ(PlayerPrefs::GetInt(StandardModule::DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0), 1);
+        EXPECT_NE(DebugPanel::StatusText().find("Daily: system clock"), std::string::npos);
+        const auto lag =
+            StandardModule::TrustedClock::GetUtcNowTicks() - services::UtcTicks::FromTimePoint(daily->Now());
+        EXPECT_GT(lag, services::UtcTicks::kPerDay - services::UtcTicks::kPerDay / 24 * 15);  // local offsets too
+        press("Sys");
+        EXPECT_EQ(PlayerPrefs::GetInt(StandardModule::DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0), 0);
         game.platform().KeyDown(KeyCode::F12);
         game.Flush();
         EXPECT_FALSE(panel->isShown());
@@ -879,6 +900,59 @@ TEST(GameFlow, TodaysDailyChallengeIsPlayedSavedAndRecorded) {
         EXPECT_EQ(StandardModule::CalendarIOManager().GetDayMedal(today.day, today.month, today.year), 1);
         const std::string saved = daily->GetSavedChallenge(StandardModule::DailyChallengeKey::For(today));
         EXPECT_NE(saved.find("\"ActiveBoardState\":3"), std::string::npos) << saved;
+    }
+    RemoveFolder(folder);
+}
+
+// The screen's own buttons: the hint (free while the day's free hints last) and the daily challenge, whose
+// calendar selects a day and plays it; inside the daily level the Daily button gives way to Back.
+TEST(GameFlow, HintAndDailyButtonsOnTheScreenAnswerPresses) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        GameObject* hint = c.HintButton.get();
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->activeSelf());  // "showHint" is 1 and free hints are left; no video is loaded
+        EXPECT_TRUE(c.freeHintButtonPanel->activeSelf());
+        EXPECT_FALSE(c.rewardedAdHintButtonDivider->activeSelf());
+        game.Click(hint);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+
+        DailyChallenge* daily = c.dailyChallenge.get();
+        ASSERT_TRUE(daily);
+        GameObject* icon = daily->dailyChallengeIcon.get();
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(icon->activeSelf());  // offered at the first launch
+        game.Click(icon);
+        auto* calendar = FindObjectOfType<CalendarLayoutView>();
+        ASSERT_TRUE(calendar);
+        EXPECT_FALSE(c.isCalendarScreenClosed);
+        const StandardModule::CalendarDate today = StandardModule::DailyChallengeController::Instance()->Today();
+        StandardModule::CalendarDate played = today;
+        if (today.day > 1) {  // a past day of this month
+            const int cell = calendar->screen()->cellBaseShift + today.day - 2;
+            game.Click(calendar->cell(cell).object.get());
+            EXPECT_EQ(calendar->screen()->cellClickIndex, cell);
+            played = {today.year, today.month, today.day - 1};
+        }
+        EXPECT_EQ(StandardModule::GameSettings::Instance().CalendarGameDate(), played);
+        game.Click(calendar->screen()->playButton.get());
+        EXPECT_FALSE(FindObjectOfType<CalendarLayoutView>());
+        EXPECT_TRUE(c.isCalendarScreenClosed);
+        ASSERT_TRUE(game.Until(
+            [&] { return c.isCurrentLevelDailyChallenge() && c.level.ActiveBoardState == BoardState::BoardActive; }));
+        EXPECT_EQ(StandardModule::DailyChallengeController::Instance()->GetCurrentDailyChallengeKey(),
+                  StandardModule::DailyChallengeKey::For(played));
+        EXPECT_FALSE(icon->activeSelf());
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen && screen->closeDailyChallengeIcon);
+        EXPECT_TRUE(screen->closeDailyChallengeIcon->activeSelf());
+        game.Click(screen->closeDailyChallengeIcon.get());  // back to the regular level
+        ASSERT_TRUE(game.Until(
+            [&] { return !c.isCurrentLevelDailyChallenge() && c.level.ActiveBoardState == BoardState::BoardActive; }));
+        EXPECT_TRUE(icon->activeSelf());
     }
     RemoveFolder(folder);
 }
