@@ -57,7 +57,7 @@ std::string LayerName(StandardModule::RemoteValues::Layer layer) {
 
 std::string Shown(const nlohmann::json& value) {
     std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+    return text.size() > 18 ? text.substr(0, 15) + "..." : text;  // a line holds the longest key
 }
 
 const nlohmann::json& PanelData() {
@@ -117,7 +117,7 @@ DebugPanel* DebugPanel::Build() {
     RectTransform* root = canvas->GetComponent<RectTransform>();
     auto* debug = root->gameObject()->AddComponent<DebugPanel>();
 
-    RectTransform* panel = Area("debug_panel", root, 20, kTop, 1040, 5 * kRowHeight + 30 + kValuesHeight);
+    RectTransform* panel = Area("debug_panel", root, 20, kTop, 1040, 6 * kRowHeight + 30 + kValuesHeight);
     auto* back = panel->gameObject()->AddComponent<engine::Image>();
     back->SetColor(Color::FromBytes(20, 24, 36).WithAlpha(0.9f));
     back->SetRaycastTarget(true);  // the game below takes no presses meant for the panel
@@ -143,10 +143,10 @@ DebugPanel* DebugPanel::Build() {
                 {"+1 d", [debug] { debug->ShiftClock(86400); }},
                 {"Sys", [debug] { debug->ToggleSystemTime(); }}});
 
-    RectTransform* experiment = Area("experiment", panel, 20, 15 + 3 * kRowHeight, 1000, kRowHeight);
-    debug->experimentLabel = Label(Area("label", experiment, 0, 0, 360, kRowHeight), "");
-    debug->experimentLabel->SetFontSize(26);
-    AddButtons(experiment, 370,
+    // The experiment's name, value and layer take a row of their own: names are long.
+    debug->experimentLabel = Label(Area("experiment", panel, 20, 15 + 3 * kRowHeight, 1000, kRowHeight), "");
+    RectTransform* override = Area("override", panel, 20, 15 + 4 * kRowHeight, 1000, kRowHeight);
+    AddButtons(override, 0,
                {{"<", [debug] { debug->StepExperiment(-1); }},
                 {">", [debug] { debug->StepExperiment(1); }},
                 {"-", [debug] { debug->OverrideExperiment(-1); }},
@@ -154,11 +154,11 @@ DebugPanel* DebugPanel::Build() {
                 {"Clear", [debug] { debug->ClearOverride(); }},
                 {"Store", [debug] { debug->StoreOverrides(); }}});
 
-    RectTransform* values = Area("values", panel, 20, 15 + 4 * kRowHeight, 1000, kRowHeight + kValuesHeight);
+    RectTransform* values = Area("values", panel, 20, 15 + 5 * kRowHeight, 1000, kRowHeight + kValuesHeight);
     debug->valuesTitle = Label(Area("label", values, 0, 0, 500, kRowHeight), "");
     AddButtons(values, 510, {{"Page", [debug] { debug->NextValuesPage(); }}});
     debug->valuesLabel = Label(Area("list", values, 0, kRowHeight, 1000, kValuesHeight), "");
-    debug->valuesLabel->SetFontSize(28);
+    debug->valuesLabel->SetFontSize(24);
     debug->valuesLabel->SetAlignment(engine::TextAnchor::UpperLeft);
 
     const nlohmann::json& data = PanelData();
