@@ -1,5 +1,8 @@
 #include "daily/DailyChallengeReminders.h"
 
+#include "engine/core/GameObject.h"
+#include "notifications/NotificationsManager.h"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Debug.h"
@@ -22,13 +25,28 @@ std::optional<NotificationInfo> NotificationInfo::Parse(const std::string& daily
     return info;
 }
 
+namespace {
+
+// The local notifications of this run, when the start-up scene made them.
+NotificationsManager* Notifications() { return engine::FindObjectOfType<NotificationsManager>(); }
+
+}  // namespace
+
 void DailyChallengeReminders::CancelNotification(const std::string& notificationType) {
-    engine::Debug::Log("[DailyChallengeController] Local notifications: cancel \"" + notificationType + "\".");
+    if (NotificationsManager* n = Notifications()) {
+        n->CancelNotification(notificationType);
+        return;
+    }
+    engine::Debug::Log("[DailyChallengeController] No local notifications to cancel \"" + notificationType + "\" in.");
 }
 
 void DailyChallengeReminders::ScheduleNotification(const DailyReminder& r) {
-    engine::Debug::Log("[DailyChallengeController] Local notifications: schedule \"" + r.notificationType + "\" in " +
-                       std::to_string(r.delaySeconds) + " s: " + r.title + " - " + r.message);
+    if (NotificationsManager* n = Notifications()) {
+        n->ScheduleNotification(r.delaySeconds, r.title, r.message, r.notificationType, r.channelId, r.foreground);
+        return;
+    }
+    engine::Debug::Log("[DailyChallengeController] No local notifications for the reminder \"" + r.notificationType +
+                       "\" in " + std::to_string(r.delaySeconds) + " s: " + r.title + " - " + r.message);
 }
 
 }  // namespace StandardModule

@@ -22,8 +22,8 @@ struct DailyReminder {
     bool foreground = false;
 };
 
-// Where the daily challenge hands its reminder: the local notifications. Until they can schedule, the
-// default hand-off writes the request to the log.
+// Where the daily challenge hands its reminder: the local notifications of the run (without them, as in a
+// scene started on its own, the request is only logged). Tests put their own in its place.
 class DailyChallengeReminders {
 public:
     virtual ~DailyChallengeReminders() = default;

@@ -19,6 +19,7 @@
 #include "engine/prefs/ProtectedPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/AudioManager.h"
+#include "framework/ManagerAccess.h"
 #include "framework/MoskTime.h"
 #include "framework/PlayerStat.h"
 #include "framework/RemoteValues.h"
@@ -87,6 +88,7 @@ void LexigridController::Awake() {
     SingletonComponent<LexigridController>::Awake();
     ShowWordPreview = engine::PlayerPrefs::GetInt(KEY_WORD_PREVIEW, 1) == 1;
     DarkMode = engine::PlayerPrefs::GetInt(KEY_DARK_MODE, 0) == 1;
+    SubscribeToRewardedVideos();
     engine::Debug::Log("[LexigridController] Save file location: " + SaveFilePath().string());
     level.FoundWords.Clear();
     if (auto* g = characterGrid.get()) g->controller = this;
@@ -194,6 +196,35 @@ void LexigridController::Update() {
     UpdateCountdown();
     HandleBackKey();
     AnimateHintButton();
+    CheckForLoadingRewaredAd();
+}
+
+// A video loaded shows the hint button; a video watched to its end reveals the hint.
+void LexigridController::SubscribeToRewardedVideos() {
+    GameAdManager* ads = GameAdManager::Existing();
+    if (!ads) return;
+    engine::ObjectRef<LexigridController> self(this);
+    auto loaded = std::move(ads->OnRewardedVideoLoadedCallback);
+    ads->OnRewardedVideoLoadedCallback = [self, loaded] {
+        if (loaded) loaded();
+        if (LexigridController* c = self.get()) c->OnRewardedVideoLoaded();
+    };
+    auto rewarded = std::move(ads->OnRewardedVideoRewardGivenCallback);
+    ads->OnRewardedVideoRewardGivenCallback = [self, rewarded](int coins) {
+        if (rewarded) rewarded(coins);
+        if (LexigridController* c = self.get()) c->ShowHint();
+    };
+}
+
+// Once per controller, as soon as the ad SDK is up, remote configuration has answered and hints are on.
+void LexigridController::CheckForLoadingRewaredAd() {
+    if (onceCalledRewardAdLoad) return;
+    GameAdManager* ads = GameAdManager::Existing();
+    const StandardModule::ManagerAccess* manager = StandardModule::ManagerAccess::Current();
+    if (!ads || !ads->isAdSDKInitialized || !manager || !manager->RemoteConfigSucceeded()) return;
+    if (!HintController::Instance()->CanShowHint()) return;
+    ads->loadAvailableRewardedVideos();
+    onceCalledRewardAdLoad = true;
 }
 
 void LexigridController::UpdateCountdown() {
@@ -615,6 +646,7 @@ void LexigridController::HintClick() {
         engine::Debug::Log("Rewarded hint");
         OnAppPause::ReturnFromAd = true;
         ads->skipInterstitial = true;
+        ads->showLoadedRewarded(0);
         StandardModule::AudioManager::PlayPresetSFX(StandardModule::Click);
         UpdateHintButtonVisibilityStatus(false);
     }

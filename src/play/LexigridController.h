@@ -191,6 +191,8 @@ private:
     void BeginLevel(GameType gameType, bool isSequential, const std::optional<CategoryInfo>& category,
                     const std::u16string& themeName, std::shared_ptr<BoardConfig> config);
     void CountWinOnLeaving();
+    void SubscribeToRewardedVideos();
+    void CheckForLoadingRewaredAd();
     LevelSave::Limits SaveLimits() const;
     void StartDailyChallenge();
     engine::Routine OpenDailyChallengeWhenStarted();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "daily/DailyChallengeReminders.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -139,6 +141,22 @@ TEST_F(NotificationsManagerTest, AnotherStartReplacesEachTypesReminder) {
     notifications->ScheduleNotification(86400, "", "again", "DailyChallengeNotification");
     EXPECT_EQ(Pending().size(), 11u);
     EXPECT_EQ(notifications->Platform->schedule().pending().back().group, "All Alerts");
+}
+
+// The daily challenge's reminder for the next day reaches this schedule, one of its type at a time.
+TEST_F(NotificationsManagerTest, TheDailyChallengesReminderIsScheduledHere) {
+    StartAt(10, 0);
+    SetUpLikeTheGame();
+    const size_t before = notifications->Platform->schedule().pending().size();
+    StandardModule::DailyChallengeReminders daily;
+    for (const char* text : {"first", "second"}) {
+        daily.CancelNotification("DailyChallengeNotification");
+        daily.ScheduleNotification({86400, "Lexigrid", text, "DailyChallengeNotification", "", false});
+    }
+    const auto& pending = notifications->Platform->schedule().pending();
+    ASSERT_EQ(pending.size(), before + 1);
+    EXPECT_EQ(pending.back().body, "second");
+    EXPECT_EQ(pending.back().group, "All Alerts");
 }
 
 TEST_F(NotificationsManagerTest, ForbiddenRemindersAreNeitherScheduledNorKept) {

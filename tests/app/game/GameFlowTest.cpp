@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "ads/GameAdManager.h"
 #include "app/MainScene.h"
 #include "daily/CalendarIOManager.h"
 #include "daily/DailyChallengeController.h"
@@ -803,6 +804,36 @@ TEST(GameFlow, HintsRevealWordsUntilTheLevelIsComplete) {
         EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
         c.HintClick();  // nothing left to reveal: the free hint is kept
         EXPECT_EQ(hints->FreeHintsShown(), 1);
+    }
+    RemoveFolder(folder);
+}
+
+// With no free hint left, the hint is paid for with a rewarded video: the word is revealed when the video
+// has been watched to its end, and not before.
+TEST(GameFlow, RewardedVideoPaysForAHintWhenNoFreeOneIsLeft) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        StandardModule::RemoteValues::DebugOverrides().Set("freeHintsPerDay", 0);
+        GameAdManager* ads = GameAdManager::Existing();
+        ASSERT_TRUE(ads);
+        services::AdNetworkSettings always;
+        always.fillRate = 1;
+        always.failureRate = 0;
+        ads->network = std::make_shared<services::SimulatedAdNetwork>(always, 7);
+        ads->unlockedLevel = [] { return 50; };
+        ads->StartAdSdk();
+        ads->loadAvailableRewardedVideos();
+        ASSERT_TRUE(game.Until([&] { return ads->IsRewardedLoaded(); }));
+        c.HintClick();
+        EXPECT_EQ(game.host().CountLogs("Rewarded hint"), 1);
+        EXPECT_EQ(c.level.FoundWords.size(), 0u);  // not before the video has been watched
+        game.host().RunFor(20);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+        EXPECT_EQ(game.host().CountLogs("Showing hint"), 1);
+        StandardModule::RemoteValues::DebugOverrides().Remove("freeHintsPerDay");
     }
     RemoveFolder(folder);
 }
