@@ -57,7 +57,8 @@ const char* kUsage =
     "                    and its words as JSON\n"
     "  --debug           a tester's run: F12 shows the debug panel (frame time, any\n"
     "                    level, the clock moved by hours or days)\n"
-    "  --clock-shift DURATION  moves the trusted clock, e.g. 1d, -36h, 2d12h\n";
+    "  --clock-shift DURATION  with --debug: moves the trusted clock, e.g. 1d, -36h,\n"
+    "                    2d12h\n";
 
 constexpr int64_t kMostFrames = 10000000;
 
@@ -145,6 +146,9 @@ int Run(const std::vector<std::string>& args) {
     const int width = screen.width, height = screen.height, frames = screen.frames;
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
+    // A moved clock is a tester's tool: normal play keeps the trusted time.
+    if (StandardModule::TrustedClock::debugShiftSeconds() != 0 && !lexigrid::DebugPanel::enabled)
+        return Usage("--clock-shift needs --debug");
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);

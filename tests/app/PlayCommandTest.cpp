@@ -73,7 +73,7 @@ TEST(PlayCommand, BadOptionsExitWithTwo) {
     for (const char* args :
          {"--screenshot x.png", "--headless --screenshot ''", "--frames 0 --headless", "--headless --frames 5abc",
           "--headless --frames ''", "--headless --size 10x10", "--headless --clock-shift",
-          "--headless --clock-shift 1d5", "--headless --clock-shift 2w"}) {
+          "--headless --clock-shift 1d5", "--headless --clock-shift 2w", "--headless --clock-shift 1d"}) {
         std::string err;
         EXPECT_EQ(Play(data, args, &err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;

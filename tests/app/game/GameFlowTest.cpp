@@ -987,3 +987,17 @@ TEST(GameFlow, HintAndDailyButtonsOnTheScreenAnswerPresses) {
     }
     RemoveFolder(folder);
 }
+
+// With hints switched off remotely the shipped screen shows no hint button.
+TEST(GameFlow, NoHintButtonWhenHintsAreOff) {
+    auto folder = FreshFolder();
+    StandardModule::RemoteValues::DebugOverrides().Set("showHint", 0);
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* hint = game.controller().HintButton.get();
+        ASSERT_TRUE(hint);
+        EXPECT_FALSE(hint->activeSelf());
+    }
+    RemoveFolder(folder);
+}
