@@ -14,7 +14,9 @@
 #include "foundation/AudioManager.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/RemoteValues.h"
+#include "play/CalendarLayoutView.h"
 #include "play/CharacterGrid.h"
+#include "play/DailyChallenge.h"
 #include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
@@ -68,6 +70,11 @@ void Build(engine::Scene&) {
     controller->wordList = game.wordList;
     controller->themeNameDisplay = game.themeName;
     controller->ThemeControl = game.theme;
+    controller->debugMode = DebugPanel::enabled;
+    controller->HintButton = game.parts.Object("hint_button");
+    controller->HintButtonDivider = game.parts.Object("hint_button_divider");
+    controller->freeHintButtonPanel = game.parts.Object("hint_free");
+    controller->rewardedAdHintButtonDivider = game.parts.Object("hint_video");
     if (game.screen) game.screen->controller = controller;
     if (game.topBar) game.topBar->controller = controller;
     controller->contentReady = [pending] {
@@ -86,6 +93,22 @@ void Build(engine::Scene&) {
     auto* dialogs = dialogLayer->gameObject()->AddComponent<DialogController>();
     dialogs->baseDialogs = DialogTemplates::Load();
     dialogs->gameController = controller;
+
+    // The calendar opens between the game screen and the dialogs; one button object serves the daily panel
+    // and the screen.
+    engine::Canvas* calendarCanvas = engine::Canvas::Create("calendar_canvas");
+    calendarCanvas->SetSortingOrder(5);
+    RectTransform* calendarHolder =
+        RectTransform::Create("calendar_holder", calendarCanvas->GetComponent<RectTransform>());
+    calendarHolder->Stretch();
+    auto* daily = controllerObject->AddComponent<DailyChallenge>();
+    daily->dailyChallengeIcon = game.parts.Object("daily_challenge_icon");
+    daily->calendarHolder = calendarHolder->gameObject();
+    daily->calendarTemplate = CalendarLayoutView::Template();
+    daily->controller = controller;
+    daily->SetIconActive(false);
+    controller->dailyChallenge = daily;
+    if (game.screen) game.screen->dailyChallenge = daily;
 
     DebugPanel::Build();  // a debug run's panel, over everything
 }

@@ -33,7 +33,8 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--daily] [--autoplay] [--print-layout]\n"
+    "                     [--dark] [--timed] [--daily] [--calendar] [--autoplay]\n"
+    "                     [--print-layout]\n"
     "                     [--debug] [--clock-shift DURATION]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
@@ -48,13 +49,16 @@ const char* kUsage =
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
     "  --daily           open today's daily challenge straight away\n"
+    "  --calendar        open the daily challenge's calendar once the game has\n"
+    "                    started\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
     "                    and its words as JSON\n"
     "  --debug           a tester's run: F12 shows the debug panel (frame time, any\n"
     "                    level, the clock moved by hours or days)\n"
-    "  --clock-shift DURATION  moves the trusted clock, e.g. 1d, -36h, 2d12h\n";
+    "  --clock-shift DURATION  with --debug: moves the trusted clock, e.g. 1d, -36h,\n"
+    "                    2d12h\n";
 
 constexpr int64_t kMostFrames = 10000000;
 
@@ -127,6 +131,7 @@ int Run(const std::vector<std::string>& args) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
         else if (a == "--daily") lexigrid::LexigridController::openDailyChallengeAtStart = true;
+        else if (a == "--calendar") lexigrid::LexigridController::openCalendarAtStart = true;
         else if (a == "--debug") lexigrid::DebugPanel::enabled = true;
         else if (a == "--clock-shift") {
             const auto shift = i + 1 < args.size() ? lexigrid::Arguments::DurationSeconds(args[i + 1]) : std::nullopt;
@@ -141,6 +146,9 @@ int Run(const std::vector<std::string>& args) {
     const int width = screen.width, height = screen.height, frames = screen.frames;
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
+    // A moved clock is a tester's tool: normal play keeps the trusted time.
+    if (StandardModule::TrustedClock::debugShiftSeconds() != 0 && !lexigrid::DebugPanel::enabled)
+        return Usage("--clock-shift needs --debug");
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);

@@ -33,7 +33,17 @@ void DailyChallenge::OnDestroy() {
 }
 
 void DailyChallenge::SetIconActive(bool active) {
-    if (auto* icon = dailyChallengeIcon.get()) icon->SetActive(active);
+    iconOffered_ = active;
+    ApplyIcon();
+}
+
+void DailyChallenge::SetIconAllowed(bool allowed) {
+    iconAllowed_ = allowed;
+    ApplyIcon();
+}
+
+void DailyChallenge::ApplyIcon() {
+    if (auto* icon = dailyChallengeIcon.get()) icon->SetActive(iconOffered_ && iconAllowed_);
 }
 
 void DailyChallenge::ShowDailyChallenge(bool isFirst, const std::string& progress) {

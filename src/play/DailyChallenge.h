@@ -44,11 +44,19 @@ public:
     void StartDailyChallengeLevel();
     // Today's challenge straight away (the command line's --daily).
     void PlayToday();
+    // The button shows while a challenge is on offer (SetIconActive) and the screen allows it (not in a daily
+    // level itself, SetIconAllowed).
     void SetIconActive(bool active);
+    void SetIconAllowed(bool allowed);
+    bool iconOffered() const { return iconOffered_; }
 
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void ApplyIcon();
+    bool iconOffered_ = false, iconAllowed_ = true;
 };
 
 }  // namespace lexigrid

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
@@ -33,13 +34,37 @@ public:
     // Makes levelToJump the player's level.
     void KeepLevel();
     void ShiftClock(int64_t seconds);
+    // Switches the stored "Debug_UseSystemTime": the daily challenge then follows the machine's local clock.
+    void ToggleSystemTime();
+
+    // Experiment overrides: the chosen experiment's value is set in the remote values' debug layer for this
+    // run; only StoreOverrides keeps them (the setting "Debug_ExperimentOverrides", read by later debug runs).
+    static constexpr const char* KEY_EXPERIMENT_OVERRIDES = "Debug_ExperimentOverrides";
+    std::vector<std::string> experiments;
+    size_t experimentIndex = 0;
+    void StepExperiment(int by);
+    void OverrideExperiment(int by);
+    void ClearOverride();
+    void StoreOverrides();
+    // Puts the stored overrides in the debug layer (a debug run's start).
+    static void LoadStoredOverrides();
+    // "wordPlacementAlgo = 1 (debug)": the chosen experiment's value and the layer it comes from.
+    std::string ExperimentText() const;
+
+    // The active remote values, a page at a time: "key = value (layer)" a line.
+    size_t valuesPage = 0, valuesPerPage = 12;
+    void NextValuesPage();
+    std::string ValuesText() const;
+    static std::vector<std::string> RemoteKeys();
     // "Frame 16.7 ms, 60.0 fps", from the frame-rate governor's measurements.
     static std::string FrameText();
+    // The frame text, and "Daily: system clock" while the daily challenge follows the machine's clock.
+    static std::string StatusText();
     // "Clock +1 d 2 h": the tester's shift of the trusted clock.
     static std::string ClockText();
 
     engine::ObjectRef<engine::GameObject> panel;
-    engine::ObjectRef<engine::Text> frameLabel, levelLabel, clockLabel;
+    engine::ObjectRef<engine::Text> frameLabel, levelLabel, clockLabel, experimentLabel, valuesLabel, valuesTitle;
 
 protected:
     void Start() override;

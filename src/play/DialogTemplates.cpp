@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
+#include "play/DailyChallengeDialog.h"
 #include "play/DialogLayout.h"
 #include "play/DialogType.h"
 #include "play/FeatureIntroDialog.h"
@@ -68,6 +69,7 @@ std::vector<engine::Prefab> DialogTemplates::Load() {
     set(DialogType::HowtoPlay, "HowtoPlay", Add<HowToPlayDialog>());
     set(DialogType::TimedModeIntro, "TimedModeIntro", Add<TimedModeIntroDialog>());
     set(DialogType::DarkModeIntro, "DarkModeIntro", Add<DarkModeIntroDialog>());
+    set(DialogType::DailyChallenge, "DailyChallenge", Add<DailyChallengeDialog>());
     return t;
 }
 

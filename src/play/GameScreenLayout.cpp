@@ -16,9 +16,11 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "play/CharacterGrid.h"
+#include "play/DailyChallenge.h"
 #include "play/DialogController.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LevelVariantButton.h"
+#include "play/LexigridController.h"
 #include "play/ThemeController.h"
 #include "play/TopBar.h"
 #include "play/UIGameScreen.h"
@@ -195,6 +197,13 @@ void BindActions(GameScreen& s) {
     });
     s.parts.OnClick("CloseDailyChallenge", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
         if (UIGameScreen* g = screen.get()) g->OnCloseDailyChallengeButtonClick();
+    });
+    s.parts.OnClick("Hint", [] {
+        if (LexigridController* c = LexigridController::Current()) c->HintClick();
+    });
+    s.parts.OnClick("DailyChallenge", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
+        if (UIGameScreen* g = screen.get())
+            if (DailyChallenge* daily = g->dailyChallenge.get()) daily->OnButtonClick();
     });
     if (auto* variant = s.parts.Get<LevelVariantButton>("level_variant_button"))
         s.parts.OnClick("NextLevelVariant", [ref = engine::ObjectRef<LevelVariantButton>(variant)] {

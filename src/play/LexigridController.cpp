@@ -136,16 +136,16 @@ void LexigridController::StartDailyChallenge() {
     StandardModule::DailyChallengeController* daily = StandardModule::DailyChallengeController::Instance();
     daily->debugMode = debugMode;
     daily->Init(StandardModule::RemoteValues::String("dailyChallengeStr", ""), panel);
-    if (openDailyChallengeAtStart) {
-        openDailyChallengeAtStart = false;
-        StartRoutine(OpenDailyChallengeWhenStarted());
-    }
+    if (openDailyChallengeAtStart || openCalendarAtStart) StartRoutine(OpenDailyChallengeWhenStarted());
 }
 
 // After the first level has started: content that was still loading would otherwise start it over the daily.
 engine::Routine LexigridController::OpenDailyChallengeWhenStarted() {
     co_await engine::WaitUntil{[this] { return levelStarted_; }};
-    if (DailyChallenge* panel = dailyChallenge.get()) panel->PlayToday();
+    DailyChallenge* panel = dailyChallenge.get();
+    if (panel && openDailyChallengeAtStart) panel->PlayToday();
+    if (panel && openCalendarAtStart) panel->OnButtonClick();
+    openDailyChallengeAtStart = openCalendarAtStart = false;
 }
 
 void LexigridController::OnCalendarScreenStatusupdate(bool isOpen) { isCalendarScreenClosed = !isOpen; }
@@ -183,6 +183,7 @@ void LexigridController::CountWinOnLeaving() {
 }
 
 int32_t LexigridController::CountWin() {
+    if (debugLevelInPlay) level.winCounted = true;  // a tester's jump moves no one's level
     if (!level.winCounted && !level.isCurrentLevelDailyChallenge()) {
         level.winCounted = true;
         Prefs::SetUnlockedLevel(Prefs::unlockedLevel() + 1);
@@ -261,6 +262,7 @@ void LexigridController::StartNewOrSavedLevel(GameType gameType, bool isSequenti
 }
 
 void LexigridController::ResumeActiveBoard(GameType gameType, bool isSequential) {
+    debugLevelInPlay = false;
     if (!level.ActiveMode) level.ActiveMode = SelectedMode;
     if (!level.ActiveDifficulty) level.ActiveDifficulty = SelectedDifficulty;
     if (level.ActiveMode) {
@@ -283,6 +285,12 @@ void LexigridController::StartNewLevel(int32_t levelNumber, GameType gameType, b
         return;
     }
     StartRequest(*request, gameType, isSequential);
+}
+
+void LexigridController::StartDebugLevel(int32_t levelNumber, GameType gameType, bool isSequential) {
+    Save();  // the player's own level, as it stands, stays the one resumed
+    StartNewLevel(levelNumber, gameType, isSequential);
+    debugLevelInPlay = true;
 }
 
 void LexigridController::StartRequest(const LevelBuilder::Level& request, GameType gameType, bool isSequential) {
@@ -326,6 +334,7 @@ void LexigridController::StartGame(const GroupedWordLevel& group, GameType gameT
 
 void LexigridController::BeginLevel(GameType gameType, bool isSequential, const std::optional<CategoryInfo>& category,
                                     const std::u16string& themeName, std::shared_ptr<BoardConfig> config) {
+    debugLevelInPlay = false;
     if (category && !SelectedDifficulty) {
         engine::Debug::LogError("[LexigridController] Cannot start a category because there is no selected difficult.");
         return;
@@ -734,6 +743,10 @@ void LexigridController::Save() {
     LevelSave s = CurrentSave();
     if (isCurrentLevelDailyChallenge()) {
         StandardModule::DailyChallengeController::Instance()->SaveCurrentDailyChallengeProgress(s.ToJson());
+        return;
+    }
+    if (debugLevelInPlay) {
+        engine::Debug::Log("[LexigridController] A tester's level is not saved as the level in progress.");
         return;
     }
     std::string error;

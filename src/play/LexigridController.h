@@ -83,6 +83,8 @@ public:
     bool debugFreeHintsEnabled = true;
     // Open today's daily challenge once the first level has started (the command line's --daily).
     static inline bool openDailyChallengeAtStart = false;
+    // Open the daily challenge's calendar once the first level has started (the command line's --calendar).
+    static inline bool openCalendarAtStart = false;
     static constexpr double kHintSwingAfterSeconds = 10;
 
     engine::Event<> OnBoardStateChanged;
@@ -109,6 +111,11 @@ public:
     void StartGameFromGameType();
     void StartNewOrSavedLevel(GameType gameType, bool isSequential);
     void StartNewLevel(int32_t levelNumber, GameType gameType, bool isSequential);
+    // A tester's jump (the debug panel): the level plays like any other, but it is not saved as the level in
+    // progress and its win does not advance the player's level, until the tester keeps it (KeepDebugLevel).
+    void StartDebugLevel(int32_t levelNumber, GameType gameType, bool isSequential);
+    void KeepDebugLevel() { debugLevelInPlay = false; }
+    bool debugLevelInPlay = false;
     void StartGame(const GroupedWordLevel& group, GameType gameType, bool isSequential);
     void StartCategory(GameType gameType, const CategoryInfo& category, bool isSequential);
     void StartCategory(GameType gameType, int32_t categoryIndex, bool isSequential);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Timer.h"
 #include "foundation/AudioManager.h"
+#include "play/DailyChallenge.h"
 #include "play/DialogController.h"
 #include "play/LexigridController.h"
 
@@ -65,7 +66,8 @@ void UIGameScreen::SetTimeModeOverlayActiveStatus(bool on) {
 }
 
 void UIGameScreen::SetDailyChallengeIconActiveStatus(bool on) {
-    if (auto* o = dailyChallengeIcon.get()) o->SetActive(on);
+    if (DailyChallenge* daily = dailyChallenge.get()) daily->SetIconAllowed(on);
+    else if (auto* o = dailyChallengeIcon.get()) o->SetActive(on);
 }
 
 void UIGameScreen::SetDailyChallengeCloseIconActiveStatus(bool on) {

@@ -10,6 +10,7 @@
 
 namespace lexigrid {
 
+class DailyChallenge;
 class LexigridController;
 
 // The game screen: loading indicator, the result dialogs when a level ends, the timed-game overlay and
@@ -20,6 +21,8 @@ public:
     engine::ObjectRef<LexigridController> controller;
     engine::ObjectRef<engine::GameObject> loadingObject, dailyChallengeIcon, closeDailyChallengeIcon, debugHintButton,
         completePopup;
+    // The daily challenge's panel, which owns dailyChallengeIcon's offer: the screen only hides it in a daily level.
+    engine::ObjectRef<DailyChallenge> dailyChallenge;
     std::vector<engine::ObjectRef<engine::GameObject>> timedModeOverlayGO;
     engine::ObjectRef<engine::Text> completeObjectText;
     engine::ObjectRef<engine::Image> timedModeGridBoundaryImage;

@@ -73,7 +73,7 @@ TEST(PlayCommand, BadOptionsExitWithTwo) {
     for (const char* args :
          {"--screenshot x.png", "--headless --screenshot ''", "--frames 0 --headless", "--headless --frames 5abc",
           "--headless --frames ''", "--headless --size 10x10", "--headless --clock-shift",
-          "--headless --clock-shift 1d5", "--headless --clock-shift 2w"}) {
+          "--headless --clock-shift 1d5", "--headless --clock-shift 2w", "--headless --clock-shift 1d"}) {
         std::string err;
         EXPECT_EQ(Play(data, args, &err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
@@ -177,5 +177,33 @@ TEST(PlayCommand, DailyChallengeFromTheCommandLineIsSolvedAndListed) {
     EXPECT_EQ(status, 2);
     Daily(data, "--list --bogus", status);
     EXPECT_EQ(status, 2);
+    fs::remove_all(data);
+}
+
+// The daily timeline on one folder through the debug clock: a day solved, then 23 hours on no new challenge
+// is offered (the solved one stays recorded), 25 hours on a new one is (its offer moment moves, the completion
+// is cleared).
+TEST(PlayCommand, DebugClockShiftDecidesWhetherANewDailyChallengeIsOffered) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-daily-shift-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    fs::create_directories(data);
+    int status = -1;
+    ASSERT_EQ(Play(data, "--headless --daily --autoplay --frames 1500"), 0);
+    const auto solved = nlohmann::json::parse(Daily(data, "--list --json", status), nullptr, false);
+    ASSERT_TRUE(solved.is_object());
+    ASSERT_NE(solved["lastCompletedDailyChallengeTicks"], 0);
+
+    ASSERT_EQ(Play(data, "--headless --debug --clock-shift 23h --frames 30"), 0);
+    const auto later = nlohmann::json::parse(Daily(data, "--list --json", status), nullptr, false);
+    ASSERT_TRUE(later.is_object());
+    EXPECT_EQ(later["lastShownDailyChallengeTicks"], solved["lastShownDailyChallengeTicks"]);
+    EXPECT_EQ(later["lastCompletedDailyChallengeTicks"], solved["lastCompletedDailyChallengeTicks"]);
+
+    ASSERT_EQ(Play(data, "--headless --debug --clock-shift 25h --frames 30"), 0);
+    const auto next = nlohmann::json::parse(Daily(data, "--list --json", status), nullptr, false);
+    ASSERT_TRUE(next.is_object());
+    EXPECT_GT(next["lastShownDailyChallengeTicks"].get<int64_t>(),
+              solved["lastShownDailyChallengeTicks"].get<int64_t>() + 24LL * 3600 * 10000000);
+    EXPECT_EQ(next["lastCompletedDailyChallengeTicks"], 0);
     fs::remove_all(data);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "daily/CalendarIOManager.h"
 #include "daily/DailyChallengeController.h"
 #include "daily/DailyChallengeKey.h"
+#include "daily/GameSettings.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -25,6 +27,7 @@
 #include "framework/TrustedClock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
+#include "play/CalendarLayoutView.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
 #include "play/DailyChallenge.h"
@@ -97,6 +100,17 @@ public:
         auto drag = BoardSolver::NextWord(controller());
         ASSERT_TRUE(drag);
         platform_.Drag(drag->from, drag->to, 6);
+        Flush();
+    }
+    // A press in the middle of a control, as a player would.
+    void Click(GameObject* control) {
+        ASSERT_TRUE(control);
+        Canvas::UpdateAllLayouts();
+        Vector2 p = Centre(control->GetComponent<RectTransform>());
+        platform_.PointerDown(p);
+        platform_.NextFrame();
+        platform_.PointerUp(p);
+        platform_.NextFrame();
         Flush();
     }
     Dialog* CurrentDialog() {
@@ -705,15 +719,63 @@ TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
         EXPECT_EQ(game.controller().level.ActiveBoard->rowSize, row.boardRowSize);
         EXPECT_EQ(game.controller().level.ActiveBoard->columnSize, row.boardColumnSize);
         EXPECT_EQ(Prefs::unlockedLevel(), level);  // not stored without Keep
+        // The jumped level is neither saved as the level in progress nor counted as the player's win.
+        const std::string saved = Slurp(folder / "save_data.json");
+        game.controller().Save();
+        EXPECT_EQ(Slurp(folder / "save_data.json"), saved);
+        while (game.controller().level.ActiveBoardState == BoardState::BoardActive) game.controller().ShowHint();
+        game.controller().CountWin();
+        EXPECT_EQ(Prefs::unlockedLevel(), level);
         press("Keep");
         EXPECT_EQ(Prefs::unlockedLevel(), 50);
+        EXPECT_FALSE(game.controller().debugLevelInPlay);
 
+        // An experiment override holds for this run only until the tester stores it.
+        using StandardModule::RemoteValues;
+        const auto algo = std::find(panel->experiments.begin(), panel->experiments.end(), "wordPlacementAlgo");
+        ASSERT_NE(algo, panel->experiments.end());
+        while (panel->experiments[panel->experimentIndex] != "wordPlacementAlgo") press(">");
+        const int32_t value = RemoteValues::Experiment("wordPlacementAlgo");
+        press("+");
+        EXPECT_EQ(RemoteValues::Experiment("wordPlacementAlgo"), value + 1);
+        EXPECT_EQ(RemoteValues::ReadExperiment("wordPlacementAlgo").layer, RemoteValues::Layer::DebugOverride);
+        EXPECT_EQ(panel->ExperimentText(), "wordPlacementAlgo = " + std::to_string(value + 1) + " (debug)");
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DebugPanel::KEY_EXPERIMENT_OVERRIDES, ""), "");
+        press("Store");
+        EXPECT_EQ(engine::PlayerPrefs::GetString(DebugPanel::KEY_EXPERIMENT_OVERRIDES, ""),
+                  "{\"wordPlacementAlgo\":" + std::to_string(value + 1) + "}");
+        press("Clear");
+        EXPECT_EQ(RemoteValues::Experiment("wordPlacementAlgo"), value);
+        // The active remote values, each with the layer it comes from.
+        RemoteValues::DebugOverrides().Set("showHint", 0);
+        std::string values;
+        for (size_t page = 0; page < 10 && values.find("showHint = ") == std::string::npos; ++page) {
+            values = panel->ValuesText();
+            press("Page");
+        }
+        EXPECT_NE(values.find("showHint = 0 (debug)"), std::string::npos) << values;
+        RemoteValues::DebugOverrides().Clear();
+
+        auto* daily = StandardModule::DailyChallengeController::Instance();
+        const int64_t offered = daily->userInfo->lastShownDailyChallengeTicks;
         const int64_t before = StandardModule::TrustedClock::GetUtcNowTicks();
         press("+1 d");
+        // A day on, the daily challenge offers a new puzzle.
+        EXPECT_GE(daily->userInfo->lastShownDailyChallengeTicks, offered + services::UtcTicks::kPerDay);
+        EXPECT_TRUE(game.controller().dailyChallenge->iconOffered());
         const int64_t moved = StandardModule::TrustedClock::GetUtcNowTicks() - before;
         EXPECT_GE(moved, services::UtcTicks::kPerDay);
         EXPECT_LT(moved, services::UtcTicks::kPerDay + 60 * services::UtcTicks::kPerSecond);
         EXPECT_EQ(DebugPanel::ClockText(), "Clock +1 d");
+        // The daily challenge on the machine's own clock: the tester's shift no longer moves its day.
+        press("Sys");
+        EXPECT_EQ(PlayerPrefs::GetInt(StandardModule::DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0), 1);
+        EXPECT_NE(DebugPanel::StatusText().find("Daily: system clock"), std::string::npos);
+        const auto lag =
+            StandardModule::TrustedClock::GetUtcNowTicks() - services::UtcTicks::FromTimePoint(daily->Now());
+        EXPECT_GT(lag, services::UtcTicks::kPerDay - services::UtcTicks::kPerDay / 24 * 15);  // local offsets too
+        press("Sys");
+        EXPECT_EQ(PlayerPrefs::GetInt(StandardModule::DailyChallengeController::KEY_DEBUG_USE_SYSTEM_TIME, 0), 0);
         game.platform().KeyDown(KeyCode::F12);
         game.Flush();
         EXPECT_FALSE(panel->isShown());
@@ -844,8 +906,19 @@ TEST(GameFlow, TodaysDailyChallengeIsPlayedSavedAndRecorded) {
 
         panel->OnButtonClick();  // the calendar opens: the timed clock waits
         EXPECT_FALSE(c.isCalendarScreenClosed);
-        panel->OnCloseClicked();
+        auto* calendar = FindObjectOfType<CalendarLayoutView>();
+        ASSERT_TRUE(calendar);
+        const StandardModule::CalendarDate day = daily->Today();
+        EXPECT_EQ(calendar->title()->text(), CalendarScreen::MonthTitle(day.month, day.year));
+        const int cell = calendar->screen()->cellClickIndex;  // today, unsolved, is selected
+        EXPECT_EQ(calendar->cell(cell).dateNumb, day.day);
+        EXPECT_TRUE(calendar->cell(cell).halo->activeSelf());
+        EXPECT_TRUE(calendar->screen()->playButton->activeSelf());
+        EXPECT_FALSE(calendar->nextArrowShown());
+        calendar->screen()->Close();
+        game.Flush();
         EXPECT_TRUE(c.isCalendarScreenClosed);
+        EXPECT_FALSE(FindObjectOfType<CalendarLayoutView>());
 
         panel->PlayToday();
         ASSERT_TRUE(game.UntilActive());
@@ -858,6 +931,73 @@ TEST(GameFlow, TodaysDailyChallengeIsPlayedSavedAndRecorded) {
         EXPECT_EQ(StandardModule::CalendarIOManager().GetDayMedal(today.day, today.month, today.year), 1);
         const std::string saved = daily->GetSavedChallenge(StandardModule::DailyChallengeKey::For(today));
         EXPECT_NE(saved.find("\"ActiveBoardState\":3"), std::string::npos) << saved;
+    }
+    RemoveFolder(folder);
+}
+
+// The screen's own buttons: the hint (free while the day's free hints last) and the daily challenge, whose
+// calendar selects a day and plays it; inside the daily level the Daily button gives way to Back.
+TEST(GameFlow, HintAndDailyButtonsOnTheScreenAnswerPresses) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        GameObject* hint = c.HintButton.get();
+        ASSERT_TRUE(hint);
+        EXPECT_TRUE(hint->activeSelf());  // "showHint" is 1 and free hints are left; no video is loaded
+        EXPECT_TRUE(c.freeHintButtonPanel->activeSelf());
+        EXPECT_FALSE(c.rewardedAdHintButtonDivider->activeSelf());
+        game.Click(hint);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+
+        DailyChallenge* daily = c.dailyChallenge.get();
+        ASSERT_TRUE(daily);
+        GameObject* icon = daily->dailyChallengeIcon.get();
+        ASSERT_TRUE(icon);
+        EXPECT_TRUE(icon->activeSelf());  // offered at the first launch
+        game.Click(icon);
+        auto* calendar = FindObjectOfType<CalendarLayoutView>();
+        ASSERT_TRUE(calendar);
+        EXPECT_FALSE(c.isCalendarScreenClosed);
+        const StandardModule::CalendarDate today = StandardModule::DailyChallengeController::Instance()->Today();
+        StandardModule::CalendarDate played = today;
+        if (today.day > 1) {  // a past day of this month
+            const int cell = calendar->screen()->cellBaseShift + today.day - 2;
+            game.Click(calendar->cell(cell).object.get());
+            EXPECT_EQ(calendar->screen()->cellClickIndex, cell);
+            played = {today.year, today.month, today.day - 1};
+        }
+        EXPECT_EQ(StandardModule::GameSettings::Instance().CalendarGameDate(), played);
+        game.Click(calendar->screen()->playButton.get());
+        EXPECT_FALSE(FindObjectOfType<CalendarLayoutView>());
+        EXPECT_TRUE(c.isCalendarScreenClosed);
+        ASSERT_TRUE(game.Until(
+            [&] { return c.isCurrentLevelDailyChallenge() && c.level.ActiveBoardState == BoardState::BoardActive; }));
+        EXPECT_EQ(StandardModule::DailyChallengeController::Instance()->GetCurrentDailyChallengeKey(),
+                  StandardModule::DailyChallengeKey::For(played));
+        EXPECT_FALSE(icon->activeSelf());
+        auto* screen = FindObjectOfType<UIGameScreen>();
+        ASSERT_TRUE(screen && screen->closeDailyChallengeIcon);
+        EXPECT_TRUE(screen->closeDailyChallengeIcon->activeSelf());
+        game.Click(screen->closeDailyChallengeIcon.get());  // back to the regular level
+        ASSERT_TRUE(game.Until(
+            [&] { return !c.isCurrentLevelDailyChallenge() && c.level.ActiveBoardState == BoardState::BoardActive; }));
+        EXPECT_TRUE(icon->activeSelf());
+    }
+    RemoveFolder(folder);
+}
+
+// With hints switched off remotely the shipped screen shows no hint button.
+TEST(GameFlow, NoHintButtonWhenHintsAreOff) {
+    auto folder = FreshFolder();
+    StandardModule::RemoteValues::DebugOverrides().Set("showHint", 0);
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        GameObject* hint = game.controller().HintButton.get();
+        ASSERT_TRUE(hint);
+        EXPECT_FALSE(hint->activeSelf());
     }
     RemoveFolder(folder);
 }
