@@ -78,9 +78,23 @@ std::optional<Position> ParsePosition(const std::string& text) {
     return p;
 }
 
-// The saved board, or null when any part of it is missing or does not fit the grid.
+// Whether the cells of a placement spell its word, in either reading.
+bool ReadsItsWord(const Board& board, const WordPlacement& p) {
+    const auto n = static_cast<int32_t>(p.word.size());
+    bool forward = true, backward = true;
+    for (int32_t k = 0; k < n && (forward || backward); ++k) {
+        const Position cell = p.CellAt(k);
+        const char16_t letter = board.At(cell.row, cell.col);
+        forward = forward && letter == p.word[static_cast<size_t>(k)];
+        backward = backward && letter == p.word[static_cast<size_t>(n - 1 - k)];
+    }
+    return forward || backward;
+}
+
+// The saved board, or null when any part of it is missing, does not fit the grid or no longer spells its
+// words.
 std::shared_ptr<Board> ParseBoard(const nlohmann::json& node, const std::optional<std::u16string>& theme,
-                                  size_t& wordCount) {
+                                  size_t& wordCount, bool& misspelt) {
     if (!node.is_object()) return nullptr;
     const nlohmann::json* words = Member(node, "usedWords");
     if (words && words->is_array()) wordCount = words->size();
@@ -126,6 +140,12 @@ std::shared_ptr<Board> ParseBoard(const nlohmann::json& node, const std::optiona
         if (!board->Contains(position->row, position->col) || !board->Contains(end.row, end.col)) return nullptr;
         board->wordPlacements.push_back(std::move(placement));
     }
+    // A board whose letters no longer spell a placed word could never be finished.
+    for (const auto& p : board->wordPlacements)
+        if (!ReadsItsWord(*board, *p)) {
+            misspelt = true;
+            return nullptr;
+        }
     return board;
 }
 
@@ -204,7 +224,7 @@ std::optional<LevelSave::Read> LevelSave::Parse(std::string_view text, const Lim
         r.boardIsNull = true;
         return r;
     }
-    r.activeBoard = ParseBoard(*board, r.levelTheme, r.boardWordCount);
+    r.activeBoard = ParseBoard(*board, r.levelTheme, r.boardWordCount, r.boardMisspelt);
     if (r.activeBoard && r.activeSeqIndex < 0) r.activeSeqIndex = 0;
     return r;
 }

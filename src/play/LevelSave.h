@@ -46,6 +46,7 @@ struct LevelSave {
         bool boardIsNull = false;            // ActiveBoard was the text "null"
         std::shared_ptr<Board> activeBoard;  // set only when the board is complete and consistent
         size_t boardWordCount = 0;           // usedWords of the saved board, usable or not
+        bool boardMisspelt = false;          // whole, but its letters no longer spell a placed word
     };
 
     // The regular save file's text: compact, members in order, strings escaped only where JSON

@@ -386,22 +386,36 @@ void LexigridController::StartBoardRequest(std::shared_ptr<BoardConfig> config) 
     engine::Debug::Log("Saving game after creating");
 }
 
+// A daily text that cannot be resumed (not a save, no board, too many words, a state other than active or
+// completed) is dropped, with a warning: nothing of the level in play changes then.
+void LexigridController::ResumableOrWarn(std::optional<LevelSave::Read>& saved) const {
+    auto state = saved ? static_cast<BoardState>(saved->activeBoardState) : BoardState::None;
+    const DifficultyInfo* rows = nullptr;
+    if (saved && saved->selectedDifficultyIndex)
+        rows = &DifficultyInfos()[static_cast<size_t>(*saved->selectedDifficultyIndex)];
+    else if (SelectedDifficulty) rows = &*SelectedDifficulty;
+    bool fits = !rows || (saved && saved->boardWordCount <= static_cast<size_t>(std::max(rows->maxWords, 0)));
+    if (!saved || !saved->activeBoard || !fits ||
+        (state != BoardState::BoardActive && state != BoardState::Completed)) {
+        engine::Debug::LogWarning("[LexigridController] The daily challenge's saved progress cannot be resumed.");
+        saved.reset();
+    }
+}
+
 void LexigridController::StartDailyChallengeLevel(const std::string& dailyChallengeSavedProgressJsonString,
                                                   const std::string& dateForTrackingEvent) {
     std::optional<LevelSave::Read> saved;
     if (!dailyChallengeSavedProgressJsonString.empty()) {
-        // Read first: a text that cannot be resumed changes nothing of the level in play.
+        // Read first: a text that cannot be resumed changes nothing of the level in play, while a damaged
+        // board counts as no progress for its date.
         saved = LevelSave::Parse(dailyChallengeSavedProgressJsonString, SaveLimits());
-        auto state = saved ? static_cast<BoardState>(saved->activeBoardState) : BoardState::None;
-        const DifficultyInfo* rows = nullptr;
-        if (saved && saved->selectedDifficultyIndex)
-            rows = &DifficultyInfos()[static_cast<size_t>(*saved->selectedDifficultyIndex)];
-        else if (SelectedDifficulty) rows = &*SelectedDifficulty;
-        bool fits = !rows || (saved && saved->boardWordCount <= static_cast<size_t>(std::max(rows->maxWords, 0)));
-        if (!saved || !saved->activeBoard || !fits ||
-            (state != BoardState::BoardActive && state != BoardState::Completed)) {
-            engine::Debug::LogWarning("[LexigridController] The daily challenge's saved progress cannot be resumed.");
-            return;
+        if (saved && saved->boardMisspelt) {
+            engine::Debug::LogWarning(
+                "[LexigridController] The daily challenge's saved board is damaged; the date starts afresh.");
+            saved.reset();
+        } else {
+            ResumableOrWarn(saved);
+            if (!saved) return;
         }
     }
     Save();
@@ -781,7 +795,16 @@ void LexigridController::LoadSave() {
                                 ". Starting a new game.");
         return;
     }
-    if (auto read = LevelSave::Parse(content, SaveLimits())) LoadSave(*read);
+    auto parsed = LevelSave::Parse(content, SaveLimits());
+    if (parsed && parsed->boardMisspelt) {
+        // A damaged board would be resumed into a level that cannot be finished, on every start.
+        auto moved = LevelSaveFile::MoveAside(path);
+        engine::Debug::LogError("[LexigridController] " + path.string() + " holds a damaged board; " +
+                                (moved ? "moved to " + moved->string() : std::string("left where it is")) +
+                                ". Starting a new game.");
+        return;
+    }
+    if (parsed) LoadSave(*parsed);
 }
 
 void LexigridController::LoadSave(const std::string& dailyChallengeSavedProgressString) {

@@ -191,6 +191,7 @@ private:
     void BeginLevel(GameType gameType, bool isSequential, const std::optional<CategoryInfo>& category,
                     const std::u16string& themeName, std::shared_ptr<BoardConfig> config);
     void CountWinOnLeaving();
+    void ResumableOrWarn(std::optional<LevelSave::Read>& saved) const;
     void SubscribeToRewardedVideos();
     void CheckForLoadingRewaredAd();
     LevelSave::Limits SaveLimits() const;

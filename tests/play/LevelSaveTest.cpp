@@ -137,6 +137,9 @@ TEST(LevelSave, OutOfRangeValuesAreNeverUsed) {
         {"unknown board state", [](auto& j) { j["ActiveBoardState"] = 7; },
          [](auto& r) { return r.activeBoardState == 0; }},
         {"text numbers", [](auto& j) { j["ActiveSeqIndex"] = "1"; }, [](auto& r) { return r.activeSeqIndex == 1; }},
+        {"letters that no longer spell a placed word", [](auto& j) { j["ActiveBoard"]["boardCharacters"][0][1] = 120; },
+         [](auto& r) { return !r.activeBoard && r.boardMisspelt; }},
+        {"a word read backwards still spells", [](auto&) {}, [](auto& r) { return r.activeBoard && !r.boardMisspelt; }},
     };
     for (const auto& c : cases) {
         nlohmann::json j = nlohmann::json::parse(FixedSave().ToCompactJson());

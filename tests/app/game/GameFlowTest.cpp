@@ -395,6 +395,44 @@ TEST(GameFlow, UnreadableSaveIsMovedAsideAndANewLevelStarts) {
     RemoveFolder(folder);
 }
 
+// A save whose letters no longer spell a placed word could never be finished: it is moved aside and a
+// new board starts; a daily text like it counts as no progress for its date.
+TEST(GameFlow, ASaveThatNoLongerSpellsItsWordsIsNotResumed) {
+    auto folder = FreshFolder();
+    std::string damaged;
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        game.host().Quit();
+    }
+    {
+        auto save = nlohmann::json::parse(Slurp(folder / "save_data.json"));
+        auto& cells = save["ActiveBoard"]["boardCharacters"];
+        const auto& first = save["ActiveBoard"]["wordPlacements"][0];
+        const std::string start = first["startingPosition"];
+        const int row = std::stoi(start), col = std::stoi(start.substr(start.find('-') + 1));
+        cells[row][col] = 0x2603;  // a snowman where the word's first letter stood
+        damaged = save.dump();
+        std::ofstream(folder / "save_data.json") << damaged;
+    }
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_TRUE(game.host().HasLog("holds a damaged board"));
+        EXPECT_TRUE(std::filesystem::exists(folder / "save_data.json.unreadable-1"));
+        LexigridController& c = game.controller();
+        for (const auto& row : c.level.ActiveBoard->boardCharacters)
+            EXPECT_EQ(std::count(row.begin(), row.end(), u'\u2603'), 0);
+
+        c.StartDailyChallengeLevel(damaged, "2027-01-04");
+        EXPECT_TRUE(game.host().HasLog("the date starts afresh"));
+        EXPECT_TRUE(c.isCurrentLevelDailyChallenge());
+        ASSERT_TRUE(game.UntilActive());
+        EXPECT_EQ(c.level.FoundWords.size(), 0u);
+    }
+    RemoveFolder(folder);
+}
+
 TEST(GameFlow, LateBoardForAnEarlierRequestIsDropped) {
     auto folder = FreshFolder();
     {
