@@ -165,6 +165,9 @@ public:
     void RecheckStage() { LoadingStageUpdated = true; }
     bool IsOffline() const override { return IsOfflineMode; }
     void AssetFetchFailed() override {}
+    LoadingBarParts GetLoadingBar() override {
+        return {LoadingText.get(), ProgressBarBackground.get(), ProgressBarPercent.get()};
+    }
 
     virtual void LoadingStageUpdate() {
         auto* active = engine::SceneManager::GetActiveScene();
@@ -300,7 +303,8 @@ public:
     void UpdateProgressBar() {
         auto* background = ProgressBarBackground.get();
         auto* percent = ProgressBarPercent.get();
-        if (!background || !percent) return;
+        // While packages load, the content manager shows their progress.
+        if (!background || !percent || _currentStage == LoadingStage::AssetBundleInit) return;
         if (auto* l = LoadingText.get()) l->SetText("Loading ...");
         const float fraction = async ? static_cast<float>(static_cast<int>(_currentStage)) / 13.0f : 0.0f;
         const auto size = background->sizeDelta();
