@@ -24,6 +24,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
+#include "localization/LocalizationManager.h"
 #include "play/LexigridController.h"
 #include "services/UrlOpener.h"
 
@@ -32,6 +33,7 @@ namespace {
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
     "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "                     [--language CODE]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
@@ -44,6 +46,8 @@ const char* kUsage =
     "                    window, a 1080x1920 picture)\n"
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
+    "  --language CODE   show the interface in this language for this run (EN, ES,\n"
+    "                    DE, RU); the stored choice stays\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
@@ -110,6 +114,7 @@ void Settle() {
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
     bool timed = false, autoplay = false;
+    std::string language;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -120,6 +125,7 @@ int Run(const std::vector<std::string>& args) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--language" && i + 1 < args.size()) language = args[++i];
         else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
@@ -129,6 +135,7 @@ int Run(const std::vector<std::string>& args) {
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
+    if (!language.empty()) StandardModule::LocalizationManager::SetLanguageOverride(language);
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetManager.h"
+#include "localization/LocalizationManager.h"
 #include "engine/base/Color.h"
 #include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
@@ -99,6 +100,7 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::PreemptANRs>();
     services->AddComponent<StandardModule::MoskRemoteServices>();
     services->AddComponent<StandardModule::AssetManager>();
+    services->AddComponent<StandardModule::LocalizationManager>();
     auto* manager = services->AddComponent<lexigrid::MoskGameManager>();
     manager->TipText = tipText;
     manager->VersionText = versionText;
