@@ -9,6 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/core/GameObject.h"
 #include "play/DialogLayout.h"
+#include "play/LanguageSelectionDialog.h"
 #include "play/DialogType.h"
 #include "play/FeatureIntroDialog.h"
 #include "play/HowToPlayDialog.h"
@@ -68,6 +69,7 @@ std::vector<engine::Prefab> DialogTemplates::Load() {
     set(DialogType::HowtoPlay, "HowtoPlay", Add<HowToPlayDialog>());
     set(DialogType::TimedModeIntro, "TimedModeIntro", Add<TimedModeIntroDialog>());
     set(DialogType::DarkModeIntro, "DarkModeIntro", Add<DarkModeIntroDialog>());
+    set(DialogType::LanguageSelection, "LanguageSelection", Add<LanguageSelectionDialog>());
     return t;
 }
 
