@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "app/MainScene.h"
 #include "engine/core/Application.h"
@@ -64,8 +66,36 @@ static void BM_GameFrameDuringDrag1080x1920(benchmark::State& state) {
         platform.NextFrame();
         host.Step();
     }
+    state.counters["repainted_px"] = static_cast<double>(platform.renderer().repaintedPixels());
 }
 BENCHMARK(BM_GameFrameDuringDrag1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One frame of the game screen at 1080x1920 with nothing happening.
+static void BM_GameIdleFrame1080x1920(benchmark::State& state) {
+    platform::HeadlessPlatform platform;
+    HeadlessHost host;
+    host.SetPlatform(&platform);
+    if (!BootToBoard(host, state)) return;
+    host.Step(10);
+    for (auto _ : state) {
+        platform.NextFrame();
+        host.Step();
+    }
+    state.counters["repainted_px"] = static_cast<double>(platform.renderer().repaintedPixels());
+}
+BENCHMARK(BM_GameIdleFrame1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The yardstick of the two above: writing every pixel of a 1080x1920 frame once.
+static void BM_MemsetFrame1080x1920(benchmark::State& state) {
+    std::vector<uint32_t> frame(1080 * 1920);
+    uint8_t value = 0;
+    for (auto _ : state) {
+        std::memset(frame.data(), ++value, frame.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_MemsetFrame1080x1920)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // From asking for level 50 to its board on screen: word choice, generation on a worker, grid and list.
 static void BM_RequestToActiveBoardLevel50(benchmark::State& state) {

@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
             ++count;
         }
     }
-    // The empty input is always worth one run.
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    // The empty input is always worth one run (through a real pointer, as libFuzzer gives it).
+    static const uint8_t none = 0;
+    LLVMFuzzerTestOneInput(&none, 0);
     std::printf("replayed %zu inputs\n", count + 1);
     return 0;
 }

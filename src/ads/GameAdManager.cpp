@@ -10,6 +10,27 @@ namespace lexigrid {
 
 GameAdManager* GameAdManager::Existing() { return engine::FindObjectOfType<GameAdManager>(); }
 
+void GameAdManager::Awake() {
+    MoskGameAdManager::Awake();
+    if (!enabled()) return;
+    if (Settings().adNetwork == 1) UseDirectNetworkAdIds();
+    else UseMediationAdIds();
+}
+
+void GameAdManager::UseMediationAdIds() {
+    const auto& u = units.mediationUnits;
+    if (!u.banner.empty()) _bannerDict[units.mediationNetwork] = {u.banner};
+    if (!u.interstitial.empty()) _interstitialDict[units.mediationNetwork] = {u.interstitial};
+    if (!u.rewarded.empty()) _rewardedDict[units.mediationNetwork] = {u.rewarded};
+}
+
+void GameAdManager::UseDirectNetworkAdIds() {
+    const auto& u = units.directUnits;
+    if (!u.banner.empty()) _bannerDict[units.directNetwork] = {u.banner};
+    if (!u.interstitial.empty()) _interstitialDict[units.directNetwork] = {u.interstitial};
+    if (!u.rewarded.empty()) _rewardedDict[units.directNetwork] = {u.rewarded};
+}
+
 void GameAdManager::showLoadedInterstitials(int gameState) {
     if (skipInterstitial) {
         skipInterstitial = false;
@@ -30,6 +51,11 @@ void GameAdManager::showLoadedInterstitialsOnAppPause(int gameState) {
     if (Settings().showAdOnAppPause) showLoadedInterstitials(gameState);
 }
 
+void GameAdManager::RestartBannerAndinterstitialAds() {
+    RequestBanner();
+    loadAvailableInterstitials();
+}
+
 StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     StandardModule::AdSettings s;
     // Only a manager that runs: asking for the instance would make one.
@@ -41,6 +67,16 @@ StandardModule::AdSettings GameAdManager::RemoteSettings() const {
     s.timeBetweenInterstitials = RemoteValues::Int("timeBetweenInterstitials", s.timeBetweenInterstitials);
     s.showAdsLevel = RemoteValues::Int("showAdsLevel", s.showAdsLevel);
     s.showAdOnAppPause = RemoteValues::Bool("showAdOnAppPause", s.showAdOnAppPause);
+    s.hideRewarded = manager->hideRewarded;
+    s.MaxAdRefetchDelay = manager->MaxAdRefetchDelay;
+    // Experiments are asked only when known (or cached from an earlier run, offline): asking for an unknown
+    // one logs an error, and these are read every frame.
+    const auto known = [&](const char* name) {
+        return manager->IsOfflineMode || MoskGameManager::experiments.IdentifierOf(name).has_value();
+    };
+    if (known("adRefreshLogic")) s.adRefreshLogic = RemoteValues::Experiment("adRefreshLogic");
+    if (known("useMoskAdsAB")) s.moskAdsVariant = manager->GetMoskAdsABC();
+    s.additionalExcludedDevices = manager->excludedDevices;
     return s;
 }
 

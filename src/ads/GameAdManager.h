@@ -6,8 +6,10 @@
 
 namespace lexigrid {
 
-// The game's advertising rules on top of the framework's: none right after a rewarded video, none at the
-// first levels, and the app-resume interstitial only where it is switched on.
+// The game's advertising rules on top of the framework's: the ad units of the network in use, no
+// interstitial right after a rewarded video or at the first levels, and the app-resume interstitial only
+// where it is switched on. The rewarded video: loadAvailableRewardedVideos, IsRewardedLoaded,
+// showLoadedRewarded(coins) and OnRewardedVideoRewardGivenCallback.
 class GameAdManager : public StandardModule::MoskGameAdManager<GameAdManager> {
 public:
     bool skipInterstitial = false;  // the player just chose a rewarded video: skip the next interstitial once
@@ -19,8 +21,12 @@ public:
 
     void showLoadedInterstitials(int gameState) override;
     void showLoadedInterstitialsOnAppPause(int gameState);
+    void RestartBannerAndinterstitialAds();
+    void UseMediationAdIds();
+    void UseDirectNetworkAdIds();
 
 protected:
+    void Awake() override;
     StandardModule::AdSettings RemoteSettings() const override;
 };
 

@@ -6,11 +6,27 @@
 
 namespace lexigrid {
 
+// Every command of the program, with its line for --help. The lean program answers --help for all of
+// them without holding the commands that live in the full program.
+struct CommandSummary {
+    const char* name;
+    const char* summary;
+};
+inline constexpr CommandSummary kCommandSummaries[] = {
+    {"daily", "list the daily challenge's record and solved days"},
+    {"events", "list the analytics events the game recorded"},
+    {"generate", "print a generated puzzle (text, JSON or SVG)"},
+    {"notifications", "list the scheduled reminders; show the due ones"},
+    {"play", "play the game in a window (or --headless)"},
+    {"push", "send a push message to the running game (KEY=VALUE...)"},
+    {"ui-gallery", "show every UI element (window, or --headless --screenshot)"},
+    {"words", "word content statistics (--stats)"},
+};
+
 // Sub-commands of the lexigrid program. Each lives in its own file and registers itself with a
-// static CommandRegistration, so adding a command touches no shared file.
+// static CommandRegistration under its name in kCommandSummaries.
 struct Command {
     std::string name;
-    std::string summary;  // one line for --help
     // args: everything after the command name. Returns the process exit status.
     std::function<int(const std::vector<std::string>& args)> run;
 };
@@ -20,14 +36,13 @@ public:
     static CommandRegistry& Instance();
     void Add(Command command);
     const Command* Find(const std::string& name) const;
-    const std::map<std::string, Command>& All() const { return commands; }
 
 private:
     std::map<std::string, Command> commands;
 };
 
 struct CommandRegistration {
-    CommandRegistration(std::string name, std::string summary, std::function<int(const std::vector<std::string>&)> run);
+    CommandRegistration(std::string name, std::function<int(const std::vector<std::string>&)> run);
 };
 
 // Exit status for bad usage (unknown option, bad value).

@@ -75,7 +75,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-const CommandRegistration registration("events", "list the analytics events the game recorded", Run);
+const CommandRegistration registration("events", Run);
 
 }  // namespace
 }  // namespace lexigrid

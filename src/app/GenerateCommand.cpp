@@ -8,7 +8,6 @@
 #include <functional>
 #include <iostream>
 #include <limits>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -337,8 +336,8 @@ int Generate(const GenerateOptions& options) {
 
     const uint64_t baseSeed = options.seed.value_or(RandomSource::ClockSeed());
     const bool separateFiles = options.output.format == BoardFormat::Svg && options.count > 1;
-    // The game's levels are built from shared content with a shared word generator: one at a time.
-    std::mutex levelLock;
+    // The game's levels are built from shared content with a shared word generator, in board order.
+    LevelSequence levels(options, baseSeed);
 
     // Tells this run's board settings from those a thread kept from an earlier run.
     static std::atomic<uint64_t> runs{0};
@@ -365,11 +364,7 @@ int Generate(const GenerateOptions& options) {
         BoardConfig& config = kept.config;
         if (options.level.requested()) {
             std::string error;
-            std::optional<BoardConfig> level;
-            {
-                std::lock_guard<std::mutex> guard(levelLock);
-                level = BuildGenerateLevel(options, baseSeed + static_cast<uint64_t>(i), error);
-            }
+            std::optional<BoardConfig> level = levels.Take(i, error);
             if (!level) throw CommandError{kUsageError, error};
             config = std::move(*level);
         } else {
@@ -451,7 +446,7 @@ int RunGenerate(const std::vector<std::string>& args) {
     }
 }
 
-const CommandRegistration registration("generate", "print a generated puzzle (text, JSON or SVG)", RunGenerate);
+const CommandRegistration registration("generate", RunGenerate);
 
 }  // namespace
 

@@ -121,4 +121,21 @@ std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, ui
     return config;
 }
 
+std::optional<BoardConfig> LevelSequence::Take(int32_t i, std::string& error) {
+    std::lock_guard<std::mutex> guard(lock);
+    for (; built <= i; ++built) {
+        Built& level = waiting[built];
+        level.config = BuildGenerateLevel(options, firstSeed + static_cast<uint64_t>(built), level.error);
+    }
+    const auto found = waiting.find(i);
+    if (found == waiting.end()) {
+        error = "board " + std::to_string(i + 1) + "'s level was taken already";
+        return std::nullopt;
+    }
+    Built level = std::move(found->second);
+    waiting.erase(found);
+    error = std::move(level.error);
+    return std::move(level.config);
+}
+
 }  // namespace lexigrid

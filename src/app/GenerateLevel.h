@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -31,5 +33,28 @@ uint64_t LevelSeed(uint64_t seed, const GenerateLevel& level);
 // words, fill letters and theme of the game, with the command's time budget and, when given, its
 // --fill and --theme. Nothing (and `error` set) when the content cannot be loaded or a value is unknown.
 std::optional<BoardConfig> BuildGenerateLevel(const GenerateOptions& options, uint64_t seed, std::string& error);
+
+// The levels of a run of boards, board i seeded with firstSeed + i. A level's theme depends on the
+// themes of the boards before it, so the levels are built one after another in board order, whichever
+// worker asks first, and the boards can then be made in any order. Workers ask in about board order,
+// so few built levels wait for theirs.
+class LevelSequence {
+public:
+    LevelSequence(const GenerateOptions& options, uint64_t firstSeed) : options(options), firstSeed(firstSeed) {}
+
+    // Board i's request (see BuildGenerateLevel); each board's is taken once.
+    std::optional<BoardConfig> Take(int32_t i, std::string& error);
+
+private:
+    struct Built {
+        std::optional<BoardConfig> config;
+        std::string error;
+    };
+    const GenerateOptions& options;
+    const uint64_t firstSeed;
+    std::mutex lock;
+    int32_t built = 0;
+    std::map<int32_t, Built> waiting;  // built, not taken yet
+};
 
 }  // namespace lexigrid

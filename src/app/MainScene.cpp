@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerRoom.h"
 #include "ads/GameAdManager.h"
 #include "engine/base/JobSystem.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "framework/LexigridGameManager.h"
 #include "framework/RemoteValues.h"
 #include "play/CharacterGrid.h"
+#include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/DialogTemplates.h"
 #include "play/GameScreenLayout.h"
@@ -56,6 +58,8 @@ void Build(engine::Scene&) {
 
     GameScreen game = GameScreenLayout::Build(root, GameScreenLayout::Data());
     screens->screens.emplace_back(game.screen);
+    if (game.screen) game.screen->debugMode = DebugPanel::enabled;
+    if (game.screen) game.screen->gameObject()->AddComponent<BannerRoom>();  // the screen leaves the banner its room
 
     // The controller, created after what it refers to.
     auto* controllerObject = engine::GameObject::Create("LexigridController");
@@ -82,6 +86,8 @@ void Build(engine::Scene&) {
     auto* dialogs = dialogLayer->gameObject()->AddComponent<DialogController>();
     dialogs->baseDialogs = DialogTemplates::Load();
     dialogs->gameController = controller;
+
+    DebugPanel::Build();  // a debug run's panel, over everything
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/RemoteValues.h"
+#include "framework/TrustedClock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
+#include "play/DebugPanel.h"
 #include "localization/LocalizationManager.h"
 #include "play/LexigridController.h"
 #include "services/UrlOpener.h"
@@ -32,7 +34,8 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "                     [--dark] [--timed] [--daily] [--autoplay] [--print-layout]\n"
+    "                     [--debug] [--clock-shift DURATION]\n"
     "                     [--language CODE]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
@@ -48,10 +51,14 @@ const char* kUsage =
     "  --timed           play the timed game (stored, as the settings would)\n"
     "  --language CODE   show the interface in this language for this run (EN, ES,\n"
     "                    DE, RU); the stored choice stays\n"
+    "  --daily           open today's daily challenge straight away\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
-    "                    and its words as JSON\n";
+    "                    and its words as JSON\n"
+    "  --debug           a tester's run: F12 shows the debug panel (frame time, any\n"
+    "                    level, the clock moved by hours or days)\n"
+    "  --clock-shift DURATION  moves the trusted clock, e.g. 1d, -36h, 2d12h\n";
 
 constexpr int64_t kMostFrames = 10000000;
 
@@ -124,7 +131,14 @@ int Run(const std::vector<std::string>& args) {
         if (auto taken = screen.Take(args, i)) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
-        else if (a == "--autoplay") autoplay = true;
+        else if (a == "--daily") lexigrid::LexigridController::openDailyChallengeAtStart = true;
+        else if (a == "--debug") lexigrid::DebugPanel::enabled = true;
+        else if (a == "--clock-shift") {
+            const auto shift = i + 1 < args.size() ? lexigrid::Arguments::DurationSeconds(args[i + 1]) : std::nullopt;
+            if (!shift) return Usage("--clock-shift needs a duration such as 1d, -36h or 2d12h");
+            StandardModule::TrustedClock::SetDebugShiftSeconds(*shift);
+            ++i;
+        } else if (a == "--autoplay") autoplay = true;
         else if (a == "--language" && i + 1 < args.size()) language = args[++i];
         else return Usage("unknown option '" + a + "'");
     }
@@ -198,6 +212,6 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-lexigrid::CommandRegistration registration("play", "play the game in a window (or --headless)", Run);
+lexigrid::CommandRegistration registration("play", Run);
 
 }  // namespace

@@ -14,10 +14,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/DDOL.h"
+#include "foundation/FrameRateController.h"
+#include "framework/BatteryReport.h"
 #include "framework/LexigridGameManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PreemptANRs.h"
+#include "notifications/NotificationsManager.h"
 
 namespace {
 
@@ -101,6 +104,10 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::MoskRemoteServices>();
     services->AddComponent<StandardModule::AssetManager>();
     services->AddComponent<StandardModule::LocalizationManager>();
+    services->AddComponent<StandardModule::FrameRateController>()->LoadSettings(
+        StandardModule::FrameRateController::SettingsFile());
+    StandardModule::BatteryReport::Install();
+    services->AddComponent<StandardModule::NotificationsManager>();  // before the manager, which takes it
     auto* manager = services->AddComponent<lexigrid::MoskGameManager>();
     manager->TipText = tipText;
     manager->VersionText = versionText;

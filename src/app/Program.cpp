@@ -28,8 +28,8 @@ void PrintHelp() {
               << "  --assets DIR       read built-in resources from DIR\n"
               << "  --config FILE      read deployment settings from FILE\n\n"
               << "Commands:\n";
-    for (const auto& [name, command] : CommandRegistry::Instance().All()) {
-        std::string padded = name;
+    for (const auto& command : kCommandSummaries) {
+        std::string padded = command.name;
         padded.resize(std::max<size_t>(padded.size() + 1, 18), ' ');
         std::cout << "  " << padded << command.summary << "\n";
     }
@@ -125,7 +125,8 @@ int FinishOutput(int status) {
 bool Program::RunsHere(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const GlobalOptions options = ReadGlobalOptions(args);
-    return !options.help && !options.version && options.error.empty() && options.command < args.size() &&
+    if (options.help || options.version) return true;
+    return options.error.empty() && options.command < args.size() &&
            CommandRegistry::Instance().Find(args[options.command]);
 }
 

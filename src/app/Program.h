@@ -9,9 +9,9 @@ class Program {
 public:
     // Runs the command line and returns the exit status.
     static int Run(int argc, char** argv);
-    // Whether this executable runs the command line itself: it names one of its commands after
-    // well-formed global options. Help, the version, a usage error and no command at all are left
-    // to the full program, which lists every command.
+    // Whether this executable runs the command line itself: help and the version (every program
+    // knows every command's summary), or one of its commands after well-formed global options. A
+    // usage error and no command at all are left to the full program.
     static bool RunsHere(int argc, char** argv);
 };
 

@@ -41,7 +41,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-const CommandRegistration registration("push", "send a push message to the running game (KEY=VALUE...)", Run);
+const CommandRegistration registration("push", Run);
 
 }  // namespace
 }  // namespace lexigrid

@@ -119,7 +119,6 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-lexigrid::CommandRegistration registration("ui-gallery", "show every UI element (window, or --headless --screenshot)",
-                                           Run);
+lexigrid::CommandRegistration registration("ui-gallery", Run);
 
 }  // namespace

@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
     return kUsageError;
 }
 
-const CommandRegistration registration("words", "word content statistics (--stats)", Run);
+const CommandRegistration registration("words", Run);
 
 }  // namespace
 }  // namespace lexigrid

@@ -9,6 +9,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -195,6 +196,9 @@ void AudioManager::Update() {
         isLowered = false;
         timerIsSet = false;
     }
+    if (timerIsSet)  // an idle frame loop wakes for the volume's return
+        engine::FrameDemand::RequestFrameAt(
+            engine::Time::UnscaledNanosecondsAtGameTime(engine::Time::ToNanoseconds(timeToReset)) / 1e9);
 }
 
 void AudioManager::FadeOut(const std::string& name, float duration) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/Time.h"
 #include "engine/core/SceneManager.h"
+#include "foundation/FrameRateController.h"
 #include "services/CrashReportLog.h"
 
 namespace StandardModule {
@@ -32,11 +33,6 @@ std::string DecimalText(double value) {
 std::string ActiveSceneName() {
     engine::Scene* scene = engine::SceneManager::GetActiveScene();
     return scene ? scene->name() : "";
-}
-
-float CurrentFrameRate() {
-    double frame = engine::Time::unscaledDeltaTime();
-    return frame > 0 ? static_cast<float>(1.0 / frame) : 0.0f;
 }
 
 }  // namespace
@@ -77,7 +73,7 @@ std::string AndroidANRInfo::GetReport() {
         playerStatEventQueueString = GetEventQueue(playerStatEventQueue);
         stateEventQueueString = GetEventQueue(stateEventQueue);
         appTotalStartupTime = DecimalText(std::chrono::duration<double>(appEndStartUpTime - appStartUpTime).count());
-        currentFrameRate = CurrentFrameRate();
+        currentFrameRate = FrameRateController::CurrentFrameRate();
         anrTimeTicks = LongTimeNow();
         sceneName = ActiveSceneName();
         nlohmann::ordered_json report;

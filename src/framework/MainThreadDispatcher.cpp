@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Debug.h"
+#include "engine/base/LoopWake.h"
 #include "engine/core/ObjectRef.h"
 
 namespace StandardModule::Utils {
@@ -28,8 +29,11 @@ engine::ObjectRef<MainThreadDispatcher> instance;  // main thread only
 void MainThreadDispatcher::Enqueue(Action action) {
     if (!action) return;
     Queue& q = TheQueue();
-    std::lock_guard lock(q.mutex);
-    q.actions.push_back(std::move(action));
+    {
+        std::lock_guard lock(q.mutex);
+        q.actions.push_back(std::move(action));
+    }
+    engine::LoopWake::Raise();
 }
 
 size_t MainThreadDispatcher::RunPending() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,12 @@ public:
     virtual std::optional<int32_t> ExperimentValue(const std::string& name) const = 0;
     // EventSendProbability[eventName], 1 when absent.
     virtual double SendProbability(const std::string& eventName) const = 0;
+    // What the reminders are made of: the loading tips and the time-of-day switches.
+    struct ReminderValues {
+        std::vector<std::string> tips;
+        bool showNightNotifs = false, showEveningNotifs = false, showLunchNotifs = false;
+    };
+    virtual ReminderValues Reminders() const { return {}; }
 
     static ManagerAccess* Current();
     static void Register(ManagerAccess* manager);    // the manager at creation

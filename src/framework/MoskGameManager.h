@@ -26,6 +26,7 @@
 #include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -34,12 +35,14 @@
 #include "foundation/AudioManager.h"
 #include "foundation/DDOL.h"
 #include "foundation/Singleton.h"
+#include "framework/AdvertisingAccess.h"
 #include "framework/AnalyticsInstance.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ConnectionCheck.h"
 #include "framework/ContentReadiness.h"
 #include "framework/ExperimentTable.h"
 #include "framework/LoadingStage.h"
+#include "framework/LocalNotifications.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/ManagerAccess.h"
 #include "framework/MoskDebug.h"
@@ -105,6 +108,8 @@ public:
     bool adManagerStarted = false, AdsReinitialized = false;
     bool attResponded = false, HasAttributionInit = false, startAdManagerAfterATT = false;
     bool localServicesInitialized = false;
+    double regainProbeIntervalMs = 5000;  // between connection probes of an offline run
+    std::string attributionAdvertisingId;
     bool dependencyCheckAnswered = false;  // the remote services' dependency check has answered
     bool showAds = true;
     bool continueWithoutPackages = false;  // the game's AssetFetchFailed: built-in content will do
@@ -119,6 +124,7 @@ public:
     // --- remote configuration ---
     std::map<std::string, services::RemoteConfigValue> defaults;
     bool defaultsBuilt = false;
+    bool versionRanBefore = false;           // this version ended a remote-config wait before
     bool isRemoteCofigVariablesSet = false;  // sic: the name other code knows
     bool verifiedRemoteconfig = false;
     std::map<std::string, float> EventSendProbability;
@@ -392,9 +398,9 @@ public:
     RateScheduler RateChecker;
     StoreReview storeReview{RateChecker};
     PushMessages push;
-    // The platform's local notifications (none: no notification or push set-up).
-    services::DesktopNotificationsManager desktopNotifications;
-    NotificationsManager* notificationsManager = &desktopNotifications;
+    // The local-notifications component on this object, taken at creation (none: no notification or push
+    // set-up).
+    LocalNotifications* notificationsManager = nullptr;
 
     // ===== remote configuration =====
     virtual std::map<std::string, services::RemoteConfigValue> SetUpRemoteConfigDefaultValues() {
@@ -603,6 +609,7 @@ protected:
         CurrentVersion = engine::Application::version();
         engine::FrameLoop::SetTargetFrameRate(60);
         mapLoaded = false;
+        notificationsManager = this->template GetComponent<LocalNotifications>();
         saveQueueHook =
             engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] { FileSave::FlushSaveQueue(); });
     }
@@ -615,7 +622,10 @@ protected:
     }
     void Update() override {
         if (LoadingStageUpdated) LoadingStageUpdate();
+        // A stage that waits (for an answer, a time-out, a job) checks again every frame until it moves on.
+        if (LoadingStageUpdated) engine::FrameDemand::RequestFrame();
         CheckForUpdateProgressBar();
+        CheckConnectionRegained();
         storeReview.Update();
         if (remoteConfigInitialized == RemoteConfigStatus::Success && !verifiedRemoteconfig) {
             verifiedRemoteconfig = true;
@@ -627,6 +637,7 @@ protected:
         }
     }
     void OnDestroy() override {
+        if (notificationsManager) notificationsManager->Dispose();
         engine::FrameLoop::RemovePerFrameHook(saveQueueHook);
         if (current == this) current = nullptr;
         ManagerAccess::Unregister(this);
@@ -637,6 +648,7 @@ protected:
     bool RemoteConfigSucceeded() const override { return remoteConfigInitialized == RemoteConfigStatus::Success; }
     bool DependencyCheckCompleted() const override { return dependencyCheckAnswered; }
     std::string ExperimentSummary() const override { return rConfigInfo; }
+    ReminderValues Reminders() const override { return {tips, showNightNotifs, showEveningNotifs, showLunchNotifs}; }
     double SendProbability(const std::string& eventName) const override {
         auto found = EventSendProbability.find(eventName);
         return found == EventSendProbability.end() ? 1.0 : found->second;
@@ -703,8 +715,6 @@ private:
     }
 
     void WaitForRemoteConfig() {
-        const float versionRan = engine::PlayerPrefs::GetFloat("VersionRan", 0.0f);
-        const float version = ParseVersion(engine::Application::version());
         if (allowUnreliableRemoteConfig && !warnedUnreliable) {
             warnedUnreliable = true;
             engine::Debug::LogWarning(
@@ -712,10 +722,13 @@ private:
                 "that Remote Config variables will be correct on first launch! Make sure your game has SANE DEFAULTS!");
         }
         if (!defaultsBuilt) {
+            // Read once: this runs every frame of the wait, and only a fetch that ends the wait stores it.
+            versionRanBefore =
+                engine::PlayerPrefs::GetFloat("VersionRan", 0.0f) == ParseVersion(engine::Application::version());
             defaults = SetUpRemoteConfigDefaultValues();
             defaultsBuilt = true;
             this->StartRoutine(FetchRemoteConfig());
-        } else if ((versionRan == version || allowUnreliableRemoteConfig) && canActivateFetchedConfig &&
+        } else if ((versionRanBefore || allowUnreliableRemoteConfig) && canActivateFetchedConfig &&
                    clock.NowMs() - remoteConfigStart > remoteConfigTimeoutMs) {
             engine::Debug::LogWarning(
                 "Moving on without remote config because it's taking too long, config will be activated on next "
@@ -791,11 +804,24 @@ private:
             ++counter;
         }
         services::AttributionService::Start(attributionGuid, requestAtt);
+        services::AttributionService::GetAttributionData([this](const std::string& data) {
+            engine::Debug::Log("Received attribution data: " + data);
+            this->StartRoutine(SendAchievementOnceIdKnown());
+            attributionAdvertisingId = services::AttributionService::AdvertisingIdentifier();
+        });
         AnalyticsInstance::Instance()->GetAnalyticsInstanceIdAsync();
-        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered));
+        this->StartRoutine(push.InitNotification(notificationsManager, dependencyCheckAnswered, adNetwork == 1));
         SendANRPreloadStateEvent("attDone");
         HasAttributionInit = true;
         LoadGame();
+    }
+
+    // The attribution may answer before the analytics app-instance id has: the achievement waits for it
+    // a while (it is sent once per id, so a late id on a later start still gets its one).
+    engine::Routine SendAchievementOnceIdKnown() {
+        for (int i = 0; i < 50 && AnalyticsInstance::Instance()->analyticsId.empty(); ++i)
+            co_await engine::WaitForSecondsRealtime{0.2};
+        AnalyticsInstance::Instance()->SendAchievementEvent();
     }
 
     void EnterMainScene() {
@@ -825,7 +851,39 @@ private:
              remoteConfigInitialized == RemoteConfigStatus::Success) &&
             !adManagerStarted) {
             adManagerStarted = true;
-            engine::Debug::Log("[MoskGameManager] Advertising start requested.");
+            this->StartRoutine(WakeUpAdManager());
+        }
+    }
+    // The advertising manager is made by the main scene, which may still be activating.
+    engine::Routine WakeUpAdManager() {
+        for (int frame = 0; frame < 300 && !AdvertisingAccess::Current(); ++frame) co_await engine::NextFrame{};
+        auto* ads = AdvertisingAccess::Current();
+        if (!ads) {
+            engine::Debug::Log("[MoskGameManager] No advertising manager: no ads in this run.");
+            co_return;
+        }
+        ads->WakeUp(nullptr);
+        ads->StartAdSdk();
+    }
+    // Offline start: every few seconds a probe of the configured address; the first that connects
+    // restarts advertising once.
+    void CheckConnectionRegained() {
+        if (!IsOfflineMode || !allowOfflineMode || AdsReinitialized) return;
+        if (regainProbe && regainProbe->isDone()) {
+            const bool reachable = regainProbe->succeeded();
+            regainProbe.reset();
+            if (reachable) {
+                AdsReinitialized = true;
+                engine::Debug::Log("[MoskGameManager] Connection regained: starting advertising.");
+                if (auto* ads = AdvertisingAccess::Current()) ads->StartAdSdk();
+                return;
+            }
+        }
+        const double now = clock.NowMs();
+        if (!regainProbe && now - lastRegainProbeMs >= regainProbeIntervalMs) {
+            lastRegainProbeMs = now;
+            regainProbe = services::LatencyProbe::Start(
+                services::LatencyProbe::ConfiguredTarget(MoskRemoteServices::RemoteConfig().url()));
         }
     }
 
@@ -893,6 +951,8 @@ private:
     }
 
     LoadingStage _currentStage = LoadingStage::GameManagerInit;
+    std::shared_ptr<services::LatencyProbe> regainProbe;
+    double lastRegainProbeMs = -1e300;
     bool warnedUnreliable = false;
     bool refreshing = false;
     int saveQueueHook = 0;

@@ -1,10 +1,14 @@
 #include "framework/MoskTime.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 #include "engine/base/AppConfig.h"
@@ -73,10 +77,31 @@ void WriteBigEndian(MoskTime::NtpPacket& packet, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) packet[at + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
 }
 
-// Refuses times from a server whose clock was reset.
+// The last time a source gave that was trusted, as ticks (0: none known).
+std::atomic<int64_t> lastTrustedTicks{0};
+
+// The day this program was built (the compiler's "Mmm dd yyyy").
+MoskTime::TimePoint BuildDay() {
+    static const MoskTime::TimePoint day = [] {
+        static constexpr const char* kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+        const std::string built = __DATE__;
+        const auto month = std::string_view(kMonths).find(built.substr(0, 3));
+        const auto parsed = UtcTicks::FromCivil(std::atoi(built.c_str() + 7), static_cast<int>(month / 3) + 1,
+                                                std::atoi(built.c_str() + 4), 0, 0, 0);
+        return parsed ? *parsed : MoskTime::EarliestPlausibleTime();
+    }();
+    return day;
+}
+
+// Refuses times from a server whose clock was reset, and times from the future: one answer of 2099 would
+// stamp every event of the run with it.
 MoskTime::TimePoint Plausible(MoskTime::TimePoint time) {
     if (time < MoskTime::EarliestPlausibleTime())
         throw std::invalid_argument("the answer " + UtcTicks::ToIso8601(time) + " is before 2020");
+    if (time > MoskTime::LatestPlausibleTime())
+        throw std::invalid_argument("the answer " + UtcTicks::ToIso8601(time) +
+                                    " is more than a day ahead of the device clock, the build and the last "
+                                    "trusted time");
     return time;
 }
 
@@ -99,6 +124,17 @@ void MoskTime::SetTimeouts(Timeouts timeouts) {
 }
 
 MoskTime::TimePoint MoskTime::EarliestPlausibleTime() { return *UtcTicks::FromCivil(2020, 1, 1, 0, 0, 0); }
+
+MoskTime::TimePoint MoskTime::LatestPlausibleTime() {
+    TimePoint newest = std::max(TrustedClock::DeviceNow(), BuildDay());
+    if (auto trusted = UtcTicks::ToTimePoint(lastTrustedTicks.load()); trusted && lastTrustedTicks.load() > 0)
+        newest = std::max(newest, *trusted);
+    return newest + std::chrono::hours(24);
+}
+
+void MoskTime::SetLastTrustedTime(std::optional<TimePoint> time) {
+    lastTrustedTicks = time ? UtcTicks::FromTimePoint(*time) : 0;
+}
 
 std::vector<int> MoskTime::GetUniqueRandomNumber(int maxNumExclusive, int size) {
     if (maxNumExclusive < size) throw std::invalid_argument("maxNumExclusive must be less than the size");
@@ -168,6 +204,7 @@ MoskTime::NtpPacket MoskTime::MakeNtpRequest(TimePoint transmit) {
 
 void MoskTime::CheckNtpAnswer(const NtpPacket& answer, size_t length, const NtpPacket& request) {
     if (length != answer.size()) throw std::invalid_argument("answer is " + std::to_string(length) + " bytes, not 48");
+    if ((answer[0] >> 6) == 3) throw std::invalid_argument("server is not synchronised (leap indicator 3)");
     if ((answer[0] & 0x07) != 4)
         throw std::invalid_argument("answer is not from a server (mode " + std::to_string(answer[0] & 0x07) + ")");
     if (answer[1] < 1 || answer[1] > 15)
@@ -179,7 +216,10 @@ void MoskTime::CheckNtpAnswer(const NtpPacket& answer, size_t length, const NtpP
 }
 
 MoskTime::TimePoint MoskTime::GetDateTimeFromNtpResponse(const NtpPacket& ntpData) {
-    const uint64_t seconds = ReadBigEndian(ntpData, 40);
+    uint64_t seconds = ReadBigEndian(ntpData, 40);
+    // The 32-bit seconds wrap on 2036-02-07; a count with the top bit clear is of the era after it (no
+    // answer is from before 1968).
+    if (seconds < 0x80000000u) seconds += uint64_t{1} << 32;
     const uint64_t fraction = ReadBigEndian(ntpData, 44);
     const uint64_t milliseconds = seconds * 1000 + ((fraction * 1000) >> 32);
     return NtpEpoch() + std::chrono::duration_cast<UtcTicks::Duration>(std::chrono::milliseconds(milliseconds));
@@ -247,6 +287,9 @@ MoskTime::TimePoint MoskTime::GetTimeFromHttp(const std::string& url) {
     // This runs on a worker of its own; the request's time-out bounds the wait.
     while (!request->isDone()) std::this_thread::sleep_for(milliseconds(2));
     if (request->responseCode() == 0) throw std::runtime_error("HTTP time from " + url + ": " + request->error());
+    // A server in trouble (or a proxy speaking for one) says nothing reliable about the time.
+    if (request->responseCode() >= 500)
+        throw std::runtime_error("HTTP time from " + url + ": status " + std::to_string(request->responseCode()));
     const std::string date = request->GetResponseHeader("Date");
     if (date.empty()) throw std::runtime_error("HTTP answer from " + url + " has no Date header");
     return Plausible(ParseHttpDate(date));

@@ -2,6 +2,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,12 @@ public:
     static TimePoint GetTimeFromNistServer(const std::vector<std::string>& servers);
     static TimePoint GetDateTimeFromNistResponse(const std::string& nistResponse);
     static TimePoint GetTimeFromNtpServer(const std::vector<std::string>& servers);
-    // The transmit time of an answer (bytes 40 to 47), truncated to milliseconds.
+    // The transmit time of an answer (bytes 40 to 47), truncated to milliseconds; seconds with the top bit
+    // clear are of the era that starts in 2036.
     static TimePoint GetDateTimeFromNtpResponse(const NtpPacket& ntpData);
     // Throws std::invalid_argument unless `answer` (of `length` bytes) is a server's reply to `request`:
-    // 48 bytes, mode 4, stratum 1 to 15, a transmit time, our transmit time echoed as its origin.
+    // 48 bytes, mode 4, stratum 1 to 15, a synchronised clock (leap indicator not 3), a transmit time, our
+    // transmit time echoed as its origin.
     static void CheckNtpAnswer(const NtpPacket& answer, size_t length, const NtpPacket& request);
     // A client request carrying `transmit` as its transmit time.
     static NtpPacket MakeNtpRequest(TimePoint transmit);
@@ -52,6 +55,11 @@ public:
 
     // Answers before this are refused as implausible (a server with a reset clock).
     static TimePoint EarliestPlausibleTime();
+    // Answers after this are refused too: a day past the newest of the device clock, the day of the build
+    // and the last trusted time (SetLastTrustedTime).
+    static TimePoint LatestPlausibleTime();
+    // The last time a source gave that was trusted (kept across runs by the caller); none forgets it.
+    static void SetLastTrustedTime(std::optional<TimePoint> time);
 
     static Timeouts timeouts();
     static void SetTimeouts(Timeouts timeouts);

@@ -21,6 +21,7 @@ struct Watchdog {
     std::chrono::milliseconds timeout{static_cast<int64_t>(NativeSupervisor::kDefaultTimeoutSeconds * 1000)};
     uint64_t generation = 0;  // bumped by Stop; a watchdog thread runs for one generation only
     bool paused = false;
+    bool idle = false;  // the frame loop waits for events: no frame is due, so none is late
     Clock::time_point lastFrame = Clock::now();
     uint64_t frames = 0;
     uint64_t reportedAtFrame = UINT64_MAX;  // the frame count of the stall already reported
@@ -44,7 +45,7 @@ struct Watchdog {
         while (generation == mine) {
             auto poll = std::clamp(timeout / 10, std::chrono::milliseconds(5), std::chrono::milliseconds(250));
             wake.wait_for(lock, poll);
-            if (generation != mine || paused) continue;
+            if (generation != mine || paused || idle) continue;
             auto stalled = Clock::now() - lastFrame;
             if (stalled < timeout || reportedAtFrame == frames || !report.empty()) continue;
             reportedAtFrame = frames;
@@ -130,6 +131,13 @@ void NativeSupervisor::SetPaused(bool paused) {
     Watchdog& w = TheWatchdog();
     std::lock_guard lock(w.mutex);
     w.paused = paused;
+    w.lastFrame = Clock::now();
+}
+
+void NativeSupervisor::SetIdle(bool idle) {
+    Watchdog& w = TheWatchdog();
+    std::lock_guard lock(w.mutex);
+    w.idle = idle;
     w.lastFrame = Clock::now();
 }
 

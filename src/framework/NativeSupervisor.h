@@ -32,6 +32,8 @@ public:
     static void FrameFinished();
     // While paused the app draws no frames on purpose: not a stall.
     static void SetPaused(bool paused);
+    // Nor while the frame loop waits for events because no frame is due.
+    static void SetIdle(bool idle);
 
     static bool IsRunning();
     static std::chrono::milliseconds timeout();

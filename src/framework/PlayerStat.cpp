@@ -11,6 +11,7 @@
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "foundation/FrameRateController.h"
 #include "framework/AnalyticsEventName.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/ManagerAccess.h"
@@ -48,9 +49,8 @@ double DrawSample() {
 }
 
 std::string FrameRateText() {
-    const double frame = engine::Time::unscaledDeltaTime();
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", frame > 0 ? 1.0 / frame : 0.0);
+    std::snprintf(text, sizeof text, "%.2f", FrameRateController::CurrentFrameRate());
     return text;
 }
 

@@ -14,6 +14,7 @@ void PreemptANRs::Awake() {
     // The heartbeat is the end of each frame: any part of a frame that hangs keeps it from coming.
     frameHook_ =
         engine::FrameLoop::AddPerFrameHook(engine::FramePhase::EndOfFrame, [] { NativeSupervisor::FrameFinished(); });
+    idleListener_ = engine::FrameLoop::idleChanged().AddListener([](bool idle) { NativeSupervisor::SetIdle(idle); });
 }
 
 void PreemptANRs::Update() {
@@ -28,6 +29,7 @@ void PreemptANRs::OnApplicationPause(bool paused) { NativeSupervisor::SetPaused(
 
 void PreemptANRs::OnDestroy() {
     engine::FrameLoop::RemovePerFrameHook(frameHook_);
+    engine::FrameLoop::idleChanged().RemoveListener(idleListener_);
     // Nobody collects reports any more.
     NativeSupervisor::Call("stop");
 }

@@ -14,6 +14,7 @@ protected:
 
 private:
     int frameHook_ = 0;
+    int idleListener_ = 0;
 };
 
 }  // namespace StandardModule

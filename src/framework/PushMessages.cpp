@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/base/Debug.h"
+#include "framework/AnalyticsInstance.h"
 #include "framework/MainThreadDispatcher.h"
 
 namespace StandardModule {
@@ -38,7 +39,7 @@ void PushMessages::HandleMessage(const services::PushData& data) {
     }
 }
 
-void PushMessages::RegisterMissYouNotification(NotificationsManager* notifications) {
+void PushMessages::RegisterMissYouNotification(LocalNotifications* notifications) {
     if (!notifications) {
         engine::Debug::LogWarning("Not register miss you notification because notificationsManager is null");
         return;
@@ -46,7 +47,8 @@ void PushMessages::RegisterMissYouNotification(NotificationsManager* notificatio
     notifications->RegisterChannel("Reminder Notification", "Reminder Notification", "Reminder Notification");
 }
 
-engine::Routine PushMessages::InitNotification(NotificationsManager* notifications, bool dependencyCheckCompleted) {
+engine::Routine PushMessages::InitNotification(LocalNotifications* notifications, bool dependencyCheckCompleted,
+                                               bool sendAchievement) {
     engine::WaitForSecondsRealtime half{0.5};
     co_await half;
     if (!notifications) {
@@ -55,6 +57,8 @@ engine::Routine PushMessages::InitNotification(NotificationsManager* notificatio
     }
     notifications->Initialize();
     RegisterMissYouNotification(notifications);
+    // The reminders go on the channel just registered, never before it exists.
+    notifications->MissYouNotification();
     const bool enabled = notifications->AreNotificationsEnabled();
     if (!dependencyCheckCompleted || !enabled) {
         engine::Debug::LogWarning(std::string("Not initing notifications because either Initialized is false: (") +
@@ -75,6 +79,7 @@ engine::Routine PushMessages::InitNotification(NotificationsManager* notificatio
         pushToken = *token;
         engine::Debug::Log("[PushMessages] Registration token " + Masked(*token));
     });
+    if (sendAchievement) AnalyticsInstance::Instance()->SendAchievementEvent();
 }
 
 }  // namespace StandardModule

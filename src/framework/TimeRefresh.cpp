@@ -4,6 +4,7 @@
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "framework/AndroidANRInfo.h"
 #include "framework/MoskTime.h"
 
@@ -57,6 +58,8 @@ engine::Routine TimeRefresh::SetGameStartedTime() {
     if (FetchingNewGameStartTime) co_return;
     FetchingNewGameStartTime = true;
     AndroidANRInfo::Instance()->NewStateEvent("TimeCheck");
+    Utils::MoskTime::SetLastTrustedTime(
+        services::UtcTicks::ParseTicks(engine::PlayerPrefs::GetString(KEY_LAST_TRUSTED_TIME)));
     const TimePoint requestStart = TrustedClock::DeviceNow();
 
     const std::pair<const char*, std::function<TimePoint()>> sources[] = {
@@ -110,6 +113,9 @@ bool TimeRefresh::verifyTimeTaskResult(const std::shared_ptr<TimeTask>& task, co
     // since requestStart), so the time since then is counted from there.
     (void)requestStart;
     TrustedClock::SetGameStartedTime(task->Result(), task->ReceivedAtNanoseconds());
+    Utils::MoskTime::SetLastTrustedTime(task->Result());
+    engine::PlayerPrefs::SetString(KEY_LAST_TRUSTED_TIME,
+                                   std::to_string(services::UtcTicks::FromTimePoint(task->Result())));
     // Also after the connection dialog reset the status to Pending: a fresh trusted time is trusted.
     TrustedClock::SetTimeUpdateStatus(State::Success);
     TrustedClock::SetSecondsGapBetweenUTCandServer(

@@ -36,6 +36,9 @@ public:
 
     // A refresh routine is running.
     bool FetchingNewGameStartTime = false;
+    // The last network time trusted, as decimal ticks: an answer far beyond it (and beyond the device
+    // clock) is refused on the next runs too.
+    static constexpr const char* KEY_LAST_TRUSTED_TIME = "lastTrustedTimeTicks";
 
     engine::Routine SetGameStartedTime();
     std::shared_ptr<TimeTask> trySafeStartTimeTask(const std::string& taskName,

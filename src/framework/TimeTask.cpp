@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "engine/base/LoopWake.h"
+
 namespace StandardModule {
 
 std::shared_ptr<TimeTask> TimeTask::Run(std::function<TimePoint()> read) {
@@ -29,6 +31,7 @@ std::shared_ptr<TimeTask> TimeTask::Run(std::function<TimePoint()> read) {
             task->faulted_ = faulted;
         }
         task->completed_.store(true, std::memory_order_release);
+        engine::LoopWake::Raise();
     }).detach();
     return task;
 }

@@ -20,6 +20,7 @@ struct ClockState {
     bool anchored = false;
     double gapSeconds = 0;
     int advancingDays = 0;
+    int64_t debugShiftSeconds = 0;
     std::function<int64_t()> monotonic;
     std::function<TrustedClock::TimePoint()> device;
 };
@@ -62,9 +63,10 @@ TrustedClock::TimePoint TrustedClock::GetUtcNow() {
     const TimePoint anchor = s.anchorTime;
     const int64_t anchorNs = s.anchorMonotonicNs;
     const int days = s.advancingDays;
+    const int64_t shift = s.debugShiftSeconds;
     lock.unlock();
     TimePoint now = trusted ? anchor + Duration((MonotonicNanoseconds() - anchorNs) / 100) : DeviceNow();
-    return now + Duration(int64_t{days} * services::UtcTicks::kPerDay);
+    return now + Duration(int64_t{days} * services::UtcTicks::kPerDay + shift * services::UtcTicks::kPerSecond);
 }
 
 int64_t TrustedClock::GetUtcNowTicks() { return services::UtcTicks::FromTimePoint(GetUtcNow()); }
@@ -117,6 +119,16 @@ void TrustedClock::SetAdvancingDays(int days) {
     S().advancingDays = days;
 }
 
+int64_t TrustedClock::debugShiftSeconds() {
+    std::lock_guard lock(S().mutex);
+    return S().debugShiftSeconds;
+}
+
+void TrustedClock::SetDebugShiftSeconds(int64_t seconds) {
+    std::lock_guard lock(S().mutex);
+    S().debugShiftSeconds = seconds;
+}
+
 void TrustedClock::SetMonotonicClock(std::function<int64_t()> nanoseconds) {
     std::lock_guard lock(S().mutex);
     S().monotonic = std::move(nanoseconds);
@@ -136,6 +148,7 @@ void TrustedClock::Reset() {
     s.anchored = false;
     s.gapSeconds = 0;
     s.advancingDays = 0;
+    s.debugShiftSeconds = 0;
     s.monotonic = nullptr;
     s.device = nullptr;
 }

@@ -12,7 +12,8 @@ namespace StandardModule {
 // (that time and the monotonic instant it was read at); now is the anchor plus the monotonic time since,
 // so moving the device clock changes nothing. The monotonic clock keeps counting while the machine
 // sleeps. Before any trusted time, or while the status is not Success, now is the device clock.
-// advancingDays shifts every answer by whole days (a debugging aid, 0 in normal use). Any thread.
+// advancingDays shifts every answer by whole days, the debug shift by seconds (debugging aids, 0 in normal
+// use). Any thread.
 class TrustedClock {
 public:
     using TimePoint = services::UtcTicks::TimePoint;
@@ -33,6 +34,9 @@ public:
     static void SetSecondsGapBetweenUTCandServer(double seconds);
     static int advancingDays();
     static void SetAdvancingDays(int days);
+    // A tester's move of the clock (the debug panel, --clock-shift), added on top of advancingDays.
+    static int64_t debugShiftSeconds();
+    static void SetDebugShiftSeconds(int64_t seconds);
 
     // The clocks it reads; tests replace them (nullptr restores the real one).
     static int64_t MonotonicNanoseconds();  // CLOCK_BOOTTIME

@@ -12,6 +12,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/input/Button.h"
@@ -288,7 +289,10 @@ protected:
         if (!fill.get()) return;
         // Targets from a fixed cycle, so runs on the manual clock draw the same pictures.
         static const float kTargets[] = {0.62f, 0.9f, 0.35f, 0.75f};
-        target = kTargets[static_cast<int64_t>(Time::time() / 3.0) % 4];
+        const int64_t cycle = static_cast<int64_t>(Time::time() / 3.0);
+        target = kTargets[cycle % 4];
+        // The next target comes with the clock, not with a frame: an idle loop wakes for it.
+        FrameDemand::RequestFrameAt(Time::UnscaledNanosecondsAtGameTime(Time::ToNanoseconds((cycle + 1) * 3.0)) / 1e9);
         float f = amount;
         f += (target - f) * std::min(1.0f, std::max(0.0f, static_cast<float>(Time::deltaTime()) * speed));
         Show(f);

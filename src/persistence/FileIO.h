@@ -5,7 +5,9 @@
 namespace StandardModule {
 
 // The data-file layer's whole-file reads and writes, over the engine's safe file helpers; every file it
-// creates is private to the player. Failures throw std::system_error naming the path.
+// creates is private to the player, and, as everywhere in the data folder, anything but a regular file at
+// a name (a link, a FIFO) is refused, never followed or waited on. Failures throw std::system_error
+// naming the path.
 class FileIO {
 public:
     static std::string ReadAll(const std::string& path);

@@ -210,13 +210,42 @@ std::optional<LevelSave::Read> LevelSave::Parse(std::string_view text, const Lim
     return r;
 }
 
-bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
+namespace {
+
+// Whether the regular file at path holds exactly text (read only when the size agrees).
+bool HoldsAlready(const std::filesystem::path& path, std::string_view text) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)) ||
+        std::filesystem::file_size(path, ec) != text.size() || ec)
+        return false;
     try {
-        engine::OutputFile::WriteAll(path, text, engine::FileAccess::Private);
+        return engine::SafeFile::ReadAll(path.string()) == text;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+bool LevelSaveFile::Write(const std::filesystem::path& path, std::string_view text, std::string* error) {
+    // Quitting saves more than once with nothing changed in between; a save the file already holds
+    // (and was made durable when written) is not written again, sparing the waits for the disk.
+    if (HoldsAlready(path, text)) return true;
+    try {
+        engine::SafeFile::ReplaceOwn(path, text);
         return true;
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return false;
+    }
+}
+
+std::optional<std::string> LevelSaveFile::Read(const std::filesystem::path& path, std::string* error) {
+    try {
+        return engine::SafeFile::ReadOwn(path);
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
     }
 }
 

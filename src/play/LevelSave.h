@@ -68,8 +68,12 @@ class LevelSaveFile {
 public:
     // Replaces `path` with `text` through the engine's safe writer (a unique temporary sibling, created
     // exclusively, made durable, then renamed over the target), so a crash at any moment leaves the old
-    // or the new text. False with `error` set on failure (the target untouched).
+    // or the new text; anything but a regular file at `path` is refused. False with `error` set on
+    // failure (the target untouched).
     static bool Write(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+    // The save's text, or none: when there is no save (error stays empty), or when it cannot be read or
+    // is not a regular file (a link or a FIFO planted there is refused, never followed or waited on).
+    static std::optional<std::string> Read(const std::filesystem::path& path, std::string* error = nullptr);
     // Moves an unreadable save next to itself under a name not yet used; returns the new path.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& path);
 };

@@ -6,19 +6,26 @@
 #include <set>
 #include <sstream>
 
+#include "ads/GameAdManager.h"
+#include "daily/DailyChallengeController.h"
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderFiles.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProtectedPrefs.h"
+#include "engine/ui/RectTransform.h"
+#include "foundation/AudioManager.h"
 #include "framework/MoskTime.h"
 #include "framework/PlayerStat.h"
 #include "framework/RemoteValues.h"
 #include "play/CharacterGrid.h"
+#include "play/DailyChallenge.h"
 #include "play/DialogController.h"
+#include "play/HintController.h"
 #include "play/OnAppPause.h"
 #include "play/Prefs.h"
 #include "play/UIScreenController.h"
@@ -61,7 +68,7 @@ const std::vector<std::u16string>& LexigridController::FilterWords() const {
 }
 
 std::filesystem::path LexigridController::SaveFilePath() {
-    return engine::Application::persistentDataPath() / "save_data.json";
+    return engine::Application::persistentDataPath() / engine::DataFolderFiles::kSave;
 }
 
 int LexigridController::RemoteInt(const std::string& name, int defaultValue) {
@@ -98,6 +105,7 @@ void LexigridController::Awake() {
     // The first level needs the parsed word lists; until they are there the loading indicator shows.
     if (!contentReady || contentReady()) StartGameFromGameType();
     else StartRoutine(StartWhenContentReady());
+    UpdateHintButtonVisibilityStatus(HintButtonWanted());
 }
 
 engine::Routine LexigridController::StartWhenContentReady() {
@@ -114,9 +122,35 @@ void LexigridController::Start() {
     }
     started_ = true;
     CheckForLevelUpEvent();
+    StartDailyChallenge();
 }
 
+void LexigridController::StartDailyChallenge() {
+    if (!dailyChallenge) dailyChallenge = gameObject()->AddComponent<DailyChallenge>();
+    DailyChallenge* panel = dailyChallenge.get();
+    panel->controller = this;
+    calendarListener_ =
+        panel->OnCalendarScreenStatusCallback.AddListener([this](bool open) { OnCalendarScreenStatusupdate(open); });
+    StandardModule::DailyChallengeController* daily = StandardModule::DailyChallengeController::Instance();
+    daily->debugMode = debugMode;
+    daily->Init(StandardModule::RemoteValues::String("dailyChallengeStr", ""), panel);
+    if (openDailyChallengeAtStart) {
+        openDailyChallengeAtStart = false;
+        StartRoutine(OpenDailyChallengeWhenStarted());
+    }
+}
+
+// After the first level has started: content that was still loading would otherwise start it over the daily.
+engine::Routine LexigridController::OpenDailyChallengeWhenStarted() {
+    co_await engine::WaitUntil{[this] { return levelStarted_; }};
+    if (DailyChallenge* panel = dailyChallenge.get()) panel->PlayToday();
+}
+
+void LexigridController::OnCalendarScreenStatusupdate(bool isOpen) { isCalendarScreenClosed = !isOpen; }
+
 void LexigridController::OnDisable() {
+    if (DailyChallenge* panel = dailyChallenge.get())
+        panel->OnCalendarScreenStatusCallback.RemoveListener(calendarListener_);
     if (!subscribed_) return;
     if (DialogController* d = DialogController::instance()) {
         d->onDialogsOpened.RemoveListener(dialogOpenedListener_);
@@ -158,7 +192,7 @@ int32_t LexigridController::CountWin() {
 void LexigridController::Update() {
     UpdateCountdown();
     HandleBackKey();
-    ClueTimer += engine::Time::deltaTime();
+    AnimateHintButton();
 }
 
 void LexigridController::UpdateCountdown() {
@@ -532,7 +566,106 @@ void LexigridController::SetWordFound(const std::u16string& word, engine::Color 
     ClueTimer = 0;
     level.AddFoundBonus();
     OnWordFound.Invoke();
-    if (level.IsComplete()) SetActiveBoardState(BoardState::Completed);
+    if (!level.IsComplete()) return;
+    SetActiveBoardState(BoardState::Completed);
+    if (level.isCurrentLevelDailyChallenge()) CompleteDailyChallenge();
+}
+
+void LexigridController::CompleteDailyChallenge() {
+    Save();
+    StandardModule::DailyChallengeController::Instance()->OnDailyChallengeCompleted();
+    if (DailyChallenge* panel = dailyChallenge.get()) panel->SetIconActive(false);
+}
+
+// ---- Hints ----
+
+bool LexigridController::HintButtonWanted() const {
+    HintController* hints = HintController::Instance();
+    if (!hints->CanShowHint()) return false;
+    GameAdManager* ads = GameAdManager::Existing();
+    // With free hints left the button shows even while no video is loaded (always so offline).
+    return (ads && ads->IsRewardedLoaded()) || hints->IsFreeHint();
+}
+
+void LexigridController::HintClick() {
+    if (debugMode && debugFreeHintsEnabled) {
+        ShowHint();
+        return;
+    }
+    HintController* hints = HintController::Instance();
+    if (hints->IsFreeHint()) {
+        engine::Debug::Log("Free hint");
+        // A hint with no word left to reveal does not use up a free one.
+        if (GetIndexForHintWord() >= 0) hints->OnShowFreeHint();
+        ShowHint();
+        UpdateHintButtonVisibilityStatus(true);
+        return;
+    }
+    GameAdManager* ads = GameAdManager::Existing();
+    if (ads && ads->IsRewardedLoaded()) {
+        engine::Debug::Log("Rewarded hint");
+        OnAppPause::ReturnFromAd = true;
+        ads->skipInterstitial = true;
+        StandardModule::AudioManager::PlayPresetSFX(StandardModule::Click);
+        UpdateHintButtonVisibilityStatus(false);
+    }
+}
+
+void LexigridController::ShowHint() {
+    engine::Debug::Log("Showing hint");
+    ClueTimer = 0;
+    const int32_t index = GetIndexForHintWord();
+    if (index < 0) return;
+    const auto& placement = level.ActiveBoard->wordPlacements[static_cast<size_t>(index)];
+    const Position start = placement->startingPosition;
+    const Position end = placement->EndCell();
+    CharacterGrid* grid = characterGrid.get();
+    if (grid) grid->RefreshCurrentColour();
+    const engine::Color colour = grid ? grid->currentHighlightColour : engine::Color::White();
+    if (!OnWordSelected(start, end, colour)) return;
+    if (grid) {
+        grid->HighlightWord(start, end, false, colour, true);
+        grid->IncreementColourIndex();
+    }
+    StandardModule::PlayerStat stat;
+    stat.type = "hintGood";
+    stat.SendEvent("Search");
+    // A hint paid for with a video hides the button; free hints left bring it back.
+    if (HintButtonWanted()) UpdateHintButtonVisibilityStatus(true);
+}
+
+int32_t LexigridController::GetIndexForHintWord() const {
+    const std::optional<size_t> index = level.HintPlacementIndex();
+    return index ? static_cast<int32_t>(*index) : -1;
+}
+
+void LexigridController::UpdateHintButtonVisibilityStatus(bool status) {
+    if (auto* b = HintButton.get()) b->SetActive(status);
+    if (auto* d = HintButtonDivider.get()) d->SetActive(status);
+    if (!status) return;
+    const bool free = HintController::Instance()->IsFreeHint();
+    if (auto* p = freeHintButtonPanel.get()) p->SetActive(free);
+    if (auto* r = rewardedAdHintButtonDivider.get()) r->SetActive(!free);
+}
+
+void LexigridController::OnRewardedVideoLoaded() {
+    if (HintController::Instance()->CanShowHint()) UpdateHintButtonVisibilityStatus(true);
+}
+
+void LexigridController::AnimateHintButton() {
+    ClueTimer += engine::Time::deltaTime();
+    engine::GameObject* button = HintButton.get();
+    auto* rt = button ? button->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt) return;
+    if (ClueTimer > kHintSwingAfterSeconds) {
+        if (!hintAnimate)
+            hintAnimate =
+                engine::Tween::Rotation(rt, engine::TweenStyle::EaseOut, -8, 8, 400, engine::TweenLoop::Reverse);
+        return;
+    }
+    if (engine::Tween* swing = hintAnimate.get()) swing->Stop();
+    hintAnimate = nullptr;
+    rt->SetRotation(0);
 }
 
 engine::Routine LexigridController::HighlightSavedWords() {
@@ -568,7 +701,7 @@ void LexigridController::Save() {
     if (!levelStarted_) return;
     LevelSave s = CurrentSave();
     if (isCurrentLevelDailyChallenge()) {
-        OnDailyChallengeProgressSaved.Invoke(s.ToJson());
+        StandardModule::DailyChallengeController::Instance()->SaveCurrentDailyChallengeProgress(s.ToJson());
         return;
     }
     std::string error;
@@ -589,14 +722,13 @@ void LexigridController::LoadSave() {
         return;
     }
     engine::Debug::Log("FOUND SAVE - RESUME GAME");
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        engine::Debug::LogError("[LexigridController] Could not read " + path.string());
+    std::string error;
+    const std::optional<std::string> read = LevelSaveFile::Read(path, &error);
+    if (!read) {
+        engine::Debug::LogError("[LexigridController] Could not read " + path.string() + ": " + error);
         return;
     }
-    std::string content = text.str();
+    const std::string& content = *read;
     if (!LevelSave::IsJson(content)) {
         auto moved = LevelSaveFile::MoveAside(path);
         engine::Debug::LogError("[LexigridController] " + path.string() + " is not a save file; " +

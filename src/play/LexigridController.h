@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Tween.h"
 #include "engine/base/Color.h"
 #include "engine/base/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Text.h"
 #include "foundation/SingletonComponent.h"
@@ -30,6 +32,7 @@ class CharacterGrid;
 class WordList;
 class ThemeController;
 class Dialog;
+class DailyChallenge;
 
 // The one controller of the puzzle screen: decides which level is played, asks for its board, hands it
 // to the grid and the word list, judges every selection, counts found words and moves the level through
@@ -52,6 +55,12 @@ public:
     engine::ObjectRef<WordList> wordList;
     engine::ObjectRef<engine::Text> themeNameDisplay;
     engine::ObjectRef<ThemeController> ThemeControl;
+    // The daily challenge's panel; made on the controller's object when the scene sets none.
+    engine::ObjectRef<DailyChallenge> dailyChallenge;
+    // The hint button, its divider and its two markings: a free hint, or one paid for with a video.
+    engine::ObjectRef<engine::GameObject> HintButton, HintButtonDivider, freeHintButtonPanel,
+        rewardedAdHintButtonDivider;
+    engine::ObjectRef<engine::Tween> hintAnimate;  // the button's swing while it runs
     // Whether the word content the first level needs has loaded (the scene sets what to wait for).
     std::function<bool()> contentReady;
 
@@ -67,11 +76,17 @@ public:
     bool isAllDialogsClosed = true;
     bool isCalendarScreenClosed = true;
     double dontCloseAppUntil = 0;
+    bool onceCalledRewardAdLoad = false;
+    // The game's debug mode: every hint is free while debugFreeHintsEnabled, and the daily challenge's
+    // debug behaviour is on.
+    bool debugMode = false;
+    bool debugFreeHintsEnabled = true;
+    // Open today's daily challenge once the first level has started (the command line's --daily).
+    static inline bool openDailyChallengeAtStart = false;
+    static constexpr double kHintSwingAfterSeconds = 10;
 
     engine::Event<> OnBoardStateChanged;
     engine::Event<> OnWordFound;
-    // A daily-challenge level's save text, for the daily challenge to keep with its day.
-    engine::Event<const std::string&> OnDailyChallengeProgressSaved;
 
     // The instance without the warning SingletonComponent gives when there is none.
     static LexigridController* Current();
@@ -120,6 +135,18 @@ public:
     // A fresh uniform order (a comparator that answers at random would not give one).
     static void SortWordsRandomly(std::vector<std::u16string>& words);
 
+    // Hints.
+    void HintClick();
+    void ShowHint();
+    int32_t GetIndexForHintWord() const;
+    void UpdateHintButtonVisibilityStatus(bool status);
+    // For the ad manager's notice that a rewarded video has loaded.
+    void OnRewardedVideoLoaded();
+    void AnimateHintButton();
+
+    // The calendar screen opened (true) or closed: the timed clock waits while it is open.
+    void OnCalendarScreenStatusupdate(bool isOpen);
+
     // Save and restore.
     void Save();
     void LoadSave();
@@ -158,10 +185,14 @@ private:
                     const std::u16string& themeName, std::shared_ptr<BoardConfig> config);
     void CountWinOnLeaving();
     LevelSave::Limits SaveLimits() const;
+    void StartDailyChallenge();
+    engine::Routine OpenDailyChallengeWhenStarted();
+    void CompleteDailyChallenge();
+    bool HintButtonWanted() const;
 
     int32_t selectedDifficultyRow_ = -1;  // where SelectedDifficulty stands in DifficultyInfos
     uint64_t boardRequest_ = 0;           // results of earlier requests are dropped
-    int dialogOpenedListener_ = 0, dialogClosedListener_ = 0;
+    int dialogOpenedListener_ = 0, dialogClosedListener_ = 0, calendarListener_ = 0;
     bool subscribed_ = false;
     bool started_ = false;
     bool levelStarted_ = false;  // a level (new or saved) was started: only then is there a level to save

@@ -6,11 +6,13 @@
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/prefs/ProtectedPrefs.h"
 #include "foundation/AudioManager.h"
 #include "foundation/MoskToggle.h"
 #include "framework/PlayerStat.h"
+#include "notifications/NotificationsManager.h"
 #include "play/DialogController.h"
 #include "play/DialogLayout.h"
 #include "play/FeatureIntroDialog.h"
@@ -29,6 +31,8 @@ void PauseDialog::Bind(DialogParts& parts) {
     Dialog::Bind(parts);
     soundEffectsToggle = parts.ToggleOf("soundEffectsToggle");
     wordPreviewToggle = parts.ToggleOf("wordPreviewToggle");
+    remindersToggle = parts.ToggleOf("remindersToggle");
+    remindersOn = parts.Object("remindersOn");
     darkMode = parts.ToggleOf("darkMode");
     timedMode = parts.ToggleOf("timedMode");
     soundEffectsOn = parts.Object("soundEffectsOn");
@@ -70,6 +74,9 @@ void PauseDialog::Start() {
     SetUp(wordPreviewToggle, wordPreviewOn, engine::PlayerPrefs::GetInt(LexigridController::KEY_WORD_PREVIEW, 1) == 1);
     if (auto* t = wordPreviewToggle.get()) t->onValueChanged.AddListener([this](bool on) { WordPreviewToggled(on); });
 
+    SetUp(remindersToggle, remindersOn, StandardModule::NotificationsManager::NotificationsAllowed());
+    if (auto* t = remindersToggle.get()) t->onValueChanged.AddListener([this](bool on) { RemindersToggled(on); });
+
     bool timedRow = LexigridController::IsTimedModeEnabled() && Prefs::unlockedLevel() > 0;
     Show(timedModeGO, timedRow);
     if (timedRow) {
@@ -96,6 +103,14 @@ void PauseDialog::WordPreviewToggled(bool on) {
     Show(wordPreviewOn, on);
     if (LexigridController* c = controller.get()) c->ShowWordPreview = on;
     engine::PlayerPrefs::SetInt(LexigridController::KEY_WORD_PREVIEW, on ? 1 : 0);
+}
+
+void PauseDialog::RemindersToggled(bool on) {
+    Show(remindersOn, on);
+    StandardModule::NotificationsManager::SetNotificationsAllowed(on);
+    if (auto* notifications = engine::FindObjectOfType<StandardModule::NotificationsManager>();
+        notifications && notifications->isInitialized)
+        notifications->MissYouNotification();  // schedules them, or cancels them all when not allowed
 }
 
 void PauseDialog::DarkModeToggled(bool on) {

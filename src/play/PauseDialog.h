@@ -13,18 +13,21 @@ class MoskToggle;
 
 namespace lexigrid {
 
-// The settings: sound, word preview, dark mode and the timed game, how to play, continue and quit.
+// The settings: sound, word preview, reminders, dark mode and the timed game, how to play, continue and quit.
 class PauseDialog : public Dialog {
 public:
     static constexpr const char* KEY_TIMED_MODE = "TimedMode";
 
-    engine::ObjectRef<StandardModule::MoskToggle> soundEffectsToggle, wordPreviewToggle, darkMode, timedMode;
-    engine::ObjectRef<engine::GameObject> soundEffectsOn, wordPreviewOn, darkModeOn, timedModeOnGO;
+    engine::ObjectRef<StandardModule::MoskToggle> soundEffectsToggle, wordPreviewToggle, darkMode, timedMode,
+        remindersToggle;
+    engine::ObjectRef<engine::GameObject> soundEffectsOn, wordPreviewOn, darkModeOn, timedModeOnGO, remindersOn;
     engine::ObjectRef<engine::GameObject> darkModeGO, timedModeGO;
     engine::ObjectRef<engine::GameObject> confirmDialogGO, timedModeOkDialogGO;
 
     void SoundEffectsToggled(bool on);
     void WordPreviewToggled(bool on);
+    // "The user allows notifications": off cancels every scheduled reminder, on schedules them again.
+    void RemindersToggled(bool on);
     void DarkModeToggled(bool on);
     void TimedModeToggled(bool on);
     void OnTimedModeConfirmPopUpOkClick();

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/base/LoopWake.h"
 #include "engine/core/Component.h"
 
 namespace lexigrid {
@@ -17,8 +18,11 @@ public:
         return isDone;
     }
     void SetIsDone(bool done) {
-        std::lock_guard<std::mutex> guard(isDoneLock);
-        isDone = done;
+        {
+            std::lock_guard<std::mutex> guard(isDoneLock);
+            isDone = done;
+        }
+        if (done) engine::LoopWake::Raise();  // the main thread polls for it
     }
 
     std::shared_ptr<void> OutData;

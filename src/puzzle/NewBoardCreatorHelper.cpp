@@ -5,11 +5,14 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <numeric>
 #include <stdexcept>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/base/Debug.h"
 #include "puzzle/AsyncTask.h"
@@ -41,15 +44,281 @@ WordCoordinates Segment(Family family, int32_t x, int32_t y, int32_t length) {
     return {Coord(x, y), Coord(x + k * d.col, y + k * d.row)};
 }
 
+// Portable popcount: without a target flag the builtin becomes a library call.
+size_t Popcount(uint64_t v) {
+    v = v - ((v >> 1) & 0x5555555555555555ULL);
+    v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<size_t>((v * 0x0101010101010101ULL) >> 56);
+}
+
+// The letters of a job's words numbered 0, 1, ... in order of first use. A letter of none of them
+// reads as symbol 0 (placed letters always come from the words).
+class LetterSymbols {
+public:
+    explicit LetterSymbols(const std::vector<std::u16string>& words) {
+        small.fill(0);
+        for (const auto& w : words)
+            for (char16_t c : w) Add(c);
+    }
+
+    int32_t Of(char16_t c) const {
+        if (c < small.size()) return small[c] ? small[c] - 1 : 0;
+        for (const auto& [letter, id] : others)
+            if (letter == c) return id;
+        return 0;
+    }
+    int32_t count() const { return total; }
+
+private:
+    void Add(char16_t c) {
+        if (c < small.size()) {
+            if (!small[c]) small[c] = static_cast<uint16_t>(++total);  // id + 1
+            return;
+        }
+        for (const auto& other : others)
+            if (other.first == c) return;
+        others.emplace_back(c, total++);
+    }
+
+    std::array<uint16_t, 256> small;  // code unit -> symbol + 1
+    std::vector<std::pair<char16_t, int32_t>> others;
+    int32_t total = 0;
+};
+
+// Grids up to 16 cells wide as bit boards of W words: cell (x, y) is bit x * n + y, so ascending bits
+// run in the enumeration order (start column outer, start row inner) and a step along a family is a
+// fixed distance (down-right n + 1, along a row n, down a column 1). The down-left family is the
+// down-right one of a second board, mirrored left to right, whose ascending bits run over the start
+// columns from the right as that family is listed. One pass over a word's letters then tests every
+// start of a family at once.
+template <size_t W>
+class BitboardScanner {
+public:
+    using Bits = std::array<uint64_t, W>;
+
+    BitboardScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), symbols(words), starts(StartsOf(n)) {
+        for (auto& side : sides) side.letters.assign(static_cast<size_t>(symbols.count()), Bits{});
+    }
+
+    void Clear() {
+        for (auto& side : sides) {
+            side.placed = Bits{};
+            std::fill(side.letters.begin(), side.letters.end(), Bits{});
+        }
+    }
+
+    void Place(int32_t x, int32_t y, char16_t letter) {
+        const int32_t symbol = symbols.Of(letter);
+        Mark(sides[0], Cell(x, y), symbol);
+        Mark(sides[1], Cell(n - 1 - x, y), symbol);
+    }
+
+    bool ScanDiagonal(const std::u16string& w) {
+        straight = false;
+        if (!Prepare(w)) return false;
+        const auto step = static_cast<size_t>(n + 1);
+        const Bits& from = starts.diagonal[static_cast<size_t>(length)];
+        const bool any = Scan(sides[0], step, from, lists[0]) | Scan(sides[1], step, from, lists[1]);
+        Count();
+        return any;
+    }
+
+    bool ScanStraight(const std::u16string& w) {
+        straight = true;
+        if (!Prepare(w)) return false;
+        const bool any = Scan(sides[0], static_cast<size_t>(n), starts.row[static_cast<size_t>(length)], lists[0]) |
+                         Scan(sides[0], 1, starts.column[static_cast<size_t>(length)], lists[1]);
+        Count();
+        return any;
+    }
+
+    size_t ForwardCount() const { return counts[0].forward + counts[1].forward; }
+    size_t ReversedCount() const { return counts[0].reversed + counts[1].reversed; }
+    size_t DownRightCount(bool reversed) const { return reversed ? counts[0].reversed : counts[0].forward; }
+
+    WordCoordinates Forward(size_t i) const {
+        if (i < counts[0].forward) {
+            if (!straight) return At(DownRight, SelectBit(lists[0].forward, i));
+            // A row segment that also fits backwards is listed twice, right after itself.
+            for (size_t j = 0;; ++j) {
+                const size_t here = Popcount(lists[0].forward[j]) + Popcount(lists[0].reversed[j]);
+                if (i >= here) {
+                    i -= here;
+                    continue;
+                }
+                for (uint64_t bits = lists[0].forward[j];; bits &= bits - 1) {
+                    const int bit = std::countr_zero(bits);
+                    const size_t entries = 1 + ((lists[0].reversed[j] >> bit) & 1);
+                    if (i < entries) return At(Horizontal, static_cast<int32_t>(j * 64) + bit);
+                    i -= entries;
+                }
+            }
+        }
+        return At(straight ? Vertical : DownLeft, SelectBit(lists[1].forward, i - counts[0].forward));
+    }
+
+    WordCoordinates Reversed(size_t i) const {
+        if (i < counts[0].reversed) return At(DownRight, SelectBit(lists[0].reversed, i));
+        return At(straight ? Vertical : DownLeft, SelectBit(lists[1].reversed, i - counts[0].reversed));
+    }
+
+private:
+    struct Side {
+        Bits placed;
+        std::vector<Bits> letters;  // per symbol: the placed cells holding it
+    };
+    struct Lists {
+        Bits forward, reversed;
+    };
+    struct Counts {
+        size_t forward = 0, reversed = 0;
+    };
+
+    // Where each family's segments of each length may start on a grid of side n (rows stop one short
+    // of the last row, columns one short of the last column, as the segment lists always had them).
+    struct Starts {
+        std::vector<Bits> diagonal, row, column;  // by length
+    };
+
+    // Made once for every side that fits W words.
+    static const Starts& StartsOf(int32_t n) {
+        static const auto all = [] {
+            std::vector<Starts> sides;
+            for (int32_t side = 0; side * side <= static_cast<int32_t>(64 * W); ++side) {
+                auto starts = [&](int32_t lastX, int32_t lastY) {
+                    Bits b{};
+                    for (int32_t x = 0; x <= lastX; ++x)
+                        for (int32_t y = 0; y <= lastY; ++y) SetBit(b, x * side + y);
+                    return b;
+                };
+                Starts& s = sides.emplace_back();
+                // No word is shorter than two letters.
+                s.diagonal.resize(2);
+                s.row.resize(2);
+                s.column.resize(2);
+                for (int32_t length = 2; length <= side; ++length) {
+                    s.diagonal.push_back(starts(side - length, side - length));
+                    s.row.push_back(starts(side - length, side - 2));
+                    s.column.push_back(starts(side - 2, side - length));
+                }
+            }
+            return sides;
+        }();
+        return all[static_cast<size_t>(n)];
+    }
+
+    int32_t Cell(int32_t x, int32_t y) const { return x * n + y; }
+    static void SetBit(Bits& b, int32_t i) { b[static_cast<size_t>(i) / 64] |= 1ULL << (i % 64); }
+
+    static void Mark(Side& side, int32_t cell, int32_t symbol) {
+        const size_t word = static_cast<size_t>(cell) / 64;
+        const uint64_t bit = 1ULL << (cell % 64);
+        if (side.placed[word] & bit) return;  // the first letter written to a cell is the one compared
+        side.placed[word] |= bit;
+        side.letters[static_cast<size_t>(symbol)][word] |= bit;
+    }
+
+    bool Prepare(const std::u16string& w) {
+        for (auto& c : counts) c = {};
+        length = static_cast<int32_t>(w.size());
+        if (length < 2 || length > n) return false;
+        forwardLetters.resize(w.size());
+        for (size_t k = 0; k < w.size(); ++k) forwardLetters[k] = symbols.Of(w[k]);
+        return true;
+    }
+
+    // Word j of `b` moved down by `shift` bits: bit i of the result is bit i + shift of b.
+    static uint64_t Shifted(const Bits& b, size_t j, size_t shift) {
+        const size_t from = j + shift / 64;
+        const unsigned r = shift % 64;
+        if (from >= W) return 0;
+        uint64_t v = b[from] >> r;
+        if (r && from + 1 < W) v |= b[from + 1] << (64 - r);
+        return v;
+    }
+
+    // The family whose segments start at `starts` and step `step` bits a letter: its forward list
+    // (fits, at most two placed cells), the reversed one, and whether any start fits at all (up
+    // to three placed cells).
+    bool Scan(const Side& side, size_t step, const Bits& starts, Lists& out) const {
+        Bits forwardMismatch{}, reversedMismatch{}, ones{}, twos{}, many{};
+        const auto last = static_cast<size_t>(length - 1);
+        for (size_t k = 0; k <= last; ++k) {
+            const size_t shift = k * step;
+            const Bits& forwardLetter = side.letters[static_cast<size_t>(forwardLetters[k])];
+            const Bits& reversedLetter = side.letters[static_cast<size_t>(forwardLetters[last - k])];
+            for (size_t j = 0; j < W; ++j) {
+                const uint64_t cells = Shifted(side.placed, j, shift);
+                forwardMismatch[j] |= cells & ~Shifted(forwardLetter, j, shift);
+                reversedMismatch[j] |= cells & ~Shifted(reversedLetter, j, shift);
+                // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
+                const uint64_t carry = ones[j] & cells;
+                ones[j] ^= cells;
+                many[j] |= twos[j] & carry;
+                twos[j] ^= carry;
+            }
+        }
+        uint64_t any = 0;
+        for (size_t j = 0; j < W; ++j) {
+            const uint64_t valid = starts[j] & ~forwardMismatch[j] & ~many[j];
+            any |= valid;
+            out.forward[j] = valid & ~(ones[j] & twos[j]);
+            out.reversed[j] = out.forward[j] & ~reversedMismatch[j];
+        }
+        return any != 0;
+    }
+
+    void Count() {
+        for (size_t f = 0; f < 2; ++f) {
+            for (size_t j = 0; j < W; ++j) {
+                counts[f].forward += Popcount(lists[f].forward[j]);
+                counts[f].reversed += Popcount(lists[f].reversed[j]);
+            }
+        }
+        // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
+        if (straight) {
+            counts[0].forward += counts[0].reversed;
+            counts[0].reversed = 0;
+        }
+    }
+
+    WordCoordinates At(Family family, int32_t cell) const {
+        const int32_t x = cell / n, y = cell % n;
+        return Segment(family, family == DownLeft ? n - 1 - x : x, y, length);
+    }
+
+    static int32_t SelectBit(const Bits& b, size_t i) {
+        for (size_t j = 0;; ++j) {
+            const size_t here = Popcount(b[j]);
+            if (i >= here) {
+                i -= here;
+                continue;
+            }
+            uint64_t bits = b[j];
+            while (i--) bits &= bits - 1;
+            return static_cast<int32_t>(j * 64) + std::countr_zero(bits);
+        }
+    }
+
+    int32_t n;
+    LetterSymbols symbols;
+    std::array<Side, 2> sides;  // as drawn, and mirrored left to right
+    const Starts& starts;
+    std::array<Lists, 2> lists;  // down-right and down-left, or rows and columns
+    std::array<Counts, 2> counts;
+    bool straight = false;
+    int32_t length = 0;
+    std::vector<int32_t> forwardLetters;  // symbols
+};
+
 // Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
 // bit masks over the rows, so one pass over a start column evaluates every segment starting in it.
 class MaskScanner {
 public:
-    MaskScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), colMask(static_cast<size_t>(n)) {
-        symbols.fill(0);
-        for (const auto& w : words)
-            for (char16_t c : w) Symbol(c, true);
-        letterMask.assign(static_cast<size_t>(symbolCount) * static_cast<size_t>(n), 0);
+    MaskScanner(int32_t n, const std::vector<std::u16string>& words)
+        : n(n), colMask(static_cast<size_t>(n)), symbols(words) {
+        letterMask.assign(static_cast<size_t>(symbols.count()) * static_cast<size_t>(n), 0);
     }
 
     void Clear() {
@@ -62,7 +331,7 @@ public:
         uint64_t& placed = colMask[static_cast<size_t>(x)];
         if (placed & bit) return;  // the first letter written to a cell is the one compared
         placed |= bit;
-        letterMask[static_cast<size_t>(Symbol(letter, false) * n + x)] |= bit;
+        letterMask[static_cast<size_t>(symbols.Of(letter) * n + x)] |= bit;
     }
 
     // Candidate lists of a diagonal word (both diagonal families) or a straight one (rows, then
@@ -95,6 +364,8 @@ public:
 
     size_t ForwardCount() const { return forwardCount; }
     size_t ReversedCount() const { return reversedCount; }
+    // Entries of the down-right family, which lead a diagonal word's lists.
+    size_t DownRightCount(bool reversed) const { return reversed ? downRightReversed : downRightForward; }
 
     WordCoordinates Forward(size_t i) const {
         const Row& row = Find(i, &Row::forwardBefore);
@@ -138,31 +409,9 @@ private:
         return rows[lo];
     }
 
-    // Portable popcount: without a target flag the builtin becomes a library call.
-    static size_t Popcount(uint64_t v) {
-        v = v - ((v >> 1) & 0x5555555555555555ULL);
-        v = (v & 0x3333333333333333ULL) + ((v >> 2) & 0x3333333333333333ULL);
-        v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
-        return static_cast<size_t>((v * 0x0101010101010101ULL) >> 56);
-    }
     static int SelectBit(uint64_t bits, size_t i) {
         while (i--) bits &= bits - 1;
         return std::countr_zero(bits);
-    }
-
-    int32_t Symbol(char16_t c, bool add) {
-        if (c < symbols.size()) {
-            if (!symbols[c]) {
-                if (!add) return 0;
-                symbols[c] = static_cast<uint16_t>(++symbolCount);  // id + 1
-            }
-            return symbols[c] - 1;
-        }
-        for (const auto& [letter, id] : others)
-            if (letter == c) return id;
-        if (!add) return 0;
-        others.emplace_back(c, symbolCount);
-        return symbolCount++;
     }
 
     void Prepare(const std::u16string& w) {
@@ -170,7 +419,7 @@ private:
         forwardLetters.resize(w.size());
         reversedLetters.resize(w.size());
         for (size_t k = 0; k < w.size(); ++k) {
-            forwardLetters[k] = Symbol(w[k], false) * n;
+            forwardLetters[k] = symbols.Of(w[k]) * n;
             reversedLetters[w.size() - 1 - k] = forwardLetters[k];
         }
     }
@@ -204,8 +453,12 @@ private:
     }
 
     void Count() {
-        forwardCount = reversedCount = 0;
+        forwardCount = reversedCount = downRightForward = downRightReversed = 0;
         for (auto& row : rows) {
+            if (row.family == DownRight) {
+                downRightForward += Popcount(row.forward);
+                downRightReversed += Popcount(row.reversed);
+            }
             const bool rowEntries = straight && row.family == Horizontal;
             row.forwardBefore = static_cast<uint32_t>(forwardCount);
             row.reversedBefore = static_cast<uint32_t>(reversedCount);
@@ -216,15 +469,13 @@ private:
 
     int32_t n;
     std::vector<uint64_t> colMask;
-    std::vector<uint64_t> letterMask;   // symbol * n + column
-    std::array<uint16_t, 256> symbols;  // code unit -> symbol + 1
-    std::vector<std::pair<char16_t, int32_t>> others;
-    int32_t symbolCount = 0;
+    std::vector<uint64_t> letterMask;  // symbol * n + column
+    LetterSymbols symbols;
     std::vector<int32_t> forwardLetters, reversedLetters;  // symbol * n per letter
     std::vector<Row> rows;
     bool straight = false;
     int32_t length = 0;
-    size_t forwardCount = 0, reversedCount = 0;
+    size_t forwardCount = 0, reversedCount = 0, downRightForward = 0, downRightReversed = 0;
 };
 
 // Wider grids: the segment lists (shared between jobs, they depend only on the side and the
@@ -263,6 +514,13 @@ public:
 
     size_t ForwardCount() const { return forwards.size(); }
     size_t ReversedCount() const { return reversed.size(); }
+    size_t DownRightCount(bool inReversed) const {
+        const auto& list = inReversed ? reversed : forwards;
+        return static_cast<size_t>(
+            std::partition_point(list.begin(), list.end(),
+                                 [](const WordCoordinates& c) { return c.endX() > c.startX(); }) -
+            list.begin());
+    }
     WordCoordinates Forward(size_t i) const { return forwards[i]; }
     WordCoordinates Reversed(size_t i) const { return reversed[i]; }
 
@@ -327,45 +585,54 @@ public:
           n(std::max(0, NewBoardCreatorHelper::BoardSize(config))),
           boardLetters(static_cast<size_t>(n) * static_cast<size_t>(n), BlankChar) {}
 
-    std::shared_ptr<Board> Run(std::vector<std::u16string> words, std::vector<std::u16string> straight) {
-        std::map<size_t, std::vector<std::u16string>, std::greater<>> diagonal;  // longest first
-        for (const auto& w : words) diagonal[w.size()].push_back(w);
-        const size_t total = straight.size() + words.size();
-        words.insert(words.end(), straight.begin(), straight.end());
+    std::shared_ptr<Board> Run(std::vector<std::u16string> words, std::vector<std::u16string> straightWords) {
+        const size_t total = straightWords.size() + words.size();
+        words.insert(words.end(), straightWords.begin(), straightWords.end());
         Scanner scanner(n, words);
+        const std::vector<size_t> numbers = Numbers(words);
+        std::vector<JobWord> diagonal, straight;
+        for (size_t i = 0; i < words.size(); ++i)
+            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i]});
+        // Longest first, words of one length in the order given.
+        std::stable_sort(diagonal.begin(), diagonal.end(),
+                         [](const JobWord& a, const JobWord& b) { return a.text.get().size() > b.text.get().size(); });
+        placed.assign(words.size(), 0);
 
         for (int attempt = 1;;) {
             if (budget->Exhausted(attempt - 1)) break;
             scanner.Clear();
             placements.clear();
-            placedWords.clear();
+            std::fill(placed.begin(), placed.end(), 0);
+            distinctPlaced = 0;
             std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
-            for (const auto& [length, list] : diagonal) {
-                for (const auto& w : list) {
-                    if (!scanner.ScanDiagonal(w)) continue;
-                    bool placeReversely = false;
-                    if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
-                    WordCoordinates winner = Draw(scanner, placeReversely);
-                    if (maximizeCross && !placements.empty()) {
-                        const WordCoordinates last = placements.back().first;
-                        for (int redraw = 0; redraw < NewBoardCreatorHelper::kPerpendicularRedraws &&
-                                             !NewBoardCreatorHelper::IsPerpendicular(winner, last);
-                             ++redraw) {
-                            winner = Draw(scanner, placeReversely);
-                        }
+            for (const auto& w : diagonal) {
+                if (!scanner.ScanDiagonal(w.text)) continue;
+                bool placeReversely = false;
+                if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
+                size_t winner = DrawIndex(scanner, placeReversely);
+                if (maximizeCross && !placements.empty()) {
+                    // The down-right segments lead the lists: a draw crosses the last word (a
+                    // diagonal too) at a right angle when it falls on the other side of them.
+                    const WordCoordinates& last = placements.back().first;
+                    const bool lastDownRight = last.endX() > last.startX();
+                    const size_t downRight = scanner.DownRightCount(placeReversely);
+                    for (int redraw = 0;
+                         redraw < NewBoardCreatorHelper::kPerpendicularRedraws && (winner < downRight) == lastDownRight;
+                         ++redraw) {
+                        winner = DrawIndex(scanner, placeReversely);
                     }
-                    Place(scanner, winner, placeReversely, w);
                 }
+                Place(scanner, Entry(scanner, winner, placeReversely), placeReversely, w);
             }
             for (const auto& w : straight) {
-                if (IsPlaced(w) || !scanner.ScanStraight(w)) continue;
+                if (placed[w.number] || !scanner.ScanStraight(w.text)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely)) continue;
-                Place(scanner, Draw(scanner, placeReversely), placeReversely, w);
+                Place(scanner, Entry(scanner, DrawIndex(scanner, placeReversely), placeReversely), placeReversely, w);
             }
 
-            if (placedWords.size() >= total) break;
+            if (distinctPlaced >= total) break;
             if (++attempt == NewBoardCreatorHelper::kMaxAttempts + 1) break;
         }
         return Finish();
@@ -381,13 +648,38 @@ private:
         return forwards || backwards;
     }
 
-    WordCoordinates Draw(const Scanner& scanner, bool placeReversely) {
+    size_t DrawIndex(const Scanner& scanner, bool placeReversely) {
         const size_t count = placeReversely ? scanner.ReversedCount() : scanner.ForwardCount();
-        const auto i = static_cast<size_t>(random.Next(0, static_cast<int32_t>(count)));
+        return static_cast<size_t>(random.Next(0, static_cast<int32_t>(count)));
+    }
+
+    static WordCoordinates Entry(const Scanner& scanner, size_t i, bool placeReversely) {
         return placeReversely ? scanner.Reversed(i) : scanner.Forward(i);
     }
 
-    void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const std::u16string& w) {
+    struct JobWord {
+        std::reference_wrapper<std::u16string> text;
+        size_t number;  // the same for equal words
+    };
+
+    // Equal words share a number, so an attempt tells a placed word by its number: the words in
+    // order, each run of equal ones numbered alike.
+    static std::vector<size_t> Numbers(const std::vector<std::u16string>& words) {
+        std::vector<size_t> order(words.size()), numbers(words.size());
+        std::iota(order.begin(), order.end(), size_t{0});
+        // By length first: most words are told apart without reading them.
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return words[a].size() != words[b].size() ? words[a].size() < words[b].size() : words[a] < words[b];
+        });
+        for (size_t k = 0, number = 0; k < order.size(); ++k) {
+            if (k && words[order[k]] != words[order[k - 1]]) ++number;
+            numbers[order[k]] = number;
+        }
+        return numbers;
+    }
+
+    void Place(Scanner& scanner, const WordCoordinates& c, bool placeReversely, const JobWord& word) {
+        const std::u16string& w = word.text;
         const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
         const auto length = static_cast<int32_t>(w.size());
         for (int32_t k = 0; k < length; ++k) {
@@ -396,12 +688,8 @@ private:
             boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = letter;
             scanner.Place(x, y, letter);
         }
-        if (!IsPlaced(w)) placedWords.push_back(&w);
+        if (!std::exchange(placed[word.number], 1)) ++distinctPlaced;
         placements.emplace_back(c, &w);
-    }
-
-    bool IsPlaced(const std::u16string& w) const {
-        return std::any_of(placedWords.begin(), placedWords.end(), [&](const std::u16string* p) { return *p == w; });
     }
 
     // Only the last attempt becomes a board.
@@ -428,7 +716,8 @@ private:
     int32_t n;
     std::vector<char16_t> boardLetters;  // n * n, row-major
     std::vector<std::pair<WordCoordinates, const std::u16string*>> placements;
-    std::vector<const std::u16string*> placedWords;  // distinct words of this attempt
+    std::vector<uint8_t> placed;  // by word number: placed in this attempt
+    size_t distinctPlaced = 0;
 };
 
 }  // namespace
@@ -462,9 +751,12 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
                                                                        float straightPortion, Random& random) {
     if (!(straightPortion > 0.0f) || words.empty()) return {};
     const int32_t k = StraightWordCount(words.size(), straightPortion);
-    std::vector<std::u16string> candidates = words;
+    // The words' places stand for them while they are sorted and drawn: copying every word would
+    // cost more than the draws.
+    std::vector<size_t> candidates(words.size());
+    std::iota(candidates.begin(), candidates.end(), size_t{0});
     std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return a.size() < b.size(); });
+                     [&](size_t a, size_t b) { return words[a].size() < words[b].size(); });
     candidates.resize(static_cast<size_t>(std::max<int32_t>(static_cast<int32_t>(words.size()) - 2, 1)));
     const auto chosen = static_cast<int32_t>(std::min<size_t>(static_cast<size_t>(k), candidates.size()));
     // A uniformly random ordered choice: partial Fisher-Yates.
@@ -473,27 +765,41 @@ std::vector<std::u16string> NewBoardCreatorHelper::ChooseStraightWords(std::vect
         std::swap(candidates[static_cast<size_t>(i)], candidates[static_cast<size_t>(j)]);
     }
     candidates.resize(static_cast<size_t>(chosen));
-    // The first occurrence of each chosen word leaves the list, in one pass (a find per word is quadratic).
-    std::unordered_map<std::u16string, int> toRemove;
-    for (const auto& w : candidates) ++toRemove[w];
-    std::erase_if(words, [&](const std::u16string& w) {
-        auto it = toRemove.find(w);
-        if (it == toRemove.end() || it->second == 0) return false;
-        --it->second;
-        return true;
-    });
-    return candidates;
+    std::vector<std::u16string> straight;
+    straight.reserve(candidates.size());
+    for (size_t c : candidates) straight.push_back(words[c]);
+    // The first occurrence of each chosen word leaves the list (an equal word may stand before the
+    // one drawn). Lengths tell most words apart without reading them.
+    std::vector<uint8_t> leaves(words.size(), 0);
+    for (const auto& w : straight) {
+        for (size_t j = 0; j < words.size(); ++j) {
+            if (!leaves[j] && words[j].size() == w.size() && words[j] == w) {
+                leaves[j] = 1;
+                break;
+            }
+        }
+    }
+    size_t kept = 0;
+    for (size_t j = 0; j < words.size(); ++j) {
+        if (leaves[j]) continue;
+        if (kept != j) words[kept] = std::move(words[j]);
+        ++kept;
+    }
+    words.resize(kept);
+    return straight;
 }
 
 std::vector<std::u16string> NewBoardCreatorHelper::CleanupList(const BoardConfig& boardConfig,
                                                                std::vector<std::u16string>& unplacedWords) {
     const auto longest = static_cast<size_t>(std::max({boardConfig.rowSize, boardConfig.columnSize, 0}));
-    std::vector<std::u16string> fitting;
+    // The filter's test as the words are sorted, so each word is copied once.
+    const auto filter = boardConfig.filterWords.empty() ? nullptr : FilterWordIndex::For(boardConfig.filterWords);
+    std::vector<std::u16string> kept;
     for (const auto& w : boardConfig.words) {
         if (w.size() > longest) unplacedWords.push_back(w);
-        else fitting.push_back(w);
+        else if (!filter || !filter->Contains(w)) kept.push_back(w);
     }
-    return FilterWords(fitting, boardConfig.filterWords);
+    return kept;
 }
 
 std::vector<std::u16string> NewBoardCreatorHelper::FilterWords(const std::vector<std::u16string>& wordList,
@@ -670,7 +976,12 @@ std::shared_ptr<Board> NewBoardCreatorHelper::GenerateBoard(const BoardConfig& b
         job.budget = &budget;
         return job.Run(std::move(words), std::move(straight));
     };
-    if (BoardSize(boardConfig) <= 64) return run(LineScanJob<MaskScanner>(boardConfig, maximizeCross, random));
+    const int32_t side = BoardSize(boardConfig);
+    if (side <= 8) return run(LineScanJob<BitboardScanner<1>>(boardConfig, maximizeCross, random));
+    if (side <= 11) return run(LineScanJob<BitboardScanner<2>>(boardConfig, maximizeCross, random));
+    if (side <= 13) return run(LineScanJob<BitboardScanner<3>>(boardConfig, maximizeCross, random));
+    if (side <= 16) return run(LineScanJob<BitboardScanner<4>>(boardConfig, maximizeCross, random));
+    if (side <= 64) return run(LineScanJob<MaskScanner>(boardConfig, maximizeCross, random));
     return run(LineScanJob<SegmentScanner>(boardConfig, maximizeCross, random));
 }
 

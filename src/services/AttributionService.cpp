@@ -36,7 +36,9 @@ void AttributionService::Start(const std::string& appGuid, bool requestAtt) {
                        ": no attribution service on this device.");
 }
 
-bool AttributionService::HasAttributionData() { return false; }
+void AttributionService::GetAttributionData(const std::function<void(const std::string& data)>& done) {
+    if (done) done(R"({"status":"organic"})");
+}
 std::string AttributionService::AdvertisingIdentifier() { return {}; }
 
 }  // namespace services

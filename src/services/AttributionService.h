@@ -10,8 +10,8 @@ namespace services {
 
 // The install-attribution SDK and the platform's tracking consent as the game sees them: its device id
 // and the events it is told about, and, class-wide, the SDK's start and the consent prompt, answered
-// as a device without them answers: consent is "not determined" only until asked, then "denied"; no
-// attribution data ever arrives.
+// as a device without them answers: consent is "not determined" only until asked, then "denied"; the
+// install attribution is that of an organic install (no campaign brought the player).
 class AttributionService {
 public:
     virtual ~AttributionService() = default;
@@ -27,7 +27,8 @@ public:
     static void RequestTrackingAuthorization();
     // Starts the SDK (logged); the answer says the attribution was retrieved, with no data.
     static void Start(const std::string& appGuid, bool requestAtt);
-    static bool HasAttributionData();
+    // The install attribution as the SDK retrieved it (a JSON text), passed to done before returning.
+    static void GetAttributionData(const std::function<void(const std::string& data)>& done);
     static std::string AdvertisingIdentifier();  // empty: none on this device
 };
 

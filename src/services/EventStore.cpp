@@ -105,7 +105,15 @@ bool EventStore::Open() {
     if (db_) return true;
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    try {
+        // Private like every file of the data folder; a link or FIFO there is refused, not opened.
+        engine::DataFolderFiles::CheckDatabase(file_, true);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[EventStore] Could not open the event store: ") + e.what());
+        return false;
+    }
+    if (sqlite3_open_v2(file_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
                         nullptr) != SQLITE_OK) {
         LogSqlError(db_, "Could not open the event store");
         sqlite3_close(db_);
@@ -152,9 +160,15 @@ std::vector<EventStore::Event> EventStore::Read(const std::filesystem::path& fil
                                                 const std::optional<std::string>& name) {
     std::vector<Event> events;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return events;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return events;
+    try {
+        engine::DataFolderFiles::CheckDatabase(file, false);
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[EventStore] Could not open the event store: ") + e.what());
+        return events;
+    }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         LogSqlError(db, "Could not open the event store");
         sqlite3_close(db);
         return events;

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "engine/core/DataFolderFiles.h"
 
 struct sqlite3;
 
@@ -23,7 +24,7 @@ namespace services {
 // dropped (and counted in the log) rather than blocking the caller.
 class EventStore {
 public:
-    static constexpr const char* kFileName = "events.sqlite";
+    static constexpr const char* kFileName = engine::DataFolderFiles::kEvents;
     static constexpr size_t kMaxPending = 10'000;
 
     struct Event {

@@ -11,6 +11,7 @@
 
 #include "engine/base/AppConfig.h"
 #include "engine/base/Debug.h"
+#include "engine/base/LoopWake.h"
 
 namespace services {
 
@@ -94,6 +95,7 @@ void LatencyProbe::Run(Target target, int timeoutMs) {
     elapsedMs_.store(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     succeeded_.store(ok);
     done_.store(true, std::memory_order_release);
+    engine::LoopWake::Raise();  // start-up polls for the answer
 }
 
 }  // namespace services

@@ -34,12 +34,37 @@ int fatalFd = -1;
 char fatalPath[4096];
 char fatalFolder[4096];
 char altStack[64 * 1024];
+// The file the program's own code was mapped from, and where: dladdr names the main program by the name
+// it was started under, which for a program started through another is the wrong file.
+char programFile[4096];
+const void* programBase = nullptr;
 
 int OpenFatalFile() {
     if (fatalFd >= 0 || !fatalPath[0]) return fatalFd;
     ::mkdir(fatalFolder, 0700);
-    fatalFd = ::open(fatalPath, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    // Never waits on a FIFO planted at the name (the crashed game would hang in here), nor follows a link.
+    const int fd =
+        ::open(fatalPath, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    fatalFd = fd;
     return fatalFd;
+}
+
+// Notes the program's own file and load address, outside the handler (readlink is safe there too, but
+// the program may have been replaced on disk by the time it crashes).
+void NoteProgramFile() {
+    const ssize_t n = ::readlink("/proc/self/exe", programFile, sizeof programFile - 1);
+    programFile[n > 0 ? n : 0] = '\0';
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<const void*>(&NoteProgramFile), &info)) programBase = info.dli_fbase;
+}
+
+const char* FileNameOf(const Dl_info& info) {
+    return programFile[0] && info.dli_fbase == programBase ? programFile : info.dli_fname;
 }
 
 struct SignalName {
@@ -132,7 +157,7 @@ void OnFatalSignal(int signal, siginfo_t*, void*) {
             line.Put(" @ ");
             Dl_info info{};
             if (dladdr(frames[i], &info) && info.dli_fname) {
-                line.PutEscaped(info.dli_sname ? info.dli_sname : info.dli_fname);
+                line.PutEscaped(info.dli_sname ? info.dli_sname : FileNameOf(info));
                 line.Put('+');
                 auto base = reinterpret_cast<uintptr_t>(info.dli_sname ? info.dli_saddr : info.dli_fbase);
                 line.PutHex(reinterpret_cast<uintptr_t>(frames[i]) - base);
@@ -212,6 +237,7 @@ void LocalCrashReporter::InstallFatalSignalHandlers(const std::filesystem::path&
     std::memcpy(fatalFolder, folder.c_str(), folder.size() + 1);
     std::memcpy(fatalPath, path.c_str(), path.size() + 1);
 
+    NoteProgramFile();
     stack_t stack{};
     stack.ss_sp = altStack;
     stack.ss_size = sizeof altStack;

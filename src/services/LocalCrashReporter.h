@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/DataFolderFiles.h"
 #include "services/CrashReporter.h"
 
 namespace services {
@@ -15,7 +16,7 @@ namespace services {
 // "Log Severity" key. The file is rotated to <name>.1 when it grows past maxBytes.
 class LocalCrashReporter : public CrashReporter {
 public:
-    static constexpr const char* kFileName = "crash_reports.jsonl";
+    static constexpr const char* kFileName = engine::DataFolderFiles::kCrashReports;
     static constexpr const char* kSeverityKey = "Log Severity";
 
     explicit LocalCrashReporter(std::filesystem::path file, std::size_t maxBytes = 1 << 20);

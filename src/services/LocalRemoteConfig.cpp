@@ -1,6 +1,8 @@
 #include "services/LocalRemoteConfig.h"
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "engine/base/AppConfig.h"
@@ -63,17 +65,32 @@ LocalRemoteConfig& LocalRemoteConfig::DefaultInstance() {
 LocalRemoteConfig::LocalRemoteConfig(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void LocalRemoteConfig::Load() {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) return;  // nothing fetched yet
-    std::string problem;
-    const auto stored = engine::JsonFile::TryReadObject(file_, problem);
-    if (!stored) {
-        engine::Debug::LogWarning("[RemoteConfig] " + file_.filename().string() + " is unreadable; starting afresh.");
+    std::optional<std::string> text;
+    try {
+        text = engine::SafeFile::ReadOwn(file_);
+    } catch (const std::exception& e) {
+        engine::Debug::LogWarning(std::string("[RemoteConfig] ") + e.what() + "; starting from the defaults.");
         return;
     }
-    fetched_ = FromJson(stored->value("fetched", nlohmann::json::object()));
-    active_ = FromJson(stored->value("active", nlohmann::json::object()));
-    info_.fetchTimeMs = stored->value("fetchTimeMs", int64_t{0});
+    if (!text) return;
+    const auto stored = nlohmann::json::parse(*text, nullptr, false);
+    const auto member = [&](const char* key, auto isExpected) {
+        return !stored.is_object() || !stored.contains(key) || isExpected(stored[key]);
+    };
+    const bool expected = stored.is_object() && member("fetched", std::mem_fn(&nlohmann::json::is_object)) &&
+                          member("active", std::mem_fn(&nlohmann::json::is_object)) &&
+                          member("fetchTimeMs", std::mem_fn(&nlohmann::json::is_number_integer));
+    if (!expected) {
+        // Read once, set aside once: the next save writes a fresh file, and start-up goes on.
+        const auto aside = engine::SafeFile::MoveAside(file_, "unreadable");
+        engine::Debug::LogWarning("[RemoteConfig] " + file_.filename().string() + " is unreadable; " +
+                                  (aside ? "moved it to " + *aside : std::string("left it where it is")) +
+                                  " and starting from the defaults.");
+        return;
+    }
+    fetched_ = FromJson(stored.value("fetched", nlohmann::json::object()));
+    active_ = FromJson(stored.value("active", nlohmann::json::object()));
+    info_.fetchTimeMs = stored.value("fetchTimeMs", int64_t{0});
 }
 
 void LocalRemoteConfig::SaveLocked() const {
@@ -81,7 +98,7 @@ void LocalRemoteConfig::SaveLocked() const {
         {"fetched", ToJson(fetched_)}, {"active", ToJson(active_)}, {"fetchTimeMs", info_.fetchTimeMs}};
     try {
         std::filesystem::create_directories(file_.parent_path());
-        engine::OutputFile::WriteAll(file_, stored.dump(), engine::FileAccess::Private);
+        engine::SafeFile::ReplaceOwn(file_, stored.dump());
     } catch (const std::exception& e) {
         engine::Debug::LogError("[RemoteConfig] Cannot write " + file_.string() + ": " + e.what());
     }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/core/DataFolderFiles.h"
 #include "services/RemoteConfigValue.h"
 #include "services/ServiceTask.h"
 
@@ -23,7 +24,7 @@ struct RemoteConfigInfo {
 
 // The remote-configuration service, done on this machine: defaults registered by the app, a fetch
 // of a JSON key -> value document over HTTP from the configured address, activation of what was
-// fetched, and the fetched and active values kept in "remote_config.json" in the data folder, so
+// fetched, and the fetched and active values kept in engine::DataFolderFiles::kRemoteConfig in the data folder, so
 // values fetched too late in one run can be activated at the next start.
 //
 // The server's answer is untrusted: its size and nesting are capped, and anything that is not a JSON
@@ -31,7 +32,7 @@ struct RemoteConfigInfo {
 class LocalRemoteConfig : public std::enable_shared_from_this<LocalRemoteConfig> {
 public:
     using Values = std::map<std::string, RemoteConfigValue>;
-    static constexpr const char* kFileName = "remote_config.json";
+    static constexpr const char* kFileName = engine::DataFolderFiles::kRemoteConfig;
     static constexpr size_t kMaxDocumentBytes = 256 * 1024;
     static constexpr int kMaxDepth = 8;
     static constexpr size_t kMaxKeys = 2000;

@@ -1,5 +1,7 @@
 #pragma once
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/DataFolderFiles.h"
 #include "services/ServiceInstance.h"
 
 namespace services {
@@ -31,13 +34,14 @@ public:
     static void SetInstance(std::shared_ptr<PushService> service);
 };
 
-// Local stand-in: a message is a small JSON object of strings dropped as a file into the "push"
+// Local stand-in: a message is a small JSON object of strings dropped as a file into the engine::DataFolderFiles::kPushFolder
 // folder of the data folder (Deliver, used by `lexigrid push`). Once subscribed, a watcher thread
 // picks each file up, deletes it and hands its data over. Files that are too large, not regular, or
-// not a flat object of strings are deleted with a log line.
+// not a flat object of strings are deleted with a log line. The folder is opened without following a
+// link at its name, so only messages created in the data folder's own push folder are ever consumed.
 class LocalPushService : public PushService {
 public:
-    static constexpr const char* kFolderName = "push";
+    static constexpr const char* kFolderName = engine::DataFolderFiles::kPushFolder;
     static constexpr size_t kMaxMessageBytes = 16 * 1024;
     static constexpr size_t kMaxPairs = 64;
 
@@ -61,7 +65,12 @@ private:
     std::mutex mutex_;
     std::mutex pollMutex_;  // one reader of the folder at a time: each message is handed over once
     MessageHandler onMessage_;
-    std::atomic<bool> stop_{false};
+    // The watcher looks every kPollInterval; stopping wakes it at once, so the game exits without waiting.
+    static constexpr std::chrono::milliseconds kPollInterval{200};
+    std::mutex stopMutex_;
+    std::condition_variable stopSignal_;
+    bool stop_ = false;
+    std::atomic<bool> refusedFolder_{false};  // a link or file at the folder's name was reported
     std::thread watcher_;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/LoopWake.h"
+
 namespace services {
 
 // The outcome of an asynchronous service call, filled in off the main thread and polled from it.
@@ -42,7 +44,7 @@ public:
             std::lock_guard lock(state_->mutex);
             state_->result = std::move(result);
         }
-        state_->done.store(true, std::memory_order_release);
+        Done();
     }
     void SetFaulted(std::string exception) const {
         {
@@ -50,17 +52,21 @@ public:
             state_->faulted = true;
             state_->exception = std::move(exception);
         }
-        state_->done.store(true, std::memory_order_release);
+        Done();
     }
     void SetCanceled() const {
         {
             std::lock_guard lock(state_->mutex);
             state_->canceled = true;
         }
-        state_->done.store(true, std::memory_order_release);
+        Done();
     }
 
 private:
+    void Done() const {
+        state_->done.store(true, std::memory_order_release);
+        engine::LoopWake::Raise();  // the main thread polls for it
+    }
     template <class F>
     auto Read(F f) const {
         std::lock_guard lock(state_->mutex);

@@ -95,14 +95,22 @@ TEST_F(AdFixture, FrameworkPacesInterstitialsAndRespectsTheSwitch) {
     EXPECT_FALSE(ReachedFramework());
 }
 
-TEST_F(AdFixture, WithoutANetworkNothingLoadsAndStartingSaysSo) {
-    ads->StartAdSdk();
-    EXPECT_EQ(host.CountLogs("Calling StartAdSdk.. Ads may now begin!"), 1);
-    EXPECT_EQ(host.CountLogs("No ad network is configured in this build"), 1);
-    EXPECT_FALSE(ads->IsInterstitialLoaded());
-    EXPECT_FALSE(ads->IsRewardedLoaded());
-    EXPECT_FALSE(ads->isAdSDKInitialized);
-    EXPECT_EQ(GameAdManager::Existing(), ads);
+TEST(AdRetryDelay, GrowsWithTheFailuresInARowUpToTheCeiling) {
+    using StandardModule::MediationAdEventListener;
+    struct Row {
+        int32_t logic, maxDelay;
+        std::vector<double> delays;  // after 1, 2, 3, 4 failures
+    };
+    const std::vector<Row> rows = {
+        {0, 4, {2, 4, 4, 4}},      {0, 100, {2, 4, 8, 16}}, {1, 4, {10, 20, 30, 40}},
+        {2, 25, {10, 20, 25, 25}}, {0, 0, {1, 1, 1, 1}},  // a ceiling of zero or less still waits a second
+        {2, -5, {1, 1, 1, 1}},
+    };
+    for (const Row& row : rows)
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(MediationAdEventListener::GetRetryDelay(n, row.logic, row.maxDelay), row.delays[n - 1])
+                << "logic " << row.logic << ", max " << row.maxDelay << ", failures " << n;
+    EXPECT_EQ(MediationAdEventListener::GetRetryDelay(9, 0, 1000), 64);  // 2^min(6, n)
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ TEST_F(GenerateCommand, BadInputGivesOneLineAndStatusTwo) {
 
 TEST_F(GenerateCommand, AnyNumberOfJobsWritesTheSameBoardsInOrder) {
     const std::string runs[] = {"--count 40 --rows 12 --cols 12", "--count 30 --format json --algo linescan50",
-                                "--count 5 --format json --level 7"};
+                                "--count 40 --format json --level 12"};
     for (const auto& run : runs) {
         const Outcome one = Generate(run + " --seed 5 --jobs 1");
         ASSERT_EQ(one.status, 0) << run << ": " << one.err;
@@ -165,6 +165,17 @@ TEST_F(GenerateCommand, AnyNumberOfJobsWritesTheSameBoardsInOrder) {
         EXPECT_EQ(Slurp(file), one.out) << run;
         EXPECT_FALSE(fs::exists(file.string() + ".partial"));
     }
+    // The levels' themes rotate in board order: none comes back within the game's interval.
+    const Outcome levels = Generate("--count 40 --format json --level 12 --seed 204 --jobs 7");
+    ASSERT_EQ(levels.status, 0) << levels.err;
+    std::vector<std::string> themes;
+    std::istringstream lines(levels.out);
+    for (std::string line; std::getline(lines, line);)
+        themes.push_back(nlohmann::json::parse(line).value("themeName", ""));
+    ASSERT_EQ(themes.size(), 40u);
+    for (size_t i = 0; i < themes.size(); ++i)
+        for (size_t j = i + 1; j < std::min(themes.size(), i + 10); ++j)
+            EXPECT_NE(themes[i], themes[j]) << "boards " << i + 1 << " and " << j + 1;
     // A board that cannot be made fails the command the same way with any number of jobs, and a
     // file given with --out is not written.
     std::ofstream(dir / "a.txt") << "a\n";

@@ -1,4 +1,5 @@
-// lexigrid runs generate and words itself and hands every other command line to lexigrid-full.
+// lexigrid runs generate and words, help and the version itself and hands every other command line to
+// lexigrid-full.
 #include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -104,8 +105,16 @@ TEST(LeanProgram, RunsItsOwnCommandsAloneAndNamesAMissingFullProgram) {
     EXPECT_EQ(board.status, 0) << board.err;
     EXPECT_NE(board.out.find("\"boardCharacters\""), std::string::npos) << board.out;
 
+    // Help and the version need no other program.
+    for (const char* args : {"--version", "--help", "--data-dir /nonexistent --help"}) {
+        const ProgramRun answer = lone.Run(args);
+        EXPECT_EQ(answer.status, 0) << args << ": " << answer.err;
+        EXPECT_NE(answer.out.find("lexigrid"), std::string::npos) << args;
+    }
+    EXPECT_NE(lone.Run("--help").out.find("ui-gallery"), std::string::npos);
+
     const std::string where = (lone.dir / "lexigrid-full").string();
-    const ProgramRun missing = lone.Run("--version");
+    const ProgramRun missing = lone.Run("push a=b");
     EXPECT_EQ(missing.status, 127);
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "lexigrid: cannot start " + where + ": No such file or directory\n");

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,8 +70,10 @@ TEST(PlayCommand, HeadlessRunsSaveAndTheNextRunResumes) {
 
 TEST(PlayCommand, BadOptionsExitWithTwo) {
     fs::path data = fs::temp_directory_path() / ("lexigrid-play-usage-" + std::to_string(::getpid()));
-    for (const char* args : {"--screenshot x.png", "--headless --screenshot ''", "--frames 0 --headless",
-                             "--headless --frames 5abc", "--headless --frames ''", "--headless --size 10x10"}) {
+    for (const char* args :
+         {"--screenshot x.png", "--headless --screenshot ''", "--frames 0 --headless", "--headless --frames 5abc",
+          "--headless --frames ''", "--headless --size 10x10", "--headless --clock-shift",
+          "--headless --clock-shift 1d5", "--headless --clock-shift 2w"}) {
         std::string err;
         EXPECT_EQ(Play(data, args, &err), 2) << args;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << args << ": " << err;
@@ -123,4 +127,55 @@ TEST(PlayCommand, AnUnreadableLoadingScreenLayoutIsReported) {
               std::string::npos)
         << err;
     fs::remove_all(base);
+}
+
+namespace {
+
+// `lexigrid daily ARGS` on a data folder: its standard output, and its exit status in `status`.
+std::string Daily(const fs::path& data, const std::string& args, int& status) {
+    const fs::path outFile = data.string() + ".out";
+    const std::string command = "'" LEXIGRID_EXECUTABLE "' --data-dir '" + data.string() + "' daily " + args + " >'" +
+                                outFile.string() + "' 2>/dev/null </dev/null";
+    const int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::string out = Slurp(outFile);
+    fs::remove(outFile);
+    return out;
+}
+
+std::string TodayUtc() {
+    const auto today =
+        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())};
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(today.year()),
+                  static_cast<unsigned>(today.month()), static_cast<unsigned>(today.day()));
+    return text;
+}
+
+}  // namespace
+
+// A fresh folder: today's challenge opened from the command line and finished by the autoplayer; the listing
+// then shows the day solved and its saved progress.
+TEST(PlayCommand, DailyChallengeFromTheCommandLineIsSolvedAndListed) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-daily-" + std::to_string(::getpid()));
+    fs::create_directories(data);
+    int status = -1;
+    EXPECT_NE(Daily(data, "--list", status).find("No daily challenge record"), std::string::npos);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(Play(data, "--headless --daily --autoplay --frames 1500"), 0);
+    const std::string today = TodayUtc();
+    const auto listing = nlohmann::json::parse(Daily(data, "--list --json", status), nullptr, false);
+    ASSERT_EQ(status, 0);
+    ASSERT_TRUE(listing.is_object());
+    EXPECT_NE(listing["lastCompletedDailyChallengeTicks"], 0);
+    EXPECT_EQ(listing["solvedDays"], nlohmann::json::array({today}));
+    ASSERT_EQ(listing["savedDailyChallenges"].size(), 1u);
+    EXPECT_EQ(listing["savedDailyChallenges"][0]["date"], today);
+    EXPECT_EQ(listing["savedDailyChallenges"][0]["progress"]["ActiveBoardState"], 3);
+    EXPECT_NE(Daily(data, "--list", status).find("Solved days:\n  " + today), std::string::npos);
+    Daily(data, "", status);
+    EXPECT_EQ(status, 2);
+    Daily(data, "--list --bogus", status);
+    EXPECT_EQ(status, 2);
+    fs::remove_all(data);
 }

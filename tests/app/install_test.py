@@ -32,6 +32,17 @@ with tempfile.TemporaryDirectory(prefix="lexigrid-install-") as top:
         if not os.path.isfile(os.path.join(prefix, part)):
             sys.exit(f"the install lacks {part}")
 
+    # Reminders with the game closed: the user timer, enabled, runs the installed program by its full path.
+    units = os.path.join(prefix, "lib", "systemd", "user")
+    with open(os.path.join(units, "lexigrid-reminders.service")) as f:
+        service = f.read()
+    want = f"ExecStart={os.path.join(prefix, 'bin', 'lexigrid')} notifications --deliver-due"
+    if want not in service:
+        sys.exit(f"the reminder service does not run {want}:\n{service}")
+    link = os.path.join(units, "timers.target.wants", "lexigrid-reminders.timer")
+    if os.readlink(link) != "../lexigrid-reminders.timer" or not os.path.isfile(link):
+        sys.exit("the reminder timer is not enabled")
+
     # No override of any folder: what the program needs is found beside it.
     env = {k: v for k, v in os.environ.items() if k not in ("LEXIGRID_ASSETS", "LEXIGRID_CONFIG")}
     env["XDG_DATA_HOME"] = data

@@ -3,13 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderFiles.h"
 #include "support/ScratchMount.h"
 
 namespace {
@@ -127,6 +130,94 @@ TEST_F(DataFolderTest, ASecondGameOnTheFolderIsRefused) {
     why.clear();
     EXPECT_TRUE(Application::LockPersistentDataFolder(why)) << why;  // free again once the first has gone
     for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+// A link or a FIFO at the lock's name would let a second game in (each opening its own file) or hold this
+// one: the game is not started, and says why in one line.
+TEST_F(DataFolderTest, ALinkOrFifoAtTheLockIsRefused) {
+    const fs::path outside = dir.string() + "-outside";
+    std::ofstream(outside) << "keep me";
+    fs::path lock;
+    const std::pair<const char*, std::function<void()>> plants[] = {
+        {"link", [&] { fs::create_symlink(outside, lock); }},
+        {"dangling link", [&] { fs::create_symlink(outside.string() + "-missing", lock); }},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }},
+    };
+    for (const auto& [kind, plant] : plants) {
+        // A folder of its own: this process holds the lock of the one before.
+        Application::SetPersistentDataPath(dir / kind);
+        lock = dir / kind / engine::DataFolderFiles::kLock;
+        plant();
+        std::string why;
+        EXPECT_FALSE(Application::LockPersistentDataFolder(why)) << kind;
+        EXPECT_EQ(why.rfind("Refused a", 0), 0u) << why;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << why;
+        EXPECT_FALSE(fs::exists(outside.string() + "-missing")) << kind;
+        fs::remove(lock);
+    }
+    std::ifstream in(outside);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "keep me");
+    fs::remove(outside);
+}
+
+TEST(DataFolderFiles, TemporariesAreTheWritersOwnNamesOnly) {
+    using engine::DataFolderFiles;
+    for (const char* name :
+         {".save_data.json~a1B2c3", ".write-check-Zz09xy", ".remote_config.json~abcdef", ".ProtectedPrefs.key~QWERTY"})
+        EXPECT_TRUE(DataFolderFiles::IsTemporary(name)) << name;
+    for (const char* name : {"save_data.json", ".save_data.json~", ".save_data.json~abcdefg", ".mine.json~abcdef",
+                             "save_data.json~abcdef", ".write-check-", ".save_data.json.abcdef", ".push~abcdef"})
+        EXPECT_FALSE(DataFolderFiles::IsTemporary(name)) << name;
+    // Every name is there once, the database companions too.
+    std::set<std::string> names;
+    for (const auto& entry : DataFolderFiles::All()) EXPECT_TRUE(names.insert(entry.name).second) << entry.name;
+    for (const char* name : {"save_data.json", "events.sqlite-wal", "PlayerPrefs.sqlite-shm", "lexigrid.lock", "push"})
+        EXPECT_TRUE(names.count(name)) << name;
+}
+
+// At start-up, under the lock: what killed runs left behind goes, strangers at our names are set aside,
+// everything else (and everything outside) stays.
+TEST_F(DataFolderTest, TidyingAtStartSweepsTemporariesAndSetsStrangersAside) {
+    using engine::DataFolderFiles;
+    const fs::path outside = dir.string() + "-outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "mine.json") << "keep";
+    const auto write = [](const fs::path& p) { std::ofstream(p) << "x"; };
+    for (const char* ours : {".save_data.json~Ab12Cd", ".write-check-9xYz01", ".remote_config.json~000000"})
+        write(dir / ours);
+    for (const char* kept : {"notes.txt", ".mine.json~abcdef", "save_data.json.unreadable-1", "save_data.json"})
+        write(dir / kept);
+    fs::create_directories(dir / "push");
+    write(dir / "push" / "1-2.tmp");  // being written right now: left to its writer
+    write(dir / "push" / "3-4.tmp");
+    fs::last_write_time(dir / "push" / "3-4.tmp", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    fs::create_symlink(outside, dir / "remote_config.json");
+    ASSERT_EQ(::mkfifo((dir / "events.sqlite-wal").c_str(), 0600), 0);
+    fs::create_directory(dir / "ProtectedPrefs.key");
+
+    EXPECT_EQ(DataFolderFiles::TidyAtStart(dir), 3 + 1 + 3);
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.insert(e.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"notes.txt", ".mine.json~abcdef", "save_data.json.unreadable-1",
+                                           "save_data.json", "push", "remote_config.json.refused-1",
+                                           "events.sqlite-wal.refused-1", "ProtectedPrefs.key.refused-1"}));
+    EXPECT_TRUE(fs::exists(dir / "push" / "1-2.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "push" / "3-4.tmp"));
+    EXPECT_TRUE(fs::is_symlink(dir / "remote_config.json.refused-1"));
+    EXPECT_TRUE(fs::exists(outside / "mine.json"));
+
+    // A link at the push folder's name sweeps nothing where it leads.
+    fs::remove_all(dir / "push");
+    write(outside / "5-6.tmp");
+    fs::last_write_time(outside / "5-6.tmp", fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    fs::create_symlink(outside, dir / "push");
+    DataFolderFiles::TidyAtStart(dir);
+    EXPECT_TRUE(fs::exists(outside / "5-6.tmp"));
+    EXPECT_TRUE(fs::exists(outside / "mine.json"));
+    EXPECT_TRUE(fs::is_symlink(dir / "push.refused-1"));
+    fs::remove_all(outside);
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "Recorder.h"
+#include "engine/animation/Tween.h"
+#include "engine/base/JobSystem.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Timer.h"
 #include "engine/testing/HeadlessHost.h"
 
 using namespace engine;
@@ -92,6 +97,7 @@ public:
 
 protected:
     void Update() override {
+        FrameDemand::RequestFrame();  // counts frames, so it needs every one
         if (++frames_ != 3) return;
         if (bySignal_) std::raise(SIGTERM);
         else Application::Quit();
@@ -130,6 +136,89 @@ TEST_F(Frames, LogFileInDataFolderKeepsPreviousRun) {
     };
     EXPECT_EQ(read(host.dataPath() / "lexigrid.log"), "info: [Test] second run\n");
     EXPECT_EQ(read(host.dataPath() / "lexigrid-prev.log"), "info: [Test] first run\n");
+}
+
+// Counts frames and draws; a window that can be hidden (nothing is then drawn).
+class IdleWindow : public IPlatform {
+public:
+    bool showing = true;
+    int frames = 0, renders = 0;
+    void PollInput() override { ++frames; }
+    void Render() override { ++renders; }
+    bool IsShowing() const override { return showing; }
+};
+
+// Something moving on screen: what a tween drives.
+class Slider : public Component, public TweenTarget {
+public:
+    TweenValue position{0, 0, 0};
+    bool GetTweenValue(TweenProperty, TweenValue& v) const override {
+        v = position;
+        return true;
+    }
+    void SetTweenValue(TweenProperty, const TweenValue& v) override { position = v; }
+};
+
+Routine NoteWhenDone(JobHandle job, double* at) {
+    co_await job;
+    *at = Time::realtimeSinceStartup();
+}
+
+// A scene whose timer, tween and background job come due while the loop waits for events, on the real
+// clock: each fires on time (never early, at most a loaded machine's moment late), and the loop draws
+// frames only while the tween moves, none at all for it while the window is hidden.
+TEST(FrameLoopIdle, WakesForATimerATweenAndAJobAndStepsNoFramesBetween) {
+    constexpr double kLate = 0.1;
+    for (bool showing : {true, false}) {
+        SCOPED_TRACE(showing ? "window shown" : "window hidden");
+        HeadlessHost host(HeadlessHost::Options{.manualClock = false});
+        IdleWindow window;
+        window.showing = showing;
+        host.SetPlatform(&window);
+        double timerAt = -1, tweenAt = -1, jobAt = -1;
+        Slider* slider = GameObject::Create("slider")->AddComponent<Slider>();
+        Timer::Schedule(slider, 0.3, [&] { timerAt = Time::realtimeSinceStartup(); });
+        Timer::Schedule(slider, 1.0, [] { Application::Quit(); });
+        Tween::PositionY(slider, TweenStyle::Linear, 0, 1, 150, true, TweenLoop::None,
+                         [&](GameObject*) { tweenAt = Time::realtimeSinceStartup(); });
+        JobHandle job = JobSystem::Schedule([] { std::this_thread::sleep_for(std::chrono::milliseconds(450)); });
+        slider->StartRoutine(NoteWhenDone(job, &jobAt));
+        FrameLoop::Run();
+
+        EXPECT_GE(timerAt, 0.3);
+        EXPECT_LT(timerAt, 0.3 + kLate);
+        EXPECT_GE(tweenAt, 0.15);
+        EXPECT_LT(tweenAt, 0.15 + kLate);
+        EXPECT_GE(jobAt, 0.45);
+        EXPECT_LT(jobAt, 0.45 + kLate);
+        // A second at 60 frames a second would be 60 frames: here the tween's ~9, a few for each wake.
+        EXPECT_LT(window.frames, 30);
+        if (showing) EXPECT_GE(window.renders, 8);
+        else EXPECT_EQ(window.renders, 0);
+    }
+}
+
+// The deadlines an idle loop wakes for, on the manual clock: a routine's game-time wait at the present time
+// scale (none while time stands still), and redraws only while something is shown.
+TEST(FrameLoopIdle, NextFrameDueFollowsTheWaitsOfRoutines) {
+    HeadlessHost host;
+    Slider* owner = GameObject::Create("owner")->AddComponent<Slider>();
+    host.Step(2);
+    EXPECT_EQ(FrameDemand::NextFrameDue(true), std::nullopt);  // nothing due: only an event wakes it
+    Timer::Schedule(owner, 2.0, [] {});                        // its routine starts waiting at once
+    const int64_t deadline = Time::timeNanoseconds() + Time::ToNanoseconds(2.0);
+    host.Step();
+    const int64_t now = Time::unscaledTimeNanoseconds(), left = deadline - Time::timeNanoseconds();
+    EXPECT_EQ(FrameDemand::NextFrameDue(true), now + left);
+    Time::SetTimeScale(0.5);
+    EXPECT_EQ(FrameDemand::NextFrameDue(true), now + 2 * left);
+    Time::SetTimeScale(0);
+    EXPECT_EQ(FrameDemand::NextFrameDue(true), std::nullopt);
+    Time::SetTimeScale(1);
+
+    FrameDemand::RequestRedraw();
+    EXPECT_EQ(FrameDemand::NextFrameDue(false), now + left);  // hidden: nothing to redraw
+    EXPECT_EQ(FrameDemand::NextFrameDue(true), now);
 }
 
 }  // namespace

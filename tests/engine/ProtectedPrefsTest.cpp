@@ -160,4 +160,22 @@ TEST_F(ProtectedPrefsTest, WithoutAConfiguredKeyAnInstallationKeyIsKept) {
     EXPECT_NE(ProtectedPrefs::StoredKey("unlocked_level"), stored);
 }
 
+// A damaged installation key is kept aside (for whoever can still use it) and a new one made, said once.
+TEST_F(ProtectedPrefsTest, ADamagedInstallationKeyIsSetAsideForANewOne) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "ProtectedPrefs.key") << "short\n";
+    UseKey(nullptr);
+    ProtectedPrefs::SetInt("unlocked_level", 3);
+    std::ifstream aside(dir / "ProtectedPrefs.key.unreadable-1");
+    std::string text;
+    std::getline(aside, text);
+    EXPECT_EQ(text, "short");
+    EXPECT_EQ(fs::file_size(dir / "ProtectedPrefs.key"), 65u);
+    std::lock_guard lock(logMutex);
+    EXPECT_EQ(std::count_if(
+                  warnings.begin(), warnings.end(),
+                  [](const std::string& line) { return line.find("is unreadable; moved it to") != std::string::npos; }),
+              1);
+}
+
 }  // namespace

@@ -4,8 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -203,6 +207,116 @@ TEST_F(SafeFileTest, FixedNamesNeverFollowAPlantedLink) {
     ::close(fd);
     EXPECT_EQ(Slurp(log), "line\n");
     EXPECT_EQ(ModeOf(log) & 0777, 0600u);
+}
+
+// What stands at a name of the data folder instead of a regular file, made by each row's plant.
+struct Stranger {
+    const char* kind;
+    std::function<void(const fs::path& at, const fs::path& outside)> plant;
+};
+const Stranger kStrangers[] = {
+    {"a link to an outside file", [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside, at); }},
+    {"a dangling link",
+     [](const fs::path& at, const fs::path& outside) { fs::create_symlink(outside.string() + "-missing", at); }},
+    {"a FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+    {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }},
+};
+
+// Runs `operation` in a child process; true when it ended within a few seconds (a FIFO opened for use
+// would leave it waiting for ever). The child's exit status is 0 when the operation threw the refusal.
+bool EndsRefused(const std::function<void()>& operation, bool& refused) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            operation();
+        } catch (const std::system_error& e) {
+            ::_exit(e.code().category() == SafeFile::RefusedCategory() ? 0 : 2);
+        } catch (...) {
+            ::_exit(3);
+        }
+        ::_exit(1);
+    }
+    for (int i = 0; i < 500; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return false;
+}
+
+// Every way of using a file of the data folder refuses each stranger at its name: nothing waits, nothing
+// outside the folder is created or changed, and the stranger stays as it was.
+TEST_F(SafeFileTest, OwnFilesAreRegularFilesOrRefused) {
+    const std::pair<const char*, std::function<void(const std::string&)>> uses[] = {
+        {"ReadOwn", [](const std::string& path) { SafeFile::ReadOwn(path); }},
+        {"ReplaceOwn", [](const std::string& path) { SafeFile::ReplaceOwn(path, "new"); }},
+        {"OpenAppend", [](const std::string& path) { ::close(SafeFile::OpenAppend(path, FileAccess::Private)); }},
+        {"CheckOwn", [](const std::string& path) { SafeFile::CheckOwn(path); }},
+        {"PrepareOwn", [](const std::string& path) { SafeFile::PrepareOwn(path); }},
+    };
+    const fs::path at = dir / "save_data.json";
+    for (const auto& stranger : kStrangers) {
+        for (const auto& [use, operation] : uses) {
+            stranger.plant(at, outside);
+            const auto before = ModeOf(at) & S_IFMT;
+            bool refused = false;
+            EXPECT_TRUE(EndsRefused([&, &operation = operation] { operation(at.string()); }, refused))
+                << use << " waits on " << stranger.kind;
+            EXPECT_TRUE(refused) << use << " took " << stranger.kind;
+            EXPECT_EQ(Slurp(outside), "keep me") << use << " through " << stranger.kind;
+            EXPECT_FALSE(fs::exists(outside.string() + "-missing")) << use << " through " << stranger.kind;
+            EXPECT_EQ(ModeOf(at) & S_IFMT, before) << use << " on " << stranger.kind;
+            EXPECT_EQ(Names(), (std::vector<std::string>{"outside", "save_data.json"})) << use;
+            fs::remove(at);
+        }
+    }
+    // The refusal names the path and what stood there.
+    fs::create_symlink(outside, at);
+    try {
+        SafeFile::ReadOwn(at);
+        ADD_FAILURE();
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Refused a link at " + at.string() + ":", 0), 0u) << e.what();
+    }
+    fs::remove(at);
+    // Nothing there: nothing read; a regular file is read, replaced, prepared as it should be.
+    EXPECT_EQ(SafeFile::ReadOwn(at), std::nullopt);
+    SafeFile::ReplaceOwn(at, "first");
+    EXPECT_EQ(SafeFile::ReadOwn(at), "first");
+    EXPECT_EQ(ModeOf(at) & 0777, 0600u);
+    SafeFile::PrepareOwn(at);
+    EXPECT_EQ(Slurp(at), "first");
+    SafeFile::PrepareOwn(dir / "fresh.sqlite");
+    EXPECT_EQ(ModeOf(dir / "fresh.sqlite") & 0777, 0600u);
+}
+
+// A link planted over a file the game keeps writing (while it runs) is not written through.
+TEST_F(SafeFileTest, ALinkPlantedOverAnOwnFileIsNotWrittenThrough) {
+    const fs::path save = dir / "save_data.json";
+    SafeFile::ReplaceOwn(save, "one");
+    fs::remove(save);
+    fs::create_symlink(outside, save);
+    EXPECT_THROW(SafeFile::ReplaceOwn(save, "two"), std::system_error);
+    EXPECT_EQ(Slurp(outside), "keep me");
+    EXPECT_EQ(ModeOf(save) & S_IFMT, S_IFLNK);
+}
+
+// Setting aside moves what stands at the name (a link itself), never over anything.
+TEST_F(SafeFileTest, MoveAsideTakesTheNextFreeName) {
+    const fs::path save = dir / "save_data.json";
+    fs::create_symlink(outside, save);
+    EXPECT_EQ(SafeFile::MoveAside(save, "refused"), save.string() + ".refused-1");
+    std::ofstream(save) << "second";
+    EXPECT_EQ(SafeFile::MoveAside(save, "refused"), save.string() + ".refused-2");
+    EXPECT_EQ(ModeOf(save.string() + ".refused-1") & S_IFMT, S_IFLNK);
+    EXPECT_EQ(Slurp(save.string() + ".refused-2"), "second");
+    EXPECT_EQ(Slurp(outside), "keep me");
+    EXPECT_EQ(SafeFile::MoveAside(save, "refused"), std::nullopt);  // nothing there
 }
 
 }  // namespace

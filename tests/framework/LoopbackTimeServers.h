@@ -30,14 +30,18 @@ public:
         if (type == SOCK_STREAM) listen(fd_, 8);
     }
     virtual ~LoopbackServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
+        Stop();
         close(fd_);
     }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
     int requests() const { return requests_; }
 
 protected:
+    // Each server stops its thread in its own destructor, before the members that thread reads are gone.
+    void Stop() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
     // Waits up to 50 ms for the socket; false when stopping.
     bool Ready() {
         while (!stop_) {
@@ -79,6 +83,7 @@ public:
             }
         });
     }
+    ~DaytimeServer() override { Stop(); }
 
 private:
     std::string answer_;
@@ -103,6 +108,7 @@ public:
             }
         });
     }
+    ~SntpServer() override { Stop(); }
     static std::array<uint8_t, 48> Answer(const std::array<uint8_t, 48>& request) {
         std::array<uint8_t, 48> answer{};
         answer[0] = 0x1C;  // version 3, mode 4

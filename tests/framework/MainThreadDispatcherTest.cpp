@@ -7,6 +7,10 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Time.h"
+#include "engine/core/Application.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/testing/HeadlessHost.h"
 #include "framework/MainThreadDispatcher.h"
 
 namespace {
@@ -116,6 +120,25 @@ TEST(MainThreadDispatcherComponent, FirstBecomesInstanceSecondRemovesItselfAndQu
     host.Step(3);
     EXPECT_FALSE(ran) << "no dispatcher, nothing runs";
     EXPECT_EQ(MainThreadDispatcher::RunPending(), 1u);
+}
+
+// An idle frame loop waits for events; an action queued from another thread wakes it and runs at once.
+TEST(MainThreadDispatcher, AQueuedActionWakesAnIdleLoop) {
+    engine::HeadlessHost host(engine::HeadlessHost::Options{.manualClock = false});
+    engine::GameObject::Create("dispatcher")->AddComponent<MainThreadDispatcher>();
+    double ranAt = -1;
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        MainThreadDispatcher::Enqueue([&] {
+            ranAt = engine::Time::realtimeSinceStartup();
+            engine::Application::Quit();
+        });
+    });
+    engine::FrameLoop::Run();
+    worker.join();
+    EXPECT_GE(ranAt, 0.3);
+    EXPECT_LT(ranAt, 0.4);
+    EXPECT_LT(engine::Time::frameCount(), 10);  // 18 at 60 frames a second
 }
 
 }  // namespace

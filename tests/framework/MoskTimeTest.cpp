@@ -84,6 +84,47 @@ TEST(MoskTimeParsing, NtpTransmitTimeTruncatesToMilliseconds) {
     EXPECT_THROW(MoskTime::CheckNtpAnswer(bad, 48, sent), std::invalid_argument);
 }
 
+// The 32-bit seconds wrap in 2036: a count with the top bit clear is of the next era.
+TEST(MoskTimeParsing, NtpSecondsAfterThe2036WrapReadInTheNextEra) {
+    MoskTime::NtpPacket packet{};
+    packet[43] = 1;  // one second after the wrap
+    EXPECT_EQ(MoskTime::GetDateTimeFromNtpResponse(packet), *UtcTicks::FromCivil(2036, 2, 7, 6, 28, 17));
+    packet[40] = 0x80;
+    packet[43] = 0;
+    EXPECT_EQ(MoskTime::GetDateTimeFromNtpResponse(packet), *UtcTicks::FromCivil(1968, 1, 20, 3, 14, 8));
+}
+
+// Leap indicator 3: the server says its own clock is not synchronised.
+TEST(MoskTimeParsing, AnUnsynchronisedServerIsRefused) {
+    const auto sent = MoskTime::MakeNtpRequest(kAnswer);
+    auto answer = SntpServer::Answer(sent);
+    answer[0] = 0xDC;  // leap indicator 3, version 3, mode 4
+    try {
+        MoskTime::CheckNtpAnswer(answer, 48, sent);
+        ADD_FAILURE();
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "server is not synchronised (leap indicator 3)");
+    }
+    answer[0] = 0x5C;  // leap indicator 1: a leap second is announced, the clock is fine
+    EXPECT_NO_THROW(MoskTime::CheckNtpAnswer(answer, 48, sent));
+}
+
+// An answer more than a day ahead of the device clock, the build and the last trusted time is refused
+// like one before 2020, and the next source is tried.
+TEST_F(MoskTimeTest, AnAnswerFromTheFutureIsRefused) {
+    const auto now = UtcTicks::DeviceNow();
+    EXPECT_GE(MoskTime::LatestPlausibleTime(), now + 24h);
+    EXPECT_LT(MoskTime::LatestPlausibleTime(), now + 25h);
+    DaytimeServer future(Behaviour::Answer, "\n59606 99-01-27 13:09:16 00 0 0  15.2 UTC(NIST) *\n");
+    DaytimeServer good(Behaviour::Answer);
+    EXPECT_THROW(MoskTime::GetTimeFromNistServer({future.address()}), std::runtime_error);
+    EXPECT_EQ(MoskTime::GetTimeFromNistServer({future.address(), good.address()}), kAnswer);
+    // A time trusted before raises the bound.
+    MoskTime::SetLastTrustedTime(*UtcTicks::FromCivil(2099, 1, 27, 0, 0, 0));
+    EXPECT_EQ(MoskTime::GetTimeFromNistServer({future.address()}), *UtcTicks::FromCivil(2099, 1, 27, 13, 9, 16));
+    MoskTime::SetLastTrustedTime(std::nullopt);
+}
+
 TEST(MoskTimeParsing, HttpDatesAndHelpers) {
     EXPECT_EQ(MoskTime::ParseHttpDate("Thu, 27 Jan 2022 13:09:16 GMT"), kAnswer);
     for (const char* bad : {"", "Thu, 27 Jan 2022 13:09:16", "Thu, 27 Foo 2022 13:09:16 GMT",
@@ -161,6 +202,10 @@ TEST_F(MoskTimeTest, EachClientAgainstTheLocalBackend) {
     EXPECT_LT(took, 1500ms);
     EXPECT_THROW(MoskTime::GetTimeFromHttp("http://" + testsupport::RefusingAddress(SOCK_STREAM) + "/"),
                  std::runtime_error);
+    // A failing server's Date says nothing reliable.
+    backend.Fault({{"path", "/config"}, {"status", 500}, {"count", 1}});
+    EXPECT_THROW(MoskTime::GetTimeFromHttp(backend.url("/config")), std::runtime_error);
+    EXPECT_NO_THROW(MoskTime::GetTimeFromHttp(backend.url("/config")));
 }
 
 }  // namespace

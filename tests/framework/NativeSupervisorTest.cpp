@@ -52,6 +52,12 @@ TEST(NativeSupervisor, ReportsEachStallOfTheMainThreadOnce) {
     std::this_thread::sleep_for(700ms);
     EXPECT_EQ(NativeSupervisor::GetReport(), "") << "a paused app draws no frames on purpose";
     NativeSupervisor::SetPaused(false);
+    NativeSupervisor::SetIdle(true);
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(NativeSupervisor::GetReport(), "") << "an idle loop waits for events, with no frame due";
+    NativeSupervisor::SetIdle(false);
+    EXPECT_NE(WaitForReport(3000ms), "");  // no frame after the wait ended: a stall
+    NativeSupervisor::ReportSent();
 
     NativeSupervisor::Stop();
     EXPECT_FALSE(NativeSupervisor::IsRunning());

@@ -5,6 +5,7 @@
 #include "AnalyticsFixture.h"
 #include "engine/core/Application.h"
 #include "framework/AnalyticsEventName.h"
+#include "framework/BatteryReport.h"
 
 namespace StandardModule {
 namespace {
@@ -147,6 +148,23 @@ TEST_F(PlayerStatTest, PayloadListsEveryFieldInOrderWithDefaults) {
     EXPECT_EQ(payload["app_version"], engine::Application::version());
     EXPECT_FALSE(payload["language"].get<std::string>().empty());
     EXPECT_TRUE(payload["ad_type"].get<std::string>().find('.') != std::string::npos);  // e.g. "59.94"
+}
+
+// The battery sampler's report goes out as a "Tutorial Complete" event, its numbers as short texts.
+TEST_F(PlayerStatTest, BatteryReportIsATutorialCompleteEvent) {
+    BatteryReport::Install();
+    BatteryUsage::onReport(BatteryUsage::Report{30, 0.05f, 60, 0.8f});
+    BatteryUsage::onReport = nullptr;
+    const auto engineEvents = Events("engine");
+    ASSERT_EQ(engineEvents.size(), 1u);
+    EXPECT_EQ(engineEvents[0].name, "Tutorial Complete");
+    const json payload = json::parse(Events("attribution")[0].parameters);
+    EXPECT_EQ(payload["counter"], "battery level");
+    EXPECT_EQ(payload["type"], "30");
+    EXPECT_EQ(payload["type_2"], "0.05");
+    EXPECT_EQ(payload["game_mode"], "60");
+    EXPECT_EQ(payload["game_mode_2"], "0.8");
+    EXPECT_EQ(payload["ad_type"], "0.00");  // no frame-rate measurement yet: 0, not a division by zero
 }
 
 }  // namespace

@@ -1,29 +1,39 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "engine/core/GameObject.h"
 #include "engine/testing/HeadlessHost.h"
+#include "framework/AnalyticsInstance.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PushMessages.h"
+#include "services/EventStore.h"
 
 namespace StandardModule {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeNotifications : services::NotificationsManager {
+struct FakeNotifications : LocalNotifications {
     std::vector<std::string> channels;
+    std::vector<std::string> calls;  // in order
     bool enabled = true;
     bool initialized = false;
-    void Initialize() override { initialized = true; }
+    void Initialize() override {
+        initialized = true;
+        calls.push_back("Initialize");
+    }
     void RegisterChannel(const std::string& id, const std::string&, const std::string&) override {
         channels.push_back(id);
+        calls.push_back("channel " + id);
     }
     bool AreNotificationsEnabled() const override { return enabled; }
+    void MissYouNotification() override { calls.push_back("reminders"); }
+    void Dispose() override {}
 };
 
 struct Owner : engine::Component {};
@@ -50,8 +60,9 @@ TEST_F(PushMessagesTest, DeliveredMessageGrantsCoinsOnTheMainThreadAndTheTokenIs
     FakeNotifications notifications;
     owner->StartRoutine(push.InitNotification(&notifications, true));
     host.RunFor(0.6);
-    EXPECT_TRUE(notifications.initialized);
-    EXPECT_EQ(notifications.channels, std::vector<std::string>{"Reminder Notification"});
+    // The reminders go on their channel once it exists.
+    EXPECT_EQ(notifications.calls,
+              (std::vector<std::string>{"Initialize", "channel Reminder Notification", "reminders"}));
     ASSERT_EQ(push.pushToken.size(), 32u);
     EXPECT_FALSE(host.HasLog(push.pushToken));  // never logged in the clear
     EXPECT_TRUE(host.HasLog("****" + push.pushToken.substr(28)));
@@ -79,6 +90,24 @@ TEST_F(PushMessagesTest, BadMessageFilesAreDroppedNotFollowed) {
     EXPECT_FALSE(delivered);
     EXPECT_EQ(host.CountLogs("[PushService] Dropped message"), 3);
     EXPECT_TRUE(fs::exists(host.dataPath() / "secret.txt"));
+}
+
+TEST_F(PushMessagesTest, WithTheAlternativeAdNetworkTheInstallAchievementIsSentOncePerId) {
+    const auto store = host.dataPath() / "achievement.sqlite";
+    auto events = std::make_shared<services::EventStore>(store);
+    services::EventStore::SetInstance(events);
+    AnalyticsInstance::Instance()->analyticsId = "instance-1";
+    FakeNotifications notifications;
+    owner->StartRoutine(push.InitNotification(&notifications, true, true));
+    host.RunFor(0.6);
+    owner->StartRoutine(push.InitNotification(&notifications, true, true));  // a second set-up, same id
+    host.RunFor(0.6);
+    events->Flush();
+    const auto sent = services::EventStore::Read(store, 0, std::string("Achievement"));
+    services::EventStore::SetInstance(nullptr);
+    ASSERT_EQ(std::count_if(sent.begin(), sent.end(), [](const auto& e) { return e.receiver == "engine"; }), 1);
+    EXPECT_NE(sent.back().parameters.find("instance-1"), std::string::npos);
+    AnalyticsInstance::Instance()->analyticsId.clear();
 }
 
 TEST_F(PushMessagesTest, WithoutNotificationsOrDependenciesNothingIsSubscribed) {

@@ -3,12 +3,18 @@
 #include "services/PromptPanel.h"
 #include "services/UrlOpener.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <stdexcept>
 
 #include "StartupFixture.h"
 #include "engine/base/JobSystem.h"
 #include "engine/core/Application.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/AdvertisingAccess.h"
 #include "framework/ContentReadiness.h"
 #include "framework/RemoteValues.h"
 #include "puzzle/BoardCreator.h"
@@ -358,3 +364,47 @@ TEST(Startup, ValuesOfARetryThatSucceedsAreApplied) {
 }
 
 }  // namespace
+
+namespace {
+
+// The advertising manager as start-up reaches it: counts its starts.
+struct CountingAds : engine::Component, StandardModule::AdvertisingAccess {
+    int starts = 0, wakeUps = 0;
+    void WakeUp(std::function<void()>) override { ++wakeUps; }
+    void StartAdSdk() override { ++starts; }
+    void Awake() override { Register(this); }
+    void OnDestroy() override { Unregister(this); }
+};
+
+}  // namespace
+
+TEST(Startup, AdsStartOnceAfterStartUpAndOnceMoreWhenTheConnectionIsRegained) {
+    CountingAds* ads = nullptr;
+    StartupRun run("", {}, {},
+                   [&](engine::Scene&) { ads = engine::GameObject::Create("ads")->AddComponent<CountingAds>(); });
+    ASSERT_TRUE(run.RunToMain(3));
+    ASSERT_TRUE(run.RunUntil([&] { return ads && ads->starts == 1; }, 2));
+    EXPECT_EQ(ads->wakeUps, 1);
+    ASSERT_TRUE(run.manager->IsOfflineMode);
+    run.host.Step(30);
+    EXPECT_EQ(ads->starts, 1);  // no address answers: still offline
+
+    // The network comes back: the probe reaches a listening loopback port.
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    engine::AppConfig::Override(
+        {{"services",
+          {{"remoteConfigUrl", ""}, {"latencyProbe", "127.0.0.1:" + std::to_string(ntohs(address.sin_port))}}}});
+    run.manager->regainProbeIntervalMs = 0;
+    EXPECT_TRUE(run.RunUntil([&] { return ads->starts == 2; }, 3));
+    EXPECT_TRUE(run.manager->AdsReinitialized);
+    run.host.Step(30);
+    EXPECT_EQ(ads->starts, 2);  // once more, never again
+    ::close(listener);
+}

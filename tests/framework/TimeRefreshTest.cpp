@@ -6,6 +6,7 @@
 
 #include "LoopbackTimeServers.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessHost.h"
 #include "framework/MoskTime.h"
 #include "framework/TimeRefresh.h"
@@ -93,6 +94,28 @@ TEST_F(TimeRefreshTest, ARefreshAfterTheConnectionDialogMakesTheClockTrustedAgai
     EXPECT_EQ(TrustedClock::TimeUpdateStatus(), State::Success);
     EXPECT_FALSE(moved);  // not in stage TimeServer: no stage change
     EXPECT_LT(std::chrono::abs(TrustedClock::GetUtcNow() - *UtcTicks::FromCivil(2022, 1, 27, 13, 9, 16)), 1s);
+}
+
+// A future answer is refused and the next source tried; the time trusted is kept for the next runs, where
+// it raises the bound of what is believed.
+TEST_F(TimeRefreshTest, AFutureAnswerIsRefusedAndTheTrustedTimeIsKept) {
+    testsupport::DaytimeServer future(Behaviour::Answer, "\n59606 99-01-27 13:09:16 00 0 0  15.2 UTC(NIST) *\n");
+    testsupport::SntpServer good(Behaviour::Answer);
+    TimeRefresh refresh(Stage(), {{future.address()}, {good.address()}, {}});
+    Run(refresh);
+    EXPECT_TRUE(host.HasLog("is more than a day ahead of the device clock"));
+    EXPECT_TRUE(host.HasLog("NTP completed successfully!"));
+    const auto trusted = *UtcTicks::FromCivil(2022, 1, 27, 13, 9, 15) + 616ms;
+    EXPECT_EQ(engine::PlayerPrefs::GetString(TimeRefresh::KEY_LAST_TRUSTED_TIME),
+              std::to_string(UtcTicks::FromTimePoint(trusted)));
+
+    // A later run that trusted 2099 before believes it again.
+    engine::PlayerPrefs::SetString(TimeRefresh::KEY_LAST_TRUSTED_TIME,
+                                   std::to_string(UtcTicks::FromTimePoint(*UtcTicks::FromCivil(2099, 1, 27, 0, 0, 0))));
+    TimeRefresh again(Stage(), {{future.address()}, {}, {}});
+    Run(again);
+    EXPECT_LT(std::chrono::abs(TrustedClock::GetUtcNow() - *UtcTicks::FromCivil(2099, 1, 27, 13, 9, 16)), 1s);
+    Utils::MoskTime::SetLastTrustedTime(std::nullopt);
 }
 
 TEST_F(TimeRefreshTest, OnlyOneRefreshRunsAtATime) {

@@ -58,6 +58,16 @@ TEST_F(TrustedClockTest, AdvancingDaysShiftsBothKindsOfNow) {
     EXPECT_EQ(TrustedClock::GetUtcNow(), trusted + std::chrono::days(5));
 }
 
+TEST_F(TrustedClockTest, ATestersShiftAddsToAdvancingDays) {
+    TrustedClock::SetGameStartedTime(trusted);
+    TrustedClock::SetTimeUpdateStatus(State::Success);
+    TrustedClock::SetAdvancingDays(1);
+    TrustedClock::SetDebugShiftSeconds(-36 * 3600);
+    EXPECT_EQ(TrustedClock::GetUtcNow(), trusted - std::chrono::hours(12));
+    TrustedClock::Reset();
+    EXPECT_EQ(TrustedClock::debugShiftSeconds(), 0);
+}
+
 TEST_F(TrustedClockTest, FailedOrPendingStatusFallsBackToTheDeviceClock) {
     TrustedClock::SetGameStartedTime(trusted);
     TrustedClock::SetTimeUpdateStatus(State::Success);

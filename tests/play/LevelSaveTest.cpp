@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/DataFolderFiles.h"
 #include "play/LevelSave.h"
 
 using namespace lexigrid;
@@ -156,6 +158,18 @@ TEST(LevelSaveFile, ReplacesAtomicallyAndMovesAsideWithoutOverwriting) {
     ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
     EXPECT_EQ(Slurp(path), "second");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporaries left
+    // The same text again leaves the file as it is; other text of the same size replaces it.
+    auto inode = [&] {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto written = inode();
+    ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
+    EXPECT_EQ(inode(), written);
+    ASSERT_TRUE(LevelSaveFile::Write(path, "Second"));
+    EXPECT_NE(inode(), written);
+    EXPECT_EQ(Slurp(path), "Second");
+    ASSERT_TRUE(LevelSaveFile::Write(path, "second"));
     auto moved = LevelSaveFile::MoveAside(path);
     ASSERT_TRUE(moved);
     ASSERT_TRUE(LevelSaveFile::Write(path, "third"));
@@ -170,8 +184,39 @@ TEST(LevelSaveFile, ReplacesAtomicallyAndMovesAsideWithoutOverwriting) {
     std::filesystem::remove_all(dir);
 }
 
-// A process killed at any moment while it saves leaves one complete earlier text. LEXIGRID_KILL_ROUNDS
-// runs longer by hand.
+// A link planted over the save (even while the game runs) is neither read nor written through, and a
+// FIFO there is refused without waiting on it.
+TEST(LevelSaveFile, ALinkOrAFifoAtTheSaveIsRefused) {
+    auto dir = std::filesystem::temp_directory_path() / ("lexigrid-save-refused-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "save_data.json", outside = dir / "outside.json";
+    std::ofstream(outside) << "keep";
+    ASSERT_TRUE(LevelSaveFile::Write(path, "mine"));
+    EXPECT_EQ(LevelSaveFile::Read(path), "mine");
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(outside, path);
+    std::string error;
+    EXPECT_FALSE(LevelSaveFile::Write(path, "new", &error));
+    EXPECT_NE(error.find("Refused a link"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));
+    EXPECT_NE(error.find("Refused a link"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(outside), "keep");
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));  // returns: a FIFO is never opened for reading
+    EXPECT_NE(error.find("Refused a FIFO"), std::string::npos) << error;
+    EXPECT_FALSE(LevelSaveFile::Write(path, "new"));
+    std::filesystem::remove(path);
+    error.clear();
+    EXPECT_FALSE(LevelSaveFile::Read(path, &error));  // no save: none, and no error
+    EXPECT_TRUE(error.empty());
+    std::filesystem::remove_all(dir);
+}
+
+// A process killed at any moment while it saves leaves one complete earlier text, and no temporary file
+// after the next start. LEXIGRID_KILL_ROUNDS runs longer by hand.
 TEST(LevelSaveFile, KillDuringSavesLeavesACompleteSave) {
     auto dir = std::filesystem::temp_directory_path() / ("lexigrid-kill-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -200,6 +245,11 @@ TEST(LevelSaveFile, KillDuringSavesLeavesACompleteSave) {
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "round " << round;
         EXPECT_TRUE(LevelSave::Parse(text, kLimits)) << "round " << round;
     }
+    // The temporaries the kills left are swept by the next start (which holds the folder's lock then).
+    engine::DataFolderFiles::TidyAtStart(dir);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"save_data.json"});
     std::filesystem::remove_all(dir);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/AudioManager.h"
 #include "foundation/MoskToggle.h"
 #include "framework/RemoteValues.h"
+#include "notifications/NotificationsManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/DialogController.h"
 #include "play/DialogLayout.h"
@@ -24,6 +25,11 @@ using namespace engine;
 using namespace lexigrid;
 
 namespace {
+
+struct NoDesktop : services::DesktopNotifier {
+    std::optional<uint32_t> Show(const Message&) override { return std::nullopt; }
+    void Close(uint32_t) override {}
+};
 
 // The settings over a controller that holds a level without playing one; the experiments that switch
 // on the timed game and dark mode are on unless a test says otherwise.
@@ -142,6 +148,24 @@ TEST_F(PauseFixture, ClickedTogglesStoreTheirSettings) {
     EXPECT_TRUE(ProtectedPrefs::GetBool("dark_mode_intro_shown"));  // the introduction is no longer needed
     EXPECT_TRUE(pause->GetComponent<DialogTheme>()->dark());
     EXPECT_TRUE(manager->IsDialogShowing(DialogType::Pause));
+}
+
+TEST_F(PauseFixture, TurningRemindersOffCancelsThoseScheduledAndOnSchedulesThemAgain) {
+    auto desktop = std::make_shared<NoDesktop>();
+    services::DesktopNotifier::SetInstance(desktop);
+    StandardModule::NotificationsManager* notifications = nullptr;
+    Boot();
+    notifications = GameObject::Create("notifications")->AddComponent<StandardModule::NotificationsManager>();
+    notifications->Initialize();
+    notifications->ScheduleNotification(86400, "", "come back", "MISSYOU_NOTIFICATION_ID_1");
+    ASSERT_TRUE(pause->remindersToggle->isOn());
+    Click(pause->remindersToggle->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt("notificationsAllowed", 1), 0);
+    EXPECT_FALSE(On(pause->remindersOn));
+    EXPECT_TRUE(notifications->Platform->schedule().pending().empty());
+    Click(pause->remindersToggle->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt("notificationsAllowed", 0), 1);
+    services::DesktopNotifier::SetInstance(nullptr);
 }
 
 TEST_F(PauseFixture, TimedGameSwitchAsksFirstAndGoingBackRestoresTheMarker) {

@@ -41,9 +41,10 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
 }
 
 const Shape kShapes[] = {
-    {5, 5, 4},  {8, 8, 6},  {10, 10, 8}, {12, 12, 12}, {15, 15, 20},
-    {7, 11, 6}, {11, 7, 6}, {6, 6, 12},  {70, 8, 6},  // taller or wider than 64: the classic creator walks cells
-    {8, 70, 6}};                                      // instead of masks and rows
+    {5, 5, 4},  {8, 8, 6},  {10, 10, 8},  {12, 12, 12}, {15, 15, 20}, {7, 11, 6},
+    {11, 7, 6}, {6, 6, 12}, {20, 20, 14}, {33, 33, 10},  // wider than 16: the line scan's column masks rather than whole-grid bit boards
+    {70, 8, 6},                                          // taller or wider than 64: the classic creator walks cells
+    {8, 70, 6}};                                         // instead of masks and rows
 
 TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
     int boards = 0;
@@ -63,7 +64,7 @@ TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 300);
+    EXPECT_EQ(boards, 360);
 }
 
 TEST(FastPathEquivalence, LineScanWithoutLineMasksOnLargeGrids) {
@@ -97,7 +98,7 @@ TEST(FastPathEquivalence, ClassicMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 300);
+    EXPECT_EQ(boards, 360);
     EXPECT_LT(nulls, boards / 4);
 }
 

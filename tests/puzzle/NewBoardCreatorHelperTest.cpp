@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 #include "GeneratorTestSupport.h"
@@ -83,6 +85,15 @@ TEST(LineScanStraightWords, RoundingAndCandidates) {
         EXPECT_EQ(straight.size(), 3u);
         for (const auto& w : straight) EXPECT_LE(w.size(), 4u);
         EXPECT_EQ(many.size(), 3u);
+    }
+    // Equal words: the first occurrence of each chosen one leaves, whichever was drawn.
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        Random random(seed);
+        const auto given = Words({"ab", "cd", "ab", "ef", "cd", "ab", "longest", "longer"});
+        auto words = given, expected = given;
+        const auto straight = H::ChooseStraightWords(words, 0.5f, random);
+        for (const auto& w : straight) expected.erase(std::find(expected.begin(), expected.end(), w));
+        EXPECT_EQ(words, expected) << "seed " << seed;
     }
     auto none = Words({"aa", "bb"});
     Random random(1);

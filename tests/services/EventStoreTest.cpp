@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -59,6 +60,21 @@ TEST(EventStoreTest, RowsQueuedFromManyThreadsAreAllKeptAndNameIsBoundNotSpliced
     auto all = EventStore::Read(file);
     EXPECT_EQ(all.size(), 1000u);
     EXPECT_EQ(EventStore::Read(file, 0, std::string("x'); DROP TABLE events; --")).size(), 1000u);
+}
+
+// Private like every file of the data folder: the database and the journal files SQLite makes beside it.
+TEST(EventStoreTest, TheDatabaseAndItsJournalsArePrivate) {
+    const auto file = FreshFile("private.sqlite");
+    {
+        EventStore store(file);
+        store.Append("r", "e", "{}");
+        store.Flush();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            struct stat info {};
+            ASSERT_EQ(::stat((file.string() + suffix).c_str(), &info), 0) << suffix;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << suffix;
+        }
+    }
 }
 
 TEST(EventStoreTest, MissingFileReadsAsNone) { EXPECT_TRUE(EventStore::Read(FreshFile("missing.sqlite")).empty()); }

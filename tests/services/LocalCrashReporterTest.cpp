@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -49,6 +51,31 @@ TEST(LocalCrashReporter, FatalSignalAppendsAReportWithTheStackAndTheProcessStill
     const std::string stack = lines[0]["stackTrace"];
     EXPECT_EQ(stack.rfind(" @ ", 0), 0u);
     EXPECT_GE(std::count(stack.begin(), stack.end(), '@'), 3);
+    std::filesystem::remove_all(file.parent_path());
+}
+
+// A FIFO at the report file's name must not keep a crashed program in its handler: it dies at once,
+// without a report.
+TEST(LocalCrashReporter, AFifoAtTheReportFileDoesNotHoldTheCrashedProgram) {
+    auto file = TempFile("fifo");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        services::LocalCrashReporter::InstallFatalSignalHandlers(file);
+        Crash();
+        _exit(0);
+    }
+    int status = 0;
+    for (int i = 0; i < 500 && waitpid(child, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (kill(child, 0) == 0 && waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the crashed program waits on the FIFO";
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << std::hex << status;
     std::filesystem::remove_all(file.parent_path());
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/testing/HeadlessHost.h"
@@ -86,6 +88,48 @@ TEST(LocalRemoteConfig, UnusableAnswersFailAndChangeNothing) {
     ASSERT_TRUE(Finish(config.FetchAsync(0)));
     EXPECT_EQ(config.Info().lastFetchFailureReason, FetchFailureReason::Throttled);
     EXPECT_GT(config.Info().throttledEndTimeMs, 0);
+}
+
+// A stored file that does not read as expected (wrong types, not an object, not JSON) is logged once, set
+// aside and replaced by the defaults; start-up goes on.
+TEST(LocalRemoteConfig, AStoredFileThatDoesNotReadAsExpectedIsSetAside) {
+    for (const char* stored : {R"({"fetchTimeMs":"x"})", R"({"fetched":[1],"active":{}})", "[1,2]", "{not json"}) {
+        engine::HeadlessHost host;
+        const auto file = host.dataPath() / LocalRemoteConfig::kFileName;
+        std::ofstream(file) << stored;
+        LocalRemoteConfig* config = nullptr;
+        EXPECT_NO_THROW(config = &LocalRemoteConfig::DefaultInstance()) << stored;
+        ASSERT_TRUE(config);
+        EXPECT_EQ(config->Info().fetchTimeMs, 0) << stored;
+        EXPECT_TRUE(config->Active().empty() && config->Fetched().empty()) << stored;
+        EXPECT_EQ(host.CountLogs("is unreadable; moved it to"), 1) << stored;
+        EXPECT_FALSE(std::filesystem::exists(file)) << stored;
+        std::ifstream aside(file.string() + ".unreadable-1");
+        std::string text;
+        std::getline(aside, text);
+        EXPECT_EQ(text, stored);
+    }
+}
+
+// A link at the stored file's name is neither read nor written through.
+TEST(LocalRemoteConfig, ALinkAtTheStoredFileIsNotFollowed) {
+    engine::HeadlessHost host;
+    const auto outside = host.dataPath().string() + "-outside.json";
+    std::ofstream(outside) << R"({"fetched":{},"active":{"a":5},"fetchTimeMs":1})";
+    std::filesystem::create_symlink(outside, host.dataPath() / LocalRemoteConfig::kFileName);
+    auto& config = LocalRemoteConfig::DefaultInstance();
+    EXPECT_EQ(config.Info().fetchTimeMs, 0);
+    EXPECT_TRUE(host.HasLog("Refused a link at"));
+    EXPECT_TRUE(config.Active().empty());
+    testsupport::BackendProcess backend(R"({"a": 2})");
+    config.SetUrl(backend.url("/config"));
+    ASSERT_TRUE(Finish(config.FetchAsync(0)));  // a fetch stores what it got: not through the link
+    EXPECT_TRUE(host.HasLog("Cannot write"));
+    std::ifstream in(outside);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, R"({"fetched":{},"active":{"a":5},"fetchTimeMs":1})");
+    std::filesystem::remove(outside);
 }
 
 TEST(LatencyProbe, TargetsConnectsAndFailsAtOnceWithoutAnAddress) {

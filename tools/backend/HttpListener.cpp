@@ -111,6 +111,11 @@ void HttpListener::AddRoutes() {
         }
         res.set_content(*bytes, "application/octet-stream");
     });
+    // The simulated ad network's fills: every request is filled (tell /control/fault to fail one).
+    for (const char* format : {"banner", "interstitial", "rewarded"})
+        Serve("GET", std::string("/ads/") + format, [](const httplib::Request&, httplib::Response& res) {
+            AnswerJson(res, {{"fill", true}, {"revenue", 0.0125}, {"network", "LocalBackend"}});
+        });
     for (const char* path : {"/api/trackEvent", "/api/alert"})
         Serve("POST", path, [](const httplib::Request&, httplib::Response& res) { AnswerJson(res, {{"ok", true}}); });
 

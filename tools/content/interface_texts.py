@@ -28,6 +28,7 @@ TEXTS = {
     "try_again": ["Try Again", "Reintentar", "Nochmal", "Ещё раз"],
     "settings": ["Settings", "Ajustes", "Einstellungen", "Настройки"],
     "sound": ["Sound", "Sonido", "Ton", "Звук"],
+    "reminders": ["Reminders", "Recordatorios", "Erinnerungen", "Напоминания"],
     "word_preview": ["Word Preview", "Vista previa", "Wortvorschau", "Показ слова"],
     "dark_mode": ["Dark Mode", "Modo oscuro", "Dunkelmodus", "Тёмная тема"],
     "timed_game": ["Timed Game", "Contrarreloj", "Auf Zeit", "На время"],

@@ -9,6 +9,7 @@
 #include "engine/base/JsonFile.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -170,9 +171,15 @@ void Animator::Awake() {
     if (controller_ && state_.empty()) SetController(controller_);
 }
 
-void Animator::SetTrigger(const std::string& name) { pendingTriggers_.insert(name); }
+void Animator::SetTrigger(const std::string& name) {
+    pendingTriggers_.insert(name);
+    FrameDemand::RequestFrame();  // taken by the next Update
+}
 void Animator::ResetTrigger(const std::string& name) { pendingTriggers_.erase(name); }
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+    FrameDemand::RequestFrame();
+}
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -240,6 +247,8 @@ void Animator::Step(float seconds) {
     Apply();
     // A few chained transitions per frame at most, so a loop of exit-time transitions cannot hang.
     for (int i = 0; i < 4 && TryTransitions(); ++i) {}
+    const AnimatorState* now = FindState(state_);
+    if (now && now->clip && (now->clip->loop || time_ < now->clip->length())) FrameDemand::RequestRedraw();
 }
 
 void Animator::Update() { Step(static_cast<float>(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime())); }

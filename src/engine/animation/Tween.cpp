@@ -5,6 +5,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/base/Time.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 
@@ -84,6 +85,7 @@ Tween* Tween::Start(Component* target, TweenProperty property, TweenStyle style,
     tween->durationNs_ = std::max<int64_t>(0, Time::ToNanoseconds(durationMs / 1000.0));
     tween->onFinish_ = std::move(onFinish);
     tween->Apply(0);
+    FrameDemand::RequestFrame();  // a replaced tween's component may have had its Update this frame
     return tween;
 }
 
@@ -142,6 +144,7 @@ Tween* Tween::Value(Component* owner, TweenStyle s, float from, float to, double
     tween->durationNs_ = std::max<int64_t>(0, Time::ToNanoseconds(ms / 1000.0));
     tween->onFinish_ = std::move(cb);
     tween->Apply(0);
+    FrameDemand::RequestFrame();  // a replaced tween's component may have had its Update this frame
     return tween;
 }
 
@@ -190,6 +193,10 @@ void Tween::Update() {
         return;
     }
     const int64_t elapsed = Time::unscaledTimeNanoseconds() - startNs_;
+    // Frames while it moves; and, when nothing is drawn, one at the end of the run or cycle for the callback.
+    FrameDemand::RequestRedraw();
+    if (durationNs_ > 0)
+        FrameDemand::RequestFrameAt(static_cast<double>(startNs_ + (elapsed / durationNs_ + 1) * durationNs_) / 1e9);
     if (durationNs_ <= 0 || (loop_ == TweenLoop::None && elapsed >= durationNs_)) {
         Apply(1);
         Finish(true);

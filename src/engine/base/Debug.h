@@ -18,6 +18,10 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogType type, std::string_view message);
+    // The message as the log file and the console show it: one line of text whatever it holds. A line
+    // break, another control byte or a byte that is not UTF-8 is written as an escape (\n, \r, \xNN), so a
+    // value from outside can neither forge a line nor make the log binary. Listeners get the message as is.
+    static std::string Escaped(std::string_view message);
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/LoopWake.h"
 
 namespace engine {
 
@@ -91,6 +92,7 @@ private:
             job.completed.store(true, std::memory_order_release);
         }
         job.done.notify_all();
+        LoopWake::Raise();  // a waiting frame loop polls the handle now
     }
 
     std::mutex mutex_;

@@ -69,6 +69,73 @@ int CreateTemporary(const std::string& target, std::string& temp) {
     return fd;
 }
 
+class Refusal : public std::error_category {
+public:
+    const char* name() const noexcept override { return "data folder"; }
+    std::string message(int) const override {
+        return "the data folder holds regular files only, and links there are not followed";
+    }
+};
+
+[[noreturn]] void Refuse(const std::string& path, mode_t mode) {
+    throw std::system_error(EPERM, SafeFile::RefusedCategory(),
+                            std::string("Refused ") + SafeFile::KindOf(mode) + " at " + path);
+}
+
+// The mode of what stands at path (not following a link), or none when nothing does.
+std::optional<mode_t> StandingAt(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0) return info.st_mode;
+    if (errno == ENOENT) return std::nullopt;
+    Fail(errno, "Cannot look at", path);
+}
+
+// After a failed open of an own file: the refusal when something other than a regular file stands there,
+// else the open's own error.
+[[noreturn]] void FailOpenOwn(int error, const std::string& path) {
+    if (auto mode = StandingAt(path); mode && !S_ISREG(*mode)) Refuse(path, *mode);
+    Fail(error, "Cannot open", path);
+}
+
+// Opens an own file for use: a link is not followed, a FIFO not waited on, and the open descriptor is
+// checked again, since the name may change between the look and the open.
+int OpenOwn(const std::string& path, int flags, mode_t mode) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0) FailOpenOwn(errno, path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int error = errno;
+        ::close(fd);
+        if (info.st_mode != 0) Refuse(path, info.st_mode);
+        Fail(error, "Cannot stat", path);
+    }
+    // Regular files ignore the flag; cleared so that nothing downstream sees a short write for it.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string ReadDescriptor(int fd, const std::string& path) {
+    struct stat info {};
+    std::string data;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail(errno, "Cannot read", path);
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<std::size_t>(n));
+    }
+    return data;
+}
+
+struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+};
+
 void SyncFolderOf(const std::string& path) {
     int fd = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;  // the content is safe; only the rename's durability is unconfirmed
@@ -78,7 +145,7 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path, FileAccess access) {
+OutputFile::OutputFile(const std::filesystem::path& path, FileAccess access, FilePlace place) {
     const std::string given = path.string();
     if (given.empty()) Fail(ENOENT, "Cannot write to", "an empty file name");
     buffer_.reserve(kBufferSize);
@@ -90,13 +157,20 @@ OutputFile::OutputFile(const std::filesystem::path& path, FileAccess access) {
         fd_ = STDOUT_FILENO;
         return;
     }
-    // What the name leads to as the kernel follows it: /dev/stdout and its kin lead to a pipe or a
-    // terminal through links whose text names no file.
     struct stat info {};
-    const bool special = ::stat(given.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
-    target_ = special ? given : ResolveLinks(given);
-    const bool exists = special || ::stat(target_.c_str(), &info) == 0;
+    bool exists = false;
+    if (place == FilePlace::OwnFolder) {
+        target_ = given;
+        exists = ::lstat(target_.c_str(), &info) == 0;
+    } else {
+        // What the name leads to as the kernel follows it: /dev/stdout and its kin lead to a pipe or a
+        // terminal through links whose text names no file.
+        const bool special = ::stat(given.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+        target_ = special ? given : ResolveLinks(given);
+        exists = special || ::stat(target_.c_str(), &info) == 0;
+    }
     if (!exists && errno != ENOENT) Fail(errno, "Cannot write to", target_);
+    if (exists && place == FilePlace::OwnFolder && !S_ISREG(info.st_mode)) Refuse(target_, info.st_mode);
     if (exists && S_ISDIR(info.st_mode)) Fail(EISDIR, "Cannot write to", target_);
     if (exists && !S_ISREG(info.st_mode)) {
         // A device, FIFO or terminal is written into, never replaced by a regular file.
@@ -190,8 +264,9 @@ void OutputFile::Commit() {
     committed_ = true;
 }
 
-void OutputFile::WriteAll(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
-    OutputFile file(path, access);
+void OutputFile::WriteAll(const std::filesystem::path& path, std::string_view bytes, FileAccess access,
+                          FilePlace place) {
+    OutputFile file(path, access, place);
     file.Write(bytes);
     file.Commit();
 }
@@ -214,9 +289,7 @@ void SafeFile::WriteFresh(const std::string& path, std::string_view data, FileAc
 }
 
 int SafeFile::OpenAppend(const std::string& path, FileAccess access) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, ModeFor(access));
-    if (fd < 0) Fail(errno, "Cannot open", path);
-    return fd;
+    return OpenOwn(path, O_WRONLY | O_CREAT | O_APPEND, ModeFor(access));
 }
 
 void SafeFile::WriteFully(int fd, std::string_view data, const std::string& what) {
@@ -234,26 +307,60 @@ void SafeFile::WriteFully(int fd, std::string_view data, const std::string& what
 std::string SafeFile::ReadAll(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Fail(errno, "Cannot open", path);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
+    Closer closer{fd};
     struct stat info {};
     if (::fstat(fd, &info) != 0) Fail(errno, "Cannot stat", path);
     if (S_ISDIR(info.st_mode)) Fail(EISDIR, "Cannot read", path);
-    std::string data;
-    if (info.st_size > 0) data.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail(errno, "Cannot read", path);
-        }
-        if (n == 0) break;
-        data.append(buffer, static_cast<std::size_t>(n));
+    return ReadDescriptor(fd, path);
+}
+
+std::optional<std::string> SafeFile::ReadOwn(const std::string& path) {
+    const auto mode = StandingAt(path);
+    if (!mode) return std::nullopt;
+    if (!S_ISREG(*mode)) Refuse(path, *mode);
+    Closer closer{OpenOwn(path, O_RDONLY, 0)};
+    return ReadDescriptor(closer.fd, path);
+}
+
+void SafeFile::ReplaceOwn(const std::string& path, std::string_view data) {
+    OutputFile::WriteAll(path, data, FileAccess::Private, FilePlace::OwnFolder);
+}
+
+void SafeFile::CheckOwn(const std::string& path) {
+    if (auto mode = StandingAt(path); mode && !S_ISREG(*mode)) Refuse(path, *mode);
+}
+
+void SafeFile::PrepareOwn(const std::string& path) {
+    CheckOwn(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+    else if (errno != EEXIST) Fail(errno, "Cannot create", path);
+    else CheckOwn(path);
+}
+
+std::optional<std::string> SafeFile::MoveAside(const std::string& path, std::string_view tag) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + "." + std::string(tag) + "-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
+        if (errno != EEXIST) return std::nullopt;
     }
-    return data;
+    errno = EEXIST;
+    return std::nullopt;
+}
+
+const char* SafeFile::KindOf(unsigned mode) {
+    if (S_ISREG(mode)) return "a file";
+    if (S_ISLNK(mode)) return "a link";
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    return "something other than a file";
+}
+
+const std::error_category& SafeFile::RefusedCategory() {
+    static const Refusal category;
+    return category;
 }
 
 bool SafeFile::DeleteIfExists(const std::string& path) {

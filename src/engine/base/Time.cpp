@@ -62,6 +62,16 @@ void Time::SetTimeScale(double scale) {
     S().scale = scale;
 }
 
+int64_t Time::UnscaledNanosecondsAtGameTime(int64_t gameNanoseconds) {
+    const TimeState& s = S();
+    const int64_t ahead = gameNanoseconds - s.gameNow;
+    if (ahead <= 0) return s.unscaledNow;
+    if (s.scale <= 0) return INT64_MAX;
+    const double unscaled = std::ceil(static_cast<double>(ahead) / s.scale);
+    if (unscaled >= static_cast<double>(INT64_MAX / 4)) return INT64_MAX;
+    return s.unscaledNow + static_cast<int64_t>(unscaled);
+}
+
 void Time::SetMaximumDeltaTime(double seconds) { S().maxDelta = std::isfinite(seconds) && seconds > 0 ? seconds : 0; }
 
 int64_t Time::ClockNanoseconds() {

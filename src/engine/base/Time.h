@@ -25,6 +25,9 @@ public:
     static int64_t timeNanoseconds();
     static int64_t unscaledTimeNanoseconds();
     static int64_t ToNanoseconds(double seconds);
+    // The unscaled clock time at which game time reaches `gameNanoseconds` at the present scale (INT64_MAX
+    // when game time stands still).
+    static int64_t UnscaledNanosecondsAtGameTime(int64_t gameNanoseconds);
 
 private:
     friend class FrameLoop;

@@ -19,6 +19,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/ProgramFolders.h"
 #include "engine/base/SafeFile.h"
+#include "engine/core/DataFolderFiles.h"
 #include "engine/core/ObjectRegistry.h"
 
 namespace engine {
@@ -120,7 +121,7 @@ std::string Application::CheckPersistentDataFolder() {
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         return "the data folder " + folder.string() + " is not a folder; progress, logs and crash reports are not kept";
     // Creating a file is the one test that covers a read-only mount, missing rights and a full inode table.
-    std::string probe = (folder / ".write-check-XXXXXX").string();
+    std::string probe = (folder / (std::string(DataFolderFiles::kWriteCheckPrefix) + "XXXXXX")).string();
     const int fd = ::mkstemp(probe.data());
     if (fd < 0) {
         return "the data folder " + folder.string() + " cannot be written (" + std::strerror(errno) +
@@ -152,7 +153,12 @@ bool Application::LockPersistentDataFolder(std::string& why) {
     int fd = -1;
     try {
         fd = SafeFile::OpenAppend(file, FileAccess::Private);
-    } catch (const std::exception& e) {
+    } catch (const std::system_error& e) {
+        // A link or a FIFO at the lock's name would let a second game in (or hold this one): not started.
+        if (e.code().category() == SafeFile::RefusedCategory()) {
+            why = std::string(e.what()) + "; remove it, or give another --data-dir";
+            return false;
+        }
         // An unwritable folder is warned about on its own; there is nothing to protect from a second writer.
         why = e.what();
         return true;
@@ -160,7 +166,8 @@ bool Application::LockPersistentDataFolder(std::string& why) {
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        why = error == EWOULDBLOCK ? "another Lexigrid is running on the data folder " + folder.string()
+        why = error == EWOULDBLOCK ? "another Lexigrid is running on the data folder " + folder.string() +
+                                         "; close it first, or give another --data-dir"
                                    : std::string("cannot lock ") + file + ": " + std::strerror(error);
         return error != EWOULDBLOCK;
     }
@@ -215,9 +222,10 @@ std::string Application::deviceModel() {
 
 void Application::OpenLogFile() {
     const std::filesystem::path folder = persistentDataPath();
-    const std::filesystem::path log = folder / "lexigrid.log";
+    const std::filesystem::path log = folder / DataFolderFiles::kLog;
     std::error_code ec;
-    if (std::filesystem::exists(log, ec)) std::filesystem::rename(log, folder / "lexigrid-prev.log", ec);
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(log, ec)))
+        std::filesystem::rename(log, folder / DataFolderFiles::kPreviousLog, ec);
     std::string error;
     if (!Debug::SetLogFile(log, &error)) Debug::LogWarning("[Application] No log file: " + error);
 }

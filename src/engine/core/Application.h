@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Event.h"
+#include "engine/core/DataFolderFiles.h"
 
 namespace engine {
 
@@ -26,11 +27,12 @@ public:
     static std::string CheckPersistentDataFolder();
     // Takes an exclusive lock on the data folder for the rest of the process, so that two games never
     // write one folder at once. False when another running game holds it (why says so: the caller tells
-    // the player and exits); a folder that cannot hold a lock file is let through (why tells).
+    // the player and exits), or when a link or a FIFO stands at the lock's name; a folder that cannot
+    // hold a lock file is let through (why tells).
     static bool LockPersistentDataFolder(std::string& why);
     // True while a running game holds that lock on the data folder (asked without making anything).
     static bool PersistentDataFolderInUse();
-    static constexpr const char* kLockFileName = "lexigrid.lock";
+    static constexpr const char* kLockFileName = DataFolderFiles::kLock;
 
     static std::string version();
     static std::string productName();

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/base/Debug.h"
+#include "engine/base/LoopWake.h"
 #include "engine/base/Time.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/ObjectRegistry.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/SceneManager.h"
@@ -30,6 +32,8 @@ struct LoopState {
     int nextHookId = 1;
     std::vector<std::function<void()>> endOfFrame;
     bool inFrame = false;
+    double idleGap = 0;
+    Event<bool> idleChanged;
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
@@ -85,9 +89,44 @@ struct QuitSignals {
     }
 };
 
+bool Showing() {
+    IPlatform* platform = L().platform;
+    return !platform || platform->IsShowing();
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Waits for an event, a LoopWake raise or `until`, whichever comes first, in slices short enough that a
+// quit asked for by a signal is seen within a quarter of a second.
+void WaitForEvents(Clock::time_point until) {
+    IPlatform* platform = L().platform;
+    const bool platformWaits = platform && platform->CanWaitForEvents();
+    while (!Application::IsQuitRequested()) {
+        const auto now = Clock::now();
+        if (now >= until) return;
+        const auto slice = std::min(until, now + std::chrono::milliseconds(250));
+        if (platformWaits) {
+            if (platform->WaitForEvents(std::chrono::duration<double>(slice - now).count())) return;
+        } else if (LoopWake::WaitUntil(slice)) {
+            return;
+        }
+    }
+}
+
+// The clock time at which the frame FrameDemand asks for is due; max() when only an event can ask.
+Clock::time_point DueTime() {
+    const std::optional<int64_t> due = FrameDemand::NextFrameDue(Showing());
+    if (!due) return Clock::time_point::max();
+    const int64_t ahead = *due - Time::ToNanoseconds(Time::realtimeSinceStartup());
+    return Clock::now() + std::chrono::nanoseconds(std::max<int64_t>(0, ahead));
+}
+
 }  // namespace
 
-void FrameLoop::Step() {
+// A catch-up frame follows an idle wait: it takes the whole gap as its time step (timers due in it fire)
+// but leaves the input queued and draws nothing; the frame right after it, with a step of next to nothing,
+// delivers the input. So an animation that input starts does not begin with the gap as its first step.
+void FrameLoop::StepFrame(bool catchUp) {
     LoopState& l = L();
     if (l.inFrame) {
         Debug::LogError("[FrameLoop] Step was called from inside a frame; ignored.");
@@ -98,7 +137,8 @@ void FrameLoop::Step() {
     RoutineScheduler& routines = RoutineScheduler::Instance();
 
     Time::BeginFrame();
-    if (l.platform) Guarded("Platform input", [&] { l.platform->PollInput(); });
+    FrameDemand::BeginFrame();
+    if (l.platform && !catchUp) Guarded("Platform input", [&] { l.platform->PollInput(); });
     RunHooks(FramePhase::Input);
     objects.RunStarts();
     objects.RunUpdates();
@@ -116,30 +156,56 @@ void FrameLoop::Step() {
     objects.ProcessDestroys();
     std::erase_if(l.hooks, [](const Hook& h) { return !h.run; });
 
-    RunHooks(FramePhase::Render);
-    if (l.platform) {
-        Guarded("Rendering", [&] { l.platform->Render(); });
-        Guarded("Presenting", [&] { l.platform->Present(); });
+    if (!catchUp && Showing()) {
+        RunHooks(FramePhase::Render);
+        if (l.platform) {
+            Guarded("Rendering", [&] { l.platform->Render(); });
+            Guarded("Presenting", [&] { l.platform->Present(); });
+            if (l.platform->PictureChanged()) FrameDemand::RequestFrame();
+        }
     }
     l.inFrame = false;
 }
 
+void FrameLoop::Step() { StepFrame(false); }
+
 void FrameLoop::Run() {
-    using Clock = std::chrono::steady_clock;
     if (Debug::logFile().empty()) Application::OpenLogFile();
     Debug::Log("[Application] " + Application::productName() + " " + Application::version() + " running, data in " +
                Application::persistentDataPath().string());
     QuitSignals signals;
+    LoopState& l = L();
     auto next = Clock::now();
     while (!Application::IsQuitRequested()) {
+        LoopWake::Take();  // what happened before this frame's polls is seen by them
         Step();
-        const int fps = L().targetFrameRate;
-        if (fps <= 0 || Time::manualClock()) continue;
-        next += std::chrono::nanoseconds(1'000'000'000LL / fps);
-        const auto now = Clock::now();
-        // After a long stall start pacing afresh instead of racing to catch up.
-        if (next < now - std::chrono::milliseconds(250)) next = now;
-        std::this_thread::sleep_until(next);
+        l.idleGap = 0;
+        if (Time::manualClock()) continue;
+        const int fps = l.targetFrameRate;
+        auto now = Clock::now();
+        if (fps > 0) {
+            next += std::chrono::nanoseconds(1'000'000'000LL / fps);
+            // After a long stall start pacing afresh instead of racing to catch up.
+            if (next < now - std::chrono::milliseconds(250)) next = now;
+        } else {
+            next = now;
+        }
+        const auto due = DueTime();
+        if (due <= next || LoopWake::Take()) {
+            std::this_thread::sleep_until(next);
+            continue;
+        }
+        l.idleChanged.Invoke(true);
+        WaitForEvents(std::max(due, next));
+        l.idleChanged.Invoke(false);
+        now = Clock::now();
+        if (now > next) {
+            l.idleGap = std::chrono::duration<double>(now - next).count();
+            next = now;
+            LoopWake::Take();
+            StepFrame(true);
+            l.idleGap = 0;
+        }
     }
     Shutdown();
 }
@@ -185,6 +251,9 @@ void FrameLoop::RunAtEndOfFrame(std::function<void()> action) {
     if (action) L().endOfFrame.push_back(std::move(action));
 }
 
+double FrameLoop::idleGapSeconds() { return L().idleGap; }
+Event<bool>& FrameLoop::idleChanged() { return L().idleChanged; }
+
 bool FrameLoop::isInFrame() { return L().inFrame; }
 bool FrameLoop::IsMainThread() { return std::this_thread::get_id() == L().mainThread; }
 
@@ -203,6 +272,9 @@ void FrameLoop::Reset(bool manualClock) {
     l.endOfFrame.clear();
     l.platform = nullptr;
     l.targetFrameRate = 60;
+    l.idleGap = 0;
+    l.idleChanged.RemoveAllListeners();
+    FrameDemand::Reset();
     l.mainThread = std::this_thread::get_id();
     Time::Reset(manualClock);
     Application::ResetQuitRequest();

@@ -224,6 +224,12 @@ void ObjectRegistry::ScheduleDestroy(Component* c, double delaySeconds) {
     destroyComponents_.emplace_back(c);
 }
 
+int64_t ObjectRegistry::NextDelayedDestroy() const {
+    int64_t next = INT64_MAX;
+    for (const Delayed& d : delayed_) next = std::min(next, Time::UnscaledNanosecondsAtGameTime(d.dueNanoseconds));
+    return next;
+}
+
 void ObjectRegistry::ProcessDestroys() {
     if (!delayed_.empty()) {
         const int64_t now = Time::timeNanoseconds();

@@ -34,6 +34,9 @@ public:
     void ScheduleDestroy(Component* component, double delaySeconds);
     // End of frame: everything due is destroyed and freed.
     void ProcessDestroys();
+    bool HasPendingStarts() const { return !pendingStart_.empty(); }
+    // Unscaled-clock nanoseconds of the earliest delayed destroy (INT64_MAX: none).
+    int64_t NextDelayedDestroy() const;
     // Runs OnDisable/OnDestroy for the subtree and detaches it; the scene frees the objects afterwards.
     void DestroyTreeNow(GameObject* object);
     void Clear();

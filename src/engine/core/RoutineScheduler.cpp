@@ -154,6 +154,7 @@ void RoutineScheduler::Resume(RoutineTask& t) {
     t.job = {};
     t.other.reset();
     t.executing = true;
+    lastResumeFrame_ = Time::frameCount();
     ++iterating_;
     t.leaf.resume();
     --iterating_;
@@ -214,6 +215,38 @@ void RoutineScheduler::RunEndOfFramePass() {
     Compact();
 }
 
+bool RoutineScheduler::NeedsNextFrame() const {
+    if (lastResumeFrame_ == Time::frameCount()) return true;
+    for (const auto& t : tasks_) {
+        if (t->finished) continue;
+        switch (t->kind) {
+            case RoutineWaitKind::GameTime:
+            case RoutineWaitKind::RealTime:
+                break;
+            case RoutineWaitKind::Job:
+                if (t->job.IsCompleted()) return true;  // its end may have woken the loop already
+                break;
+            case RoutineWaitKind::OtherRoutine:
+                if (!t->other || !t->other->running) return true;
+                break;
+            default:
+                return true;
+        }
+    }
+    return false;
+}
+
+int64_t RoutineScheduler::NextDeadline() const {
+    int64_t next = INT64_MAX;
+    for (const auto& t : tasks_) {
+        if (t->finished) continue;
+        if (t->kind == RoutineWaitKind::RealTime) next = std::min(next, t->deadline);
+        else if (t->kind == RoutineWaitKind::GameTime)
+            next = std::min(next, Time::UnscaledNanosecondsAtGameTime(t->deadline));
+    }
+    return next;
+}
+
 size_t RoutineScheduler::runningCount() const { return tasks_.size() - finishedCount_; }
 
 void RoutineScheduler::Compact() {
@@ -223,6 +256,7 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Clear() {
+    lastResumeFrame_ = -1;
     ++iterating_;
     for (size_t i = 0; i < tasks_.size(); ++i) {
         tasks_[i]->status->stopped = true;

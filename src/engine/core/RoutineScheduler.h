@@ -39,6 +39,11 @@ public:
     void RunFramePass();       // after Update
     void RunEndOfFramePass();  // after LateUpdate
     size_t runningCount() const;
+    // For the frame loop's idling: whether a routine needs the next frame (it resumed in this one, waits for
+    // a frame, a condition tested per frame, or a job or routine that has already ended), and the earliest
+    // unscaled-clock deadline of the timed waits (INT64_MAX: none).
+    bool NeedsNextFrame() const;
+    int64_t NextDeadline() const;
     void Clear();
 
 private:
@@ -51,6 +56,7 @@ private:
     int iterating_ = 0;
     uint64_t endOfFramePass_ = 0;
     size_t finishedCount_ = 0;
+    int64_t lastResumeFrame_ = -1;
 };
 
 }  // namespace engine

@@ -213,6 +213,13 @@ void SceneManager::ProcessEndOfFrame() {
         if (Owns(scene) || scene == s.kept.get()) UnloadNow(scene);
 }
 
+bool SceneManager::HasPendingWork() {
+    const SceneState& s = S();
+    if (!s.activations.empty() || !s.unloads.empty()) return true;
+    return std::any_of(s.operations.begin(), s.operations.end(),
+                       [](const auto& op) { return !op->built_ || (op->allowActivation_ && !op->done_); });
+}
+
 void SceneManager::UnloadAll() {
     SceneState& s = S();
     s.operations.clear();

@@ -86,6 +86,8 @@ public:
     static Scene* CreationScene();
     // Internal (frame loop): async loads advance and deferred activations/unloads run.
     static void ProcessEndOfFrame();
+    // A load to build or activate, or an activation or unload waiting for the end of a frame.
+    static bool HasPendingWork();
     static void UnloadAll();  // every scene, the kept one included (reset, shutdown)
     static void ClearSceneList();
     // Loaded scenes, the kept one included.

@@ -37,10 +37,11 @@ void Execute(GameObject* object, F&& call) {
 }
 
 int64_t backKeyFrame = -1;
-constexpr int kKeyCount = static_cast<int>(KeyCode::Escape) + 1;
-int64_t keyFrames[kKeyCount] = {-1, -1, -1, -1, -1, -1, -1};
+constexpr int kKeyCount = static_cast<int>(KeyCode::F12) + 1;
+int64_t keyFrames[kKeyCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 Vector2 lastPointer;
 int pointersDown = 0;
+int64_t activityFrame = -1;
 
 }  // namespace
 
@@ -98,6 +99,7 @@ void EventSystem::UpdateHover(PointerState& p, GameObject* over) {
 }
 
 void EventSystem::PointerDown(int pointerId, Vector2 position) {
+    activityFrame = Time::frameCount();
     PointerState& p = pointers_[pointerId];
     if (p.down) PointerUp(pointerId, position);  // a lost release: finish the old press first
     GameObject* over = RaycastTop(position);
@@ -123,6 +125,7 @@ void EventSystem::PointerDown(int pointerId, Vector2 position) {
 }
 
 void EventSystem::PointerMove(int pointerId, Vector2 position) {
+    activityFrame = Time::frameCount();
     PointerState& p = pointers_[pointerId];
     p.data.pointerId = pointerId;
     p.data.delta = position - p.data.position;
@@ -145,6 +148,7 @@ void EventSystem::PointerMove(int pointerId, Vector2 position) {
 }
 
 void EventSystem::PointerUp(int pointerId, Vector2 position) {
+    activityFrame = Time::frameCount();
     auto it = pointers_.find(pointerId);
     if (it == pointers_.end() || !it->second.down) return;
     PointerState& p = it->second;
@@ -187,15 +191,17 @@ void EventSystem::Reset() {
     pointers_.clear();
     selected_.Reset();
     pointersDown = 0;
+    activityFrame = -1;
 }
 
 bool Input::GetKeyDown(KeyCode key) { return keyFrames[static_cast<int>(key)] == Time::frameCount(); }
-void Input::ReportKeyDown(KeyCode key) { keyFrames[static_cast<int>(key)] = Time::frameCount(); }
+void Input::ReportKeyDown(KeyCode key) { keyFrames[static_cast<int>(key)] = activityFrame = Time::frameCount(); }
 bool Input::GetBackKeyDown() { return backKeyFrame == Time::frameCount(); }
 void Input::ReportBackKey() { backKeyFrame = Time::frameCount(); }
 void Input::UseBackKey() { backKeyFrame = -1; }
 Vector2 Input::pointerPosition() { return lastPointer; }
 bool Input::anyPointerDown() { return pointersDown > 0; }
+int64_t Input::lastActivityFrame() { return activityFrame; }
 
 void Input::Reset() {
     backKeyFrame = -1;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -58,7 +59,7 @@ private:
 };
 
 // Keys game code may ask about (the platform maps its own key codes onto these).
-enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Return, Space, Escape };
+enum class KeyCode { UpArrow, DownArrow, LeftArrow, RightArrow, Return, Space, Escape, F12 };
 
 // Per-frame input flags for game code.
 class Input {
@@ -75,6 +76,8 @@ public:
     // Pointer position (mouse, or the last finger), canvas units, and whether any pointer is pressed.
     static Vector2 pointerPosition();
     static bool anyPointerDown();
+    // The last frame in which a key or pointer event came in (-1: none yet): the player is there.
+    static int64_t lastActivityFrame();
     // Forget every key and pointer (a fresh engine, tests).
     static void Reset();
 };

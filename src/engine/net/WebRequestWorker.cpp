@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/LoopWake.h"
 #include "engine/base/Trim.h"
 #include "engine/net/WebRequest.h"
 
@@ -93,6 +94,7 @@ void WebRequestWorker::Complete(WebRequest& request, int curlCode, long status, 
     }
     if (request.completionHandler_) request.completionHandler_(request);
     request.done_.store(true, std::memory_order_release);
+    LoopWake::Raise();
 }
 
 WebRequestWorker& WebRequestWorker::Instance() {

@@ -13,6 +13,7 @@
 
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderFiles.h"
 
 namespace engine {
 namespace {
@@ -155,11 +156,12 @@ private:
         Restore(carried);
     }
 
-    // Something other than a file (a folder) where the database belongs: nothing to read, so moving it
-    // aside loses nothing.
+    // Something other than a file (a folder, a link, a FIFO) where the database belongs: nothing of ours to
+    // read, so moving it aside loses nothing (a link is moved itself, never followed).
     bool StandsInTheWay() const {
         std::error_code ec;
-        return path_ != kInMemory && fs::exists(fs::symlink_status(path_, ec)) && !fs::is_regular_file(path_, ec);
+        const auto status = fs::symlink_status(path_, ec);
+        return path_ != kInMemory && fs::exists(status) && !fs::is_regular_file(status);
     }
 
     // After an error that may mean damage: true (with what it found) only when the integrity check runs
@@ -179,15 +181,22 @@ private:
     // The existing file, read-only; immutable when not even its shared-memory index can be made.
     bool TryOpenReadOnly(std::string& reason) {
         std::error_code ec;
-        if (path_ == kInMemory || !fs::is_regular_file(path_, ec)) {
+        if (path_ == kInMemory || !fs::is_regular_file(fs::symlink_status(path_, ec))) {
             reason = "no database to read";
+            return false;
+        }
+        try {
+            DataFolderFiles::CheckDatabase(path_, false);
+        } catch (const std::exception& e) {
+            reason = e.what();
             return false;
         }
         for (bool immutable : {false, true}) {
             CloseDb();
             const std::string name = immutable ? "file:" + UriPath(path_) + "?immutable=1" : path_.string();
-            int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                     nullptr);
+            int rc = sqlite3_open_v2(
+                name.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                nullptr);
             if (rc == SQLITE_OK) {
                 sqlite3_extended_result_codes(db_, 1);
                 sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -232,7 +241,7 @@ private:
         Salvage(rows);
         CloseDb();
         std::error_code ec;
-        if (path_ == kInMemory || !fs::exists(path_, ec)) return;
+        if (path_ == kInMemory || !fs::exists(fs::symlink_status(path_, ec))) return;
         fs::path aside = path_;
         aside += ".unreadable-" + TimeSuffix();
         for (int n = 2; fs::exists(aside, ec); ++n) {
@@ -245,12 +254,12 @@ private:
                   ") and cannot be moved aside: " + ec.message());
             return;
         }
-        for (const char* suffix : {"-wal", "-shm"}) {
+        for (const char* suffix : DataFolderFiles::kDatabaseCompanions) {
             fs::path from = path_;
             from += suffix;
             fs::path to = aside;
             to += suffix;
-            if (fs::exists(from, ec)) fs::rename(from, to, ec);
+            if (fs::exists(fs::symlink_status(from, ec))) fs::rename(from, to, ec);
         }
         Error("[PlayerPrefs] Settings database " + path_.string() + " is unreadable (" + reason + "); moved it to " +
               aside.string() + " and started a fresh one with " + std::to_string(rows.size()) + " recovered values.");
@@ -294,11 +303,16 @@ private:
         bool memory = file == kInMemory;
         if (!memory) {
             // Made private before SQLite creates it (its journal files take the database's mode).
-            int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) ::close(fd);
+            try {
+                DataFolderFiles::CheckDatabase(file, true);
+            } catch (const std::exception& e) {
+                reason = e.what();
+                return SQLITE_CANTOPEN;
+            }
         }
-        int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(
+            file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+            nullptr);
         if (rc != SQLITE_OK) {
             reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             if (db_) sqlite3_close_v2(db_);

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include "engine/core/DataFolderFiles.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ namespace engine {
 // A value has one type; getting it as another type yields the default, as does a missing key.
 class PlayerPrefs {
 public:
-    static constexpr const char* kFileName = "PlayerPrefs.sqlite";
+    static constexpr const char* kFileName = DataFolderFiles::kPlayerPrefs;
 
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);

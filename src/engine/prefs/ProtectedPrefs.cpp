@@ -20,6 +20,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/SafeFile.h"
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderFiles.h"
 #include "engine/prefs/PlayerPrefs.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ using Bytes = std::string;  // binary
 using Key = std::array<unsigned char, 32>;
 
 constexpr const char* kSettingPointer = "/prefs/obfuscationKey";
-constexpr const char* kInstallKeyFile = "ProtectedPrefs.key";
+constexpr const char* kInstallKeyFile = DataFolderFiles::kProtectedKey;
 constexpr unsigned char kFormatVersion = 1;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
@@ -87,7 +88,21 @@ using Problems = std::vector<std::pair<LogType, std::string>>;
 std::string InstallSecret(Problems& problems) {
     fs::path file = Application::persistentDataPath() / kInstallKeyFile;
     std::string text;
-    if (std::ifstream in(file); in && std::getline(in, text) && text.size() == 64) return text;
+    try {
+        if (auto stored = SafeFile::ReadOwn(file)) {
+            text = stored->substr(0, stored->find('\n'));
+            if (text.size() == 64) return text;
+            // Kept for whoever can recover the values it protected; a fresh key takes its place.
+            const auto aside = SafeFile::MoveAside(file, "unreadable");
+            problems.emplace_back(LogType::Error, "[ProtectedPrefs] The installation key " + file.string() +
+                                                      " is unreadable; " +
+                                                      (aside ? "moved it to " + *aside : std::string("replaced it")) +
+                                                      " and made a new one.");
+        }
+    } catch (const std::exception& e) {
+        problems.emplace_back(LogType::Error,
+                              std::string("[ProtectedPrefs] Cannot read the installation key: ") + e.what());
+    }
     std::array<unsigned char, 32> random{};
     if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
         problems.emplace_back(LogType::Error,
@@ -96,7 +111,7 @@ std::string InstallSecret(Problems& problems) {
     }
     text = ToHex(random.data(), random.size());
     try {
-        OutputFile::WriteAll(file, text + "\n", FileAccess::Private);
+        SafeFile::ReplaceOwn(file, text + "\n");
     } catch (const std::exception& e) {
         problems.emplace_back(LogType::Error, "[ProtectedPrefs] Cannot keep the installation key in " + file.string() +
                                                   " (" + e.what() +

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Time.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -23,6 +24,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     fadeDuration_ = duration;
     fadeUnscaled_ = ignoreTimeScale;
     fading_ = true;
+    FrameDemand::RequestFrame();
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
@@ -41,6 +43,7 @@ void Graphic::Update() {
     float t = static_cast<float>(std::min(1.0, fadeElapsed_ / fadeDuration_));
     tint_ = Color::Lerp(tintFrom_, tintTo_, t);
     if (t >= 1) fading_ = false;
+    else FrameDemand::RequestRedraw();
 }
 
 bool Graphic::GetTweenValue(TweenProperty property, TweenValue& value) const {

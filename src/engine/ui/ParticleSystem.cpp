@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/base/Time.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ void ParticleSystem::Awake() { random_.seed(settings.seed); }
 void ParticleSystem::Play() {
     playing_ = emitting_ = true;
     paused_ = false;
+    FrameDemand::RequestFrame();
 }
 void ParticleSystem::Stop() {
     emitting_ = false;
@@ -69,6 +71,7 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Update() {
     Graphic::Update();
     Simulate(static_cast<float>(Time::deltaTime()));
+    if (!paused_ && (isEmitting() || !particles_.empty())) FrameDemand::RequestRedraw();
 }
 
 void ParticleSystem::Render(IRenderer& renderer, const Affine2D&, const Rect&, float groupAlpha) {

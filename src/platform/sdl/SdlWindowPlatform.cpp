@@ -2,10 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "engine/base/Debug.h"
+#include "engine/base/LoopWake.h"
 #include "engine/core/Application.h"
+#include "engine/core/FrameDemand.h"
 #include "engine/input/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
@@ -64,6 +70,8 @@ bool SdlWindowPlatform::ChooseDesktopDriver(std::string& display) {
 SdlWindowPlatform::SdlWindowPlatform() : renderer_(fonts_) { engine::FontMetrics::Install(&fonts_); }
 
 SdlWindowPlatform::~SdlWindowPlatform() {
+    engine::LoopWake::SetForwarder({});
+    LogAnswerTimes();
     engine::FontMetrics::Install(nullptr);
     audio_.reset();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -101,7 +109,33 @@ bool SdlWindowPlatform::Open(const Options& options) {
         return false;
     }
     if (options.audio) audio_ = std::make_unique<SdlAudioDevice>();
+    wakeEvent_ = SDL_RegisterEvents(1);
+    if (wakeEvent_ != static_cast<uint32_t>(-1))
+        engine::LoopWake::SetForwarder([type = wakeEvent_] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);  // thread-safe; ends SDL_WaitEventTimeout
+        });
     return true;
+}
+
+void SdlWindowPlatform::LogAnswerTimes() {
+    if (answerTimes_.empty()) return;
+    std::sort(answerTimes_.begin(), answerTimes_.end());
+    engine::Debug::Log("[SdlWindowPlatform] Input after an idle wait answered in " +
+                       std::to_string(answerTimes_[answerTimes_.size() / 2]) + " ms (median), " +
+                       std::to_string(answerTimes_.back()) + " ms at worst, over " +
+                       std::to_string(answerTimes_.size()) + " inputs.");
+}
+
+bool SdlWindowPlatform::WaitForEvents(double seconds) {
+    waited_ = true;
+    const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000));
+    return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
+bool SdlWindowPlatform::IsShowing() const {
+    return window_ && !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
 }
 
 engine::Vector2 SdlWindowPlatform::ToCanvas(float windowX, float windowY) const {
@@ -116,7 +150,15 @@ void SdlWindowPlatform::PollInput() {
     if (!window_) return;
     auto& events = engine::EventSystem::current();
     SDL_Event e;
+    const bool waited = std::exchange(waited_, false);
     while (SDL_PollEvent(&e)) {
+        if (e.type == wakeEvent_) continue;
+        engine::FrameDemand::RequestFrame();  // its consequences settle in the next frame
+        const bool input = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION ||
+                           e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP || e.type == SDL_FINGERMOTION ||
+                           e.type == SDL_KEYDOWN;
+        if (input && waited && !answeringInputAt_) answeringInputAt_ = e.common.timestamp;
+        if (e.type == SDL_WINDOWEVENT) needsPresent_ = true;
         switch (e.type) {
             case SDL_QUIT:
                 engine::Application::Quit();
@@ -175,6 +217,8 @@ void SdlWindowPlatform::PollInput() {
                     events.Submit();
                 } else if (key == SDLK_SPACE) {
                     engine::Input::ReportKeyDown(engine::KeyCode::Space);
+                } else if (key == SDLK_F12) {
+                    engine::Input::ReportKeyDown(engine::KeyCode::F12);
                 }
                 break;
             }
@@ -191,6 +235,7 @@ void SdlWindowPlatform::Render() {
     renderer_.RenderFrame(w, h, engine::Canvas::kReferenceResolution, engine::Canvas::backgroundColor(),
                           engine::Color::FromBytes(24, 24, 28),
                           [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
+    pictureChanged_ = !renderer_.repaintedBoxes().empty();
 }
 
 void SdlWindowPlatform::Present() {
@@ -219,9 +264,16 @@ void SdlWindowPlatform::Present() {
                               textureWidth_ * 4);
         }
     }
+    // An unchanged picture is not presented again unless the window needs it (the screen keeps the last one).
+    const uint32_t inputAt = std::exchange(answeringInputAt_, 0);
+    if (!fresh && !pictureChanged_ && !needsPresent_) return;
+    needsPresent_ = false;
     SDL_RenderClear(sdlRenderer_);
     SDL_RenderCopy(sdlRenderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(sdlRenderer_);
+    // How long a game that was waiting for events takes to show its answer to the input that woke it.
+    if (inputAt && pictureChanged_ && answerTimes_.size() < kMostAnswerTimes)
+        answerTimes_.push_back(SDL_GetTicks() - inputAt);
 }
 
 }  // namespace platform

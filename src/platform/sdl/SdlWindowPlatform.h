@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "platform/fonts/FontLibrary.h"
@@ -15,7 +16,8 @@ namespace platform {
 
 // A resizable desktop window showing the portrait canvas letterboxed. Mouse and touch both become pointer
 // events (mouse events SDL makes up from touches are ignored, so a finger is not counted twice); Escape
-// and the Android back key are the back key; Return submits the selected control.
+// and the Android back key are the back key; Return submits the selected control. An idle frame loop waits
+// on the window's event queue, which LoopWake raises also reach; a minimised or hidden window shows nothing.
 class SdlWindowPlatform final : public engine::IPlatform {
 public:
     struct Options {
@@ -37,6 +39,10 @@ public:
     void PollInput() override;
     void Render() override;
     void Present() override;
+    bool CanWaitForEvents() const override { return window_ != nullptr; }
+    bool WaitForEvents(double seconds) override;
+    bool IsShowing() const override;
+    bool PictureChanged() const override { return pictureChanged_; }
 
     const SoftwareRenderer& renderer() const { return renderer_; }
 
@@ -44,6 +50,7 @@ private:
     static void StartQuietly();
     static bool ChooseDesktopDriver(std::string& display);
     engine::Vector2 ToCanvas(float windowX, float windowY) const;
+    void LogAnswerTimes();
 
     FontLibrary fonts_;
     SoftwareRenderer renderer_;
@@ -53,6 +60,13 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoStarted_ = false;
+    uint32_t wakeEvent_ = 0;  // the event type a LoopWake raise pushes
+    bool pictureChanged_ = false;
+    bool needsPresent_ = true;       // the window was exposed, resized or restored since the last present
+    bool waited_ = false;            // the loop waited for events before this frame
+    uint32_t answeringInputAt_ = 0;  // SDL ticks of the first input after a wait, until its frame is presented
+    static constexpr size_t kMostAnswerTimes = 100000;
+    std::vector<uint32_t> answerTimes_;  // ms from such an input to the picture answering it; logged at the end
 };
 
 }  // namespace platform

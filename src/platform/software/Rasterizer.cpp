@@ -74,15 +74,15 @@ inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : 
 
 void FillRun(uint32_t* p, int n, uint32_t rgb) {
     int i = 0;
-#if defined(__SSE2__)
-    const __m128i v = _mm_set1_epi32(static_cast<int>(rgb));
-    for (; i + 16 <= n; i += 16) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 4), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 8), v);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i + 12), v);
-    }
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#if defined(__GNUC__) || defined(__clang__)
+    // The compilers' vector types: the widest stores the target has (SSE2, NEON, wasm SIMD), plain
+    // ones where it has none. Copied in rather than stored through a cast, the rows need no alignment.
+    using Sixteen = uint32_t __attribute__((vector_size(64)));
+    using Four = uint32_t __attribute__((vector_size(16)));
+    const Sixteen wide = Sixteen{} + rgb;
+    const Four narrow = Four{} + rgb;
+    for (; i + 16 <= n; i += 16) std::memcpy(p + i, &wide, sizeof wide);
+    for (; i + 4 <= n; i += 4) std::memcpy(p + i, &narrow, sizeof narrow);
 #endif
     for (; i < n; ++i) p[i] = rgb;
 }
@@ -323,19 +323,19 @@ namespace {
 
 // The fully covered band of a rounded rectangle: the wider of its horizontal and vertical bands.
 void FindOpaqueRect(Mask& m, int inset) {
-    auto full = [&](int x0, int x1, int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                if (m.at(x, y) != 255) return false;
-        return true;
+    // Row by row, so that a large mask is read in order.
+    const std::vector<uint8_t> opaque(static_cast<size_t>(m.width), 255);
+    auto fullRow = [&](int x0, int x1, int y) {
+        return std::memcmp(&m.data[static_cast<size_t>(y) * m.width + x0], opaque.data(),
+                           static_cast<size_t>(x1 - x0)) == 0;
     };
     int bestArea = 0;
     // Horizontal band: columns clear of the corners, rows growing out from the middle.
     int x0 = std::min(inset, m.width / 2), x1 = std::max(m.width - inset, x0);
     if (x1 > x0) {
         int y0 = m.height / 2, y1 = y0;
-        while (y0 > 0 && full(x0, x1, y0 - 1, y0)) --y0;
-        while (y1 < m.height && full(x0, x1, y1, y1 + 1)) ++y1;
+        while (y0 > 0 && fullRow(x0, x1, y0 - 1)) --y0;
+        while (y1 < m.height && fullRow(x0, x1, y1)) ++y1;
         if ((x1 - x0) * (y1 - y0) > bestArea) {
             bestArea = (x1 - x0) * (y1 - y0);
             m.opaqueU0 = x0;
@@ -346,9 +346,15 @@ void FindOpaqueRect(Mask& m, int inset) {
     }
     int y0 = std::min(inset, m.height / 2), y1 = std::max(m.height - inset, y0);
     if (y1 > y0) {
+        // Which columns are fully covered over the rows clear of the corners.
+        std::vector<uint8_t> column(opaque);
+        for (int y = y0; y < y1; ++y) {
+            const uint8_t* row = &m.data[static_cast<size_t>(y) * m.width];
+            for (int x = 0; x < m.width; ++x) column[static_cast<size_t>(x)] &= row[x];
+        }
         int xa = m.width / 2, xb = xa;
-        while (xa > 0 && full(xa - 1, xa, y0, y1)) --xa;
-        while (xb < m.width && full(xb, xb + 1, y0, y1)) ++xb;
+        while (xa > 0 && column[static_cast<size_t>(xa - 1)] == 255) --xa;
+        while (xb < m.width && column[static_cast<size_t>(xb)] == 255) ++xb;
         if ((xb - xa) * (y1 - y0) > bestArea) {
             m.opaqueU0 = xa;
             m.opaqueU1 = xb;
@@ -366,17 +372,28 @@ Mask RasterizeRoundedRect(int width, int height, float radius) {
     m.height = std::max(height, 1);
     m.data.assign(static_cast<size_t>(m.width) * m.height, 0);
     radius = std::clamp(radius, 0.0f, std::min(m.width, m.height) * 0.5f);
-    float hx = m.width * 0.5f, hy = m.height * 0.5f;
+    const float hx = m.width * 0.5f, hy = m.height * 0.5f;
+    auto coverageAt = [&](int x, int y) {
+        // Signed distance to the rounded rectangle, in pixels, at the pixel's centre.
+        const float qx = std::fabs(x + 0.5f - hx) - (hx - radius);
+        const float qy = std::fabs(y + 0.5f - hy) - (hy - radius);
+        const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        const float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
+        return static_cast<uint8_t>(std::lround(std::clamp(0.5f - dist, 0.0f, 1.0f) * 255));
+    };
+    // Rows clear of the corners' arcs (qy <= 0) all read the same: the distance there depends on the
+    // column alone. The first such row is worked out pixel by pixel and copied to the others, so a
+    // large panel costs its corner rows rather than its area.
+    const uint8_t* band = nullptr;
     for (int y = 0; y < m.height; ++y) {
-        for (int x = 0; x < m.width; ++x) {
-            // Signed distance to the rounded rectangle, in pixels, at the pixel's centre.
-            float qx = std::fabs(x + 0.5f - hx) - (hx - radius);
-            float qy = std::fabs(y + 0.5f - hy) - (hy - radius);
-            float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-            float dist = outside + std::min(std::max(qx, qy), 0.0f) - radius;
-            float coverage = std::clamp(0.5f - dist, 0.0f, 1.0f);
-            m.data[static_cast<size_t>(y) * m.width + x] = static_cast<uint8_t>(std::lround(coverage * 255));
+        uint8_t* row = m.data.data() + static_cast<size_t>(y) * m.width;
+        const bool inBand = std::fabs(y + 0.5f - hy) - (hy - radius) <= 0.0f;
+        if (inBand && band) {
+            std::memcpy(row, band, static_cast<size_t>(m.width));
+            continue;
         }
+        for (int x = 0; x < m.width; ++x) row[x] = coverageAt(x, y);
+        if (inBand) band = row;
     }
     FindOpaqueRect(m, static_cast<int>(std::floor(radius)));
     return m;

@@ -83,7 +83,7 @@ private:
     PixelBox clip_;
 };
 
-// `n` pixels set to one colour, four at a time where the processor allows.
+// `n` pixels set to one colour, sixteen at a time where the compiler has vector types.
 void FillRun(uint32_t* p, int n, uint32_t rgb);
 // One colour (0x00RRGGBB) at opacity alpha (0..256) over `n` pixels through as many coverage bytes:
 // pixel i gets opacity (c + c / 128) * alpha / 256 of coverage c, and is left as it was where c is 0.

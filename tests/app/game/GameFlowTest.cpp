@@ -8,6 +8,9 @@
 #include <thread>
 
 #include "app/MainScene.h"
+#include "daily/CalendarIOManager.h"
+#include "daily/DailyChallengeController.h"
+#include "daily/DailyChallengeKey.h"
 #include "engine/base/JobSystem.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
@@ -18,18 +21,23 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/RemoteValues.h"
+#include "framework/TrustedClock.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/CharacterGrid.h"
 #include "play/CharacterGridItem.h"
+#include "play/DailyChallenge.h"
+#include "play/DebugPanel.h"
 #include "play/DialogController.h"
 #include "play/GridKeyboardControl.h"
+#include "play/HintController.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
 #include "play/ThemeController.h"
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
 #include "services/EventStore.h"
+#include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
 
 #include <nlohmann/json.hpp>
@@ -477,8 +485,6 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         game.DragNextWord();
         c.Save();
         std::string regular = Slurp(folder / "save_data.json");
-        std::string daily;
-        c.OnDailyChallengeProgressSaved.AddListener([&](const std::string& text) { daily = text; });
 
         c.StartDailyChallengeLevel("", "2026-12-23");
         ASSERT_TRUE(game.UntilActive());
@@ -486,6 +492,8 @@ TEST(GameFlow, DailyChallengeKeepsItsProgressApartFromTheRegularSave) {
         auto board = c.level.ActiveBoard;
         game.DragNextWord();
         c.Save();
+        auto* dailyStore = StandardModule::DailyChallengeController::Instance();
+        const std::string daily = dailyStore->GetSavedChallenge(dailyStore->GetCurrentDailyChallengeKey());
         ASSERT_FALSE(daily.empty());
         EXPECT_EQ(Slurp(folder / "save_data.json"), regular);  // a daily never overwrites the regular save
 
@@ -652,6 +660,173 @@ TEST(GameFlow, FoundWordEffectsComeInOrder) {
         ASSERT_GE(seen.size(), 2u);
         EXPECT_EQ(seen.back(), "state");
         EXPECT_EQ(seen[seen.size() - 2], "found");
+    }
+    RemoveFolder(folder);
+}
+
+// A debug run: F12 shows the tester's panel, which starts level 50 with level 50's grid (the player's level
+// stays until Keep) and moves the trusted clock by a day.
+TEST(GameFlow, DebugPanelJumpsToALevelAndMovesTheClock) {
+    auto folder = FreshFolder();
+    DebugPanel::enabled = true;
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        auto* panel = FindObjectOfType<DebugPanel>();
+        ASSERT_TRUE(panel);
+        EXPECT_FALSE(panel->isShown());
+        game.platform().KeyDown(KeyCode::F12);
+        game.Flush();
+        ASSERT_TRUE(panel->isShown());
+        auto press = [&](const std::string& name) {
+            GameObject* button = GameObject::Find("button " + name);
+            ASSERT_TRUE(button) << name;
+            Canvas::UpdateAllLayouts();
+            Vector2 p = Centre(button->GetComponent<RectTransform>());
+            game.platform().PointerDown(p);
+            game.platform().NextFrame();
+            game.platform().PointerUp(p);
+            game.platform().NextFrame();
+            game.Flush();
+        };
+        const int32_t level = Prefs::unlockedLevel();
+        for (int i = 0; i < 5; ++i) press("+10");
+        press("-1");
+        EXPECT_EQ(panel->levelToJump, 50);
+        const auto first = game.controller().level.ActiveBoard;
+        press("Play");
+        ASSERT_TRUE(game.Until([&] {
+            return game.controller().level.ActiveBoardState == BoardState::BoardActive &&
+                   game.controller().level.ActiveBoard != first;
+        }));
+        const DifficultyInfo& row =
+            game.controller().DifficultyInfos().at(WordCollection::GenerateLevel(50).difficulty);
+        EXPECT_EQ(game.controller().level.ActiveBoard->rowSize, row.boardRowSize);
+        EXPECT_EQ(game.controller().level.ActiveBoard->columnSize, row.boardColumnSize);
+        EXPECT_EQ(Prefs::unlockedLevel(), level);  // not stored without Keep
+        press("Keep");
+        EXPECT_EQ(Prefs::unlockedLevel(), 50);
+
+        const int64_t before = StandardModule::TrustedClock::GetUtcNowTicks();
+        press("+1 d");
+        const int64_t moved = StandardModule::TrustedClock::GetUtcNowTicks() - before;
+        EXPECT_GE(moved, services::UtcTicks::kPerDay);
+        EXPECT_LT(moved, services::UtcTicks::kPerDay + 60 * services::UtcTicks::kPerSecond);
+        EXPECT_EQ(DebugPanel::ClockText(), "Clock +1 d");
+        game.platform().KeyDown(KeyCode::F12);
+        game.Flush();
+        EXPECT_FALSE(panel->isShown());
+    }
+    DebugPanel::enabled = false;
+    StandardModule::TrustedClock::SetDebugShiftSeconds(0);
+    RemoveFolder(folder);
+}
+
+TEST(GameFlow, HintsRevealWordsUntilTheLevelIsComplete) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        StandardModule::RemoteValues::DebugOverrides().Set("freeHintsPerDay", 3);
+        HintController* hints = HintController::Instance();
+        c.HintClick();
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+        EXPECT_EQ(hints->FreeHintsShown(), 1);
+        EXPECT_EQ(c.characterGrid->highlights.size(), 1u);
+        EXPECT_EQ(game.host().CountLogs("Free hint"), 1);
+        const size_t words = c.level.ActiveBoard->usedWords.size();
+        while (c.level.ActiveBoardState == BoardState::BoardActive) c.ShowHint();
+        EXPECT_EQ(c.level.FoundWords.size(), words);
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
+        c.HintClick();  // nothing left to reveal: the free hint is kept
+        EXPECT_EQ(hints->FreeHintsShown(), 1);
+    }
+    RemoveFolder(folder);
+}
+
+TEST(GameFlow, TimedHintTakesTheCurrentWordAndItsBonus) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder, true);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        ASSERT_TRUE(c.IsTimedMode());
+        const std::u16string current = c.wordList->currentSequentialWord();
+        const float before = c.level.TimeLeft;
+        c.ShowHint();
+        EXPECT_TRUE(c.level.FoundWords.Contains(current));
+        EXPECT_FLOAT_EQ(c.level.TimeLeft, before + c.level.ActiveDifficulty->timedModeFoundBouns);
+        EXPECT_NE(c.wordList->currentSequentialWord(), current);
+    }
+    RemoveFolder(folder);
+}
+
+TEST(GameFlow, HintButtonFollowsTheRemoteSwitchAndTheFreeHints) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        GameObject* button = GameObject::Create("hint");
+        GameObject* divider = GameObject::Create("hint divider");
+        GameObject* free = GameObject::Create("free marking");
+        GameObject* video = GameObject::Create("video marking");
+        c.HintButton = button;
+        c.HintButtonDivider = divider;
+        c.freeHintButtonPanel = free;
+        c.rewardedAdHintButtonDivider = video;
+        c.UpdateHintButtonVisibilityStatus(false);
+        StandardModule::RemoteValues::DebugOverrides().Set("showHint", 0);
+        c.OnRewardedVideoLoaded();
+        EXPECT_FALSE(button->activeSelf());
+        StandardModule::RemoteValues::DebugOverrides().Set("showHint", 1);
+        StandardModule::RemoteValues::DebugOverrides().Set("freeHintsPerDay", 1);
+        c.OnRewardedVideoLoaded();
+        EXPECT_TRUE(button->activeSelf());
+        EXPECT_TRUE(divider->activeSelf());
+        EXPECT_TRUE(free->activeSelf());
+        EXPECT_FALSE(video->activeSelf());
+        c.HintClick();  // the day's one free hint: the button stays, now offering a video
+        EXPECT_TRUE(button->activeSelf());
+        EXPECT_FALSE(free->activeSelf());
+        EXPECT_TRUE(video->activeSelf());
+        const size_t found = c.level.FoundWords.size();
+        c.HintClick();  // no free hint and no video loaded: nothing happens
+        EXPECT_EQ(c.level.FoundWords.size(), found);
+        EXPECT_EQ(game.host().CountLogs("Rewarded hint"), 0);
+    }
+    RemoveFolder(folder);
+}
+
+TEST(GameFlow, TodaysDailyChallengeIsPlayedSavedAndRecorded) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        DailyChallenge* panel = c.dailyChallenge.get();
+        ASSERT_TRUE(panel);
+        auto* daily = StandardModule::DailyChallengeController::Instance();
+        ASSERT_TRUE(daily->isDailyChallengeInit);
+        EXPECT_NE(daily->userInfo->lastShownDailyChallengeTicks, 0);  // offered at the first frame
+
+        panel->OnButtonClick();  // the calendar opens: the timed clock waits
+        EXPECT_FALSE(c.isCalendarScreenClosed);
+        panel->OnCloseClicked();
+        EXPECT_TRUE(c.isCalendarScreenClosed);
+
+        panel->PlayToday();
+        ASSERT_TRUE(game.UntilActive());
+        ASSERT_TRUE(c.isCurrentLevelDailyChallenge());
+        const size_t words = c.level.ActiveBoard->usedWords.size();
+        for (size_t i = 0; i < words; ++i) game.DragNextWord();
+        EXPECT_EQ(c.level.ActiveBoardState, BoardState::Completed);
+        const StandardModule::CalendarDate today = daily->Today();
+        EXPECT_NE(daily->userInfo->lastCompletedDailyChallengeTicks, 0);
+        EXPECT_EQ(StandardModule::CalendarIOManager().GetDayMedal(today.day, today.month, today.year), 1);
+        const std::string saved = daily->GetSavedChallenge(StandardModule::DailyChallengeKey::For(today));
+        EXPECT_NE(saved.find("\"ActiveBoardState\":3"), std::string::npos) << saved;
     }
     RemoveFolder(folder);
 }

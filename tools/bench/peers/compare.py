@@ -3,7 +3,7 @@
 the npm peers in-process (peers.js), the CLI as a whole process, --jobs scaling and the memory of
 large --count runs. Every CLI board is checked: all words placed, no filter word readable.
 
-Usage: compare.py BUILD_DIR [--boards N] [--rounds R]   (scripts/bench peers builds BUILD_DIR in Release first)
+Usage: compare.py BUILD_DIR [--boards N] [--rounds R] [--jobs-boards N]   (scripts/bench peers builds BUILD_DIR in Release first)
 The in-process figures are medians of R rounds that alternate ours and the peers' (default 5): on a shared
 machine one round can be a third off either way.
 Needs node with the peers installed (npm ci in this folder)."""
@@ -50,16 +50,21 @@ def peak_run(command):
 def together(command, copies, alone):
     """The sum of the speeds of `copies` runs of command started at once, each against `alone` seconds."""
     start = time.perf_counter()
-    pending = {subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).pid
-               for _ in range(copies)}
+    # The process objects are kept: a dropped one is reaped by the next Popen, and os.wait() would miss it.
+    pending = {}
+    for _ in range(copies):
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        pending[process.pid] = process
     speed = 0.0
     while pending:
         pid, status = os.wait()
-        if pid in pending:
-            pending.remove(pid)
-            if os.waitstatus_to_exitcode(status) != 0:
-                sys.exit(f"{' '.join(command)} failed")
-            speed += alone / (time.perf_counter() - start)
+        process = pending.pop(pid, None)
+        if process is None:
+            continue
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            sys.exit(f"{' '.join(command)} failed")
+        speed += alone / (time.perf_counter() - start)
     return speed
 
 
@@ -143,6 +148,7 @@ def main():
     parser.add_argument("build", type=Path)
     parser.add_argument("--boards", type=int, default=2000)
     parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--jobs-boards", type=int, default=10000, help="boards of the --jobs and machine runs")
     args = parser.parse_args()
     build = args.build.resolve()
     lexigrid = str(build / "lexigrid")
@@ -189,13 +195,15 @@ def main():
     base = [lexigrid, "generate", "--rows", str(big["rows"]), "--cols", str(big["cols"]), "--words-file",
             str(words_file), "--filter-file", str(filter_file), "--seed", "1", "--format", "json"]
     cores = os.cpu_count() or 1
-    single = base + ["--count", "5000", "--jobs", "1"]
-    parallel = base + ["--count", "5000", "--jobs", str(cores)]
+    count = args.jobs_boards
+    single = base + ["--count", str(count), "--jobs", "1"]
+    parallel = base + ["--count", str(count), "--jobs", str(cores)]
     # Alternating pairs, the speed-up taken pair by pair: the machine's speed drifts between runs.
     pairs = [(run_timed(single)[0], run_timed(parallel)[0]) for _ in range(args.rounds + 2)]
     one, many = statistics.median(p[0] for p in pairs), statistics.median(p[1] for p in pairs)
-    print(f"5000 boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
-          f"speed-up {statistics.median(p[0] / p[1] for p in pairs):.1f}x (median of {len(pairs)} pairs)")
+    speed_up = statistics.median(p[0] / p[1] for p in pairs)
+    print(f"{count} boards {big['name']}: --jobs 1 {one:.3f} s, --jobs {cores} {many:.3f} s, "
+          f"speed-up {speed_up:.1f}x (median of {len(pairs)} pairs)")
     # After a --jobs 1 run the other cores have been idle for its whole length, and a VM's idle cores
     # start slowly; the same runs in a row, each kind with its cores already busy:
     warm = [(median_run(single, runs=5)[0], median_run(parallel, runs=9)[0]) for _ in range(args.rounds)]
@@ -208,7 +216,7 @@ def main():
     # run, started, as the --jobs runs of the pairs are, right after a --jobs 1 run has left the other
     # cores idle (a VM's idle cores come up to speed over the first milliseconds).
     combined = statistics.median(together(single, cores, median_run(single)[0]) for _ in range(args.rounds))
-    share_boards = -(-5000 // cores)
+    share_boards = -(-count // cores)
     share = base + ["--count", str(share_boards), "--jobs", "1"]
     share_alone = median_run(share, runs=5)[0]
 
@@ -226,6 +234,8 @@ def main():
           f"{burst_combined:.1f}x in runs of one core's share ({share_boards} boards) after a --jobs 1 run; "
           f"with the {fixed * 1000:.1f} ms a run spends outside its boards, --jobs {cores} can reach "
           f"{bound(burst_combined):.1f}x at most after a --jobs 1 run, {bound(combined):.1f}x on busy cores")
+    print(f"--jobs {cores} reaches {speed_up / combined:.2f} of the machine's {combined:.1f}x "
+          f"({cores} single-thread runs of the whole count at once)")
     small = max(peak_run(base + ["--count", "10"]) for _ in range(3))
     large = peak_run(base + ["--count", "10000"])
     print(f"peak memory: --count 10 {small / 1024:.1f} MB, --count 10000 {large / 1024:.1f} MB, "

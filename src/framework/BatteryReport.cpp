@@ -1,0 +1,27 @@
+#include "framework/BatteryReport.h"
+
+#include <charconv>
+
+#include "framework/PlayerStat.h"
+
+namespace StandardModule {
+
+void BatteryReport::Install() { BatteryUsage::onReport = Send; }
+
+std::string BatteryReport::NumberText(float value) {
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+    return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+void BatteryReport::Send(const BatteryUsage::Report& report) {
+    PlayerStat stat;
+    stat.counter = "battery level";
+    stat.type = std::to_string(report.minutes);
+    stat.type_2 = NumberText(report.used);
+    stat.game_mode = std::to_string(report.targetFrameRate);
+    stat.game_mode_2 = NumberText(report.level);
+    stat.SendEvent("Tutorial Complete");
+}
+
+}  // namespace StandardModule
