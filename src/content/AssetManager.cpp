@@ -109,16 +109,28 @@ bool AssetManager::ReadCatalogue(const std::string& value) {
     if (auto parsed = RemoteAssetBundleCatalog::Parse(value, why)) remoteAssetBundles.catalog = *parsed;
     else engine::Debug::LogWarning("[AssetManager] " + why + "; the built-in catalogue is used.");
     if (!remoteAssetBundles.IsBlank()) return true;
-    remoteAssetBundles.catalog = {};
+    remoteAssetBundles = BuiltInCatalogue();
+    return !remoteAssetBundles.bundles().empty();
+}
+
+RemoteAssetBundleHandler AssetManager::BuiltInCatalogue() {
+    RemoteAssetBundleHandler handler;
     auto builtIn = FileLoad::LoadResourceFile(kBuiltInCatalogue);
-    if (!builtIn) return false;
+    if (!builtIn) return handler;
+    std::string why;
     auto parsed = RemoteAssetBundleCatalog::Parse(WithContentBase(builtIn->text), why);
     if (!parsed) {
         engine::Debug::LogError(std::string("[AssetManager] ") + kBuiltInCatalogue + ": " + why);
-        return false;
+        return handler;
     }
-    remoteAssetBundles.catalog = *parsed;
-    return true;
+    // With no content address configured the paths below it are no addresses at all.
+    auto& entry = parsed->AndroidBundles;
+    if (!HasAddress(entry.manifest)) entry.manifest.clear();
+    if (entry.bundles)
+        for (auto& bundle : *entry.bundles)
+            if (!HasAddress(bundle.bundleUri)) bundle.bundleUri.clear();
+    handler.catalog = *parsed;
+    return handler;
 }
 
 engine::Routine AssetManager::Init(int attemptCount) {

@@ -75,6 +75,8 @@ public:
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(BundleType bundle);
     void UnloadAssetBundle(BundleType bundle);
 
+    // The built-in catalogue, its addresses below the deployment's content address; empty when unreadable.
+    static RemoteAssetBundleHandler BuiltInCatalogue();
     // The folder of the packages shipped with the app.
     static std::filesystem::path StreamingAssetsPath();
     // Where downloads are cached; the data folder's unless a test points elsewhere.

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/DataFolderFiles.h"
+
 namespace engine {
 
 class AssetBundle;
@@ -13,7 +15,7 @@ class AssetBundle;
 // hashes; anything else is refused, so no outside text can point a path out of the folder.
 class AssetBundleCache {
 public:
-    static constexpr const char* kFolderName = "AssetBundles";
+    static constexpr const char* kFolderName = DataFolderFiles::kContentCache;
 
     explicit AssetBundleCache(std::filesystem::path folder);
     // The cache in the data folder.
