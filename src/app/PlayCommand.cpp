@@ -22,11 +22,11 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/RemoteValues.h"
 #include "framework/TrustedClock.h"
+#include "localization/LocalizationManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/DebugPanel.h"
-#include "localization/LocalizationManager.h"
 #include "play/LexigridController.h"
 #include "services/UrlOpener.h"
 

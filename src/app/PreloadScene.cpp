@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "content/AssetManager.h"
-#include "localization/LocalizationManager.h"
 #include "engine/base/Color.h"
 #include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
@@ -20,6 +19,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PreemptANRs.h"
+#include "localization/LocalizationManager.h"
 #include "notifications/NotificationsManager.h"
 
 namespace {

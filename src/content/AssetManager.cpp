@@ -20,9 +20,9 @@ namespace {
 
 engine::ObjectRef<AssetManager> instance;
 
-constexpr const char* kBundleNames[] = {"battlepass", "pointevent",   "fonts",     "emotes",    "avatars",
-                                        "specialevent", "tutorial",   "data",      "salebanners", "cassettedata",
-                                        "databases",  "gameboard",    "popups",    "localization"};
+constexpr const char* kBundleNames[] = {"battlepass",   "pointevent", "fonts",  "emotes",      "avatars",
+                                        "specialevent", "tutorial",   "data",   "salebanners", "cassettedata",
+                                        "databases",    "gameboard",  "popups", "localization"};
 
 const char* Bool(bool value) { return value ? "True" : "False"; }
 
@@ -209,8 +209,8 @@ void AssetManager::BeginDownload(const RemoteAssetBundle& bundle, int requestCou
 
 engine::Routine AssetManager::DownloadAndCacheAssetBundle(RemoteAssetBundle remote, int requestCount) {
     const std::string hash = manifest ? manifest->GetAssetBundleHash(remote.name) : std::string();
-    engine::Debug::Log("[AssetManager] Attempt " + std::to_string(requestCount) + " WebRequest bundle  " +
-                       remote.name + " with hash " + hash);
+    engine::Debug::Log("[AssetManager] Attempt " + std::to_string(requestCount) + " WebRequest bundle  " + remote.name +
+                       " with hash " + hash);
     // Nothing unverified is used: a package the manifest gives no hash for is not fetched.
     if (hash.empty()) {
         engine::Debug::LogError("[AssetManager] " + remote.name + " has no content hash in the manifest; not loaded.");
@@ -268,8 +268,8 @@ void AssetManager::RetryDownload(const RemoteAssetBundle& bundle, int requestCou
 void AssetManager::Register(const RemoteAssetBundle& remote, std::shared_ptr<engine::AssetBundle> bundle) {
     const std::string label = remote.version.empty() ? engine::Application::version() : remote.version;
     assetBundles[remote.name] = {bundle, label};
-    engine::Debug::Log("[AssetManager] Bundle downloaded " + std::to_string(bundle->AssetCount()) + "\t" +
-                       remote.name + "\tcache count 1");
+    engine::Debug::Log("[AssetManager] Bundle downloaded " + std::to_string(bundle->AssetCount()) + "\t" + remote.name +
+                       "\tcache count 1");
     ++bundlesLoaded;
 }
 

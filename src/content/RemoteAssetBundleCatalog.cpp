@@ -21,8 +21,8 @@ std::string TextOf(const Json& value) {
 int PriorityOf(const Json& value) {
     if (!value.is_number()) return 0;
     const double number = value.get<double>();
-    const double clamped = std::clamp(number, double(std::numeric_limits<int>::min()),
-                                      double(std::numeric_limits<int>::max()));
+    const double clamped =
+        std::clamp(number, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
     return static_cast<int>(clamped);
 }
 

@@ -48,9 +48,10 @@ void LocalizationBase::OnEnable() {
     }
     BuildSplitters();
     if (auto* manager = LocalizationManager::Instance()) {
-        listeners_.initialized =
-            manager->OnLocalizationInitializedEvent.AddListener([this](const LocalizedLanguage&, bool) { LocalizeContent(); });
-        listeners_.changed = manager->OnLanguageChangedEvent.AddListener([this](const LocalizedLanguage&) { LocalizeContent(); });
+        listeners_.initialized = manager->OnLocalizationInitializedEvent.AddListener(
+            [this](const LocalizedLanguage&, bool) { LocalizeContent(); });
+        listeners_.changed =
+            manager->OnLanguageChangedEvent.AddListener([this](const LocalizedLanguage&) { LocalizeContent(); });
     }
     if (formatOnActivate)
         if (auto* text = target()) ReadFormatValues(text->text());
@@ -82,7 +83,8 @@ bool LocalizationBase::Blocked() {
     if (!LocalizationEnabled || LocalizationIgnored) return true;
     if (isVersionText) {
         if (auto* manager = LocalizationManager::Instance(); manager && target()) {
-            target()->SetText(manager->GetTextWithTag(txtTag, additionalDBs).value_or("") + engine::Application::version());
+            target()->SetText(manager->GetTextWithTag(txtTag, additionalDBs).value_or("") +
+                              engine::Application::version());
             lastText = target()->text();
         }
         return true;
@@ -112,7 +114,8 @@ void LocalizationBase::Localize(XMLDatabase additionalDB) { Localize(std::vector
 
 void LocalizationBase::Localize(const std::vector<XMLDatabase>& dbs) {
     for (auto db : dbs)
-        if (std::find(additionalDBs.begin(), additionalDBs.end(), db) == additionalDBs.end()) additionalDBs.push_back(db);
+        if (std::find(additionalDBs.begin(), additionalDBs.end(), db) == additionalDBs.end())
+            additionalDBs.push_back(db);
     Localize();
 }
 

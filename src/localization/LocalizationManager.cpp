@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Timer.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "framework/NativeDialogText.h"
 
 namespace StandardModule {
 
@@ -40,10 +41,18 @@ void LocalizationManager::Awake() {
         return;
     }
     instance = this;
+    NativeDialogText::isActive = [] { return LocalizationManager::IsActive(); };
+    NativeDialogText::lookUp = [](const std::string& tag) -> std::optional<std::string> {
+        auto* manager = LocalizationManager::Instance();
+        return manager ? manager->GetTextWithTag(tag, XMLDatabase::General) : std::nullopt;
+    };
 }
 
 void LocalizationManager::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() != this) return;
+    instance = nullptr;
+    NativeDialogText::isActive = {};
+    NativeDialogText::lookUp = {};
 }
 
 void LocalizationManager::Start() {
@@ -103,10 +112,9 @@ std::optional<LocalizedLanguage> LocalizationManager::GetCurrentLanguage() {
         // No match for the system language: the default language below.
     }
     const int index = localizationSettings->defaultLanguage;
-    const std::string fallbackCode =
-        index >= 0 && index < static_cast<int>(allLocalizedLanaguages.size())
-            ? allLocalizedLanaguages[static_cast<size_t>(index)].languageCode
-            : allLocalizedLanaguages.front().languageCode;
+    const std::string fallbackCode = index >= 0 && index < static_cast<int>(allLocalizedLanaguages.size())
+                                         ? allLocalizedLanaguages[static_cast<size_t>(index)].languageCode
+                                         : allLocalizedLanaguages.front().languageCode;
     const std::string code = engine::PlayerPrefs::GetString(kCurrentLanguageKey, fallbackCode);
     auto chosen = withCode(code);
     if (chosen) SetLocalizedLanguageOnAutoDetect(*chosen);

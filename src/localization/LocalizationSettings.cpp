@@ -15,13 +15,20 @@ namespace {
 
 std::string* FileField(LocalizedLanguage& language, XMLDatabase db) {
     switch (db) {
-        case XMLDatabase::PlayerInfoStatic: return &language.PISTextFile;
-        case XMLDatabase::Tutorial: return &language.TutTextFile;
-        case XMLDatabase::Data: return &language.DataTextFile;
-        case XMLDatabase::Quests: return &language.QuestTextFile;
-        case XMLDatabase::Notes: return &language.NotesTextFile;
-        case XMLDatabase::SpecialEvents: return &language.SpecialEventsTextFile;
-        default: return &language.localizedTextFile;
+        case XMLDatabase::PlayerInfoStatic:
+            return &language.PISTextFile;
+        case XMLDatabase::Tutorial:
+            return &language.TutTextFile;
+        case XMLDatabase::Data:
+            return &language.DataTextFile;
+        case XMLDatabase::Quests:
+            return &language.QuestTextFile;
+        case XMLDatabase::Notes:
+            return &language.NotesTextFile;
+        case XMLDatabase::SpecialEvents:
+            return &language.SpecialEventsTextFile;
+        default:
+            return &language.localizedTextFile;
     }
 }
 

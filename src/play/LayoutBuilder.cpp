@@ -13,9 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "localization/LocalizationBase.h"
 #include "foundation/MoskButton.h"
 #include "foundation/MoskToggle.h"
+#include "localization/LocalizationBase.h"
 #include "play/DialogLayout.h"
 
 namespace lexigrid {

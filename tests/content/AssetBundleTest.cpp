@@ -84,7 +84,8 @@ TEST(AssetBundleCache, StoresByCheckedNameAndHashAndKeepsOneVersionOnRequest) {
 }
 
 TEST(AssetBundleRequest, FetchesOnlyHttpsOrLoopback) {
-    for (const char* url : {"https://cdn.example/data", "http://127.0.0.1:8080/x", "http://[::1]:9/x", "http://localhost/x"})
+    for (const char* url :
+         {"https://cdn.example/data", "http://127.0.0.1:8080/x", "http://[::1]:9/x", "http://localhost/x"})
         EXPECT_TRUE(engine::AssetBundleRequest::IsAllowedAddress(url)) << url;
     for (const char* url : {"http://cdn.example/data", "file:///etc/passwd", "ftp://127.0.0.1/x",
                             "http://127.0.0.1.evil.example/x", "http://127.0.0.1@evil.example/x", ""})

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "PackageFiles.h"
-#include "engine/core/Application.h"
 #include "engine/content/AssetBundleCache.h"
+#include "engine/core/Application.h"
 #include "framework/StartupFixture.h"
 #include "support/BackendProcess.h"
 #include "words/LevelBuilder.h"
@@ -13,8 +13,8 @@
 
 using contenttest::Entry;
 using contenttest::Zip;
-using startuptest::StartupRun;
 using StandardModule::AssetManager;
+using startuptest::StartupRun;
 
 namespace {
 
@@ -145,9 +145,10 @@ TEST_F(AssetManagerStart, PriorityGroupsLoadInOrderWithTheEmptyGroupTakingItsTur
         if (line.text.find("loading bundles with priority") != std::string::npos ||
             line.text.find("Bundle downloaded") != std::string::npos)
             order.push_back(line.text.substr(line.text.find("] ") + 2));
-    EXPECT_EQ(order, (std::vector<std::string>{"loading bundles with priority 0", "Bundle downloaded 1\tdata\tcache count 1",
-                                               "loading bundles with priority 1", "loading bundles with priority 2",
-                                               "Bundle downloaded 1\tfonts\tcache count 1"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"loading bundles with priority 0", "Bundle downloaded 1\tdata\tcache count 1",
+                                        "loading bundles with priority 1", "loading bundles with priority 2",
+                                        "Bundle downloaded 1\tfonts\tcache count 1"}));
     EXPECT_TRUE(AssetManager::AssetBundlesReady());
 }
 
@@ -167,7 +168,9 @@ TEST_F(AssetManagerStart, ThreeFailedRequestsRaiseAssetFetchFailedOnceAndStartUp
 }
 
 TEST_F(AssetManagerStart, CorruptedAndZipSlipPackagesAreRefusedAndNothingIsWritten) {
-    const auto cacheFolder = [](StartupRun& run) { return run.host.dataPath() / engine::AssetBundleCache::kFolderName; };
+    const auto cacheFolder = [](StartupRun& run) {
+        return run.host.dataPath() / engine::AssetBundleCache::kFolderName;
+    };
     {
         ServedPackages served;
         served.Publish({{"data", DataPackage()}});

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/NativeDialogText.h"
 #include "localization/LocalizationBase.h"
 #include "localization/LocalizationManager.h"
 #include "localization/PlaceholderText.h"
@@ -78,7 +79,8 @@ struct Localized : ::testing::Test {
         host.RunFor(0.2);
         ASSERT_TRUE(manager->hasInitialized);
     }
-    engine::Text* Label(const std::string& tag, const std::string& wording, std::function<void(LocalizationBase&)> setUp = {}) {
+    engine::Text* Label(const std::string& tag, const std::string& wording,
+                        std::function<void(LocalizationBase&)> setUp = {}) {
         auto* canvas = engine::Canvas::Create("canvas");
         auto* rt = engine::RectTransform::Create("label", canvas->GetComponent<engine::RectTransform>());
         rt->gameObject()->SetActive(false);
@@ -183,6 +185,19 @@ TEST_F(Localized, AdditionalDatabasesAreSearchedFirstSkippingEmptyTexts) {
     EXPECT_EQ(manager->GetTextWithTag("next", {XMLDatabase::Tutorial, XMLDatabase::Data}), "Onward");
     EXPECT_EQ(manager->GetTextWithTag("next", std::vector{XMLDatabase::Tutorial}), "Next");
     EXPECT_EQ(manager->GetTextWithTag("absent", {XMLDatabase::Data}), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Localized, NativeDialogsTakeTheirTextsAsTagsWhileActive) {
+    EXPECT_EQ(NativeDialogText::Text("connection_error", "Connection Error"), "Connection Error");  // no manager yet
+    Start("ru_RU.UTF-8");
+    EXPECT_EQ(NativeDialogText::Text("connection_error", "Connection Error"), "Ошибка соединения");
+    EXPECT_EQ(NativeDialogText::Text("connection_try_again", "Please try again! \nError Code: {0}", {"7"}),
+              "Попробуйте ещё раз!\nКод ошибки: 7");
+    EXPECT_EQ(NativeDialogText::Text("no_such_tag", "Plain {0}", {"x"}), "Plain x");
 }
 
 }  // namespace

@@ -94,6 +94,12 @@ TEXTS = {
     "choose_language": ["Choose Language", "Elegir idioma", "Sprache wählen", "Выбор языка"],
     "close": ["Close", "Cerrar", "Schließen", "Закрыть"],
     "connection_error": ["Connection Error", "Error de conexión", "Verbindungsfehler", "Ошибка соединения"],
+    "connection_try_again": ["Please try again! \nError Code: {0}", "¡Inténtalo de nuevo!\nCódigo de error: {0}",
+                             "Bitte versuche es noch einmal!\nFehlercode: {0}", "Попробуйте ещё раз!\nКод ошибки: {0}"],
+    "update_required": ["Update required", "Actualización necesaria", "Update erforderlich", "Требуется обновление"],
+    "update_message": ["Please visit the store!\nUpdate help: {0}", "¡Visita la tienda!\nAyuda: {0}",
+                       "Bitte besuche den Store!\nHilfe: {0}", "Загляните в магазин!\nПомощь: {0}"],
+    "update": ["Update", "Actualizar", "Aktualisieren", "Обновить"],
 }
 
 

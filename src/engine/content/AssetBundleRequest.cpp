@@ -55,7 +55,9 @@ bool AssetBundleRequest::networkError() const {
     return !web_ || web_->result() != WebRequestResult::Success;
 }
 
-long AssetBundleRequest::responseCode() const { return web_ && isDone() ? web_->responseCode() : (fromCache_ ? 200 : 0); }
+long AssetBundleRequest::responseCode() const {
+    return web_ && isDone() ? web_->responseCode() : (fromCache_ ? 200 : 0);
+}
 
 void AssetBundleRequest::Finish() const {
     finished_ = true;
