@@ -320,6 +320,25 @@ std::shared_ptr<engine::AssetBundle> AssetManager::LoadAssetBundle(BundleType bu
     return package;
 }
 
+std::map<std::string, std::shared_ptr<const engine::Sprite>>& AssetManager::spriteCache() {
+    static std::map<std::string, std::shared_ptr<const engine::Sprite>> cache;
+    return cache;
+}
+
+std::shared_ptr<const engine::Sprite> AssetManager::GetSprite(const std::string& path) {
+    auto& cache = spriteCache();
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    std::shared_ptr<const engine::Sprite> sprite;
+    const std::filesystem::path relative(path);
+    const bool safe = !path.empty() && !relative.has_root_path() &&
+                      std::none_of(relative.begin(), relative.end(), [](const auto& part) { return part == ".."; });
+    std::error_code ec;
+    const auto file = engine::Application::assetsPath() / "resources" / (path + ".png");
+    if (safe && std::filesystem::is_regular_file(file, ec)) sprite = engine::Sprite::FromFile(file);
+    cache[path] = sprite;
+    return sprite;
+}
+
 void AssetManager::UnloadAssetBundle(BundleType bundle) { assetBundles.erase(GetBundleName(bundle)); }
 
 void AssetManager::UpdateProgressBar() {

@@ -13,6 +13,7 @@
 #include "engine/content/AssetBundleRequest.h"
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Sprite.h"
 
 namespace StandardModule {
 
@@ -75,6 +76,9 @@ public:
     std::shared_ptr<engine::AssetBundle> LoadAssetBundle(BundleType bundle);
     void UnloadAssetBundle(BundleType bundle);
 
+    // A built-in picture by resource path (PNG), loaded once; a missing one is remembered as null.
+    static std::shared_ptr<const engine::Sprite> GetSprite(const std::string& path);
+    static std::map<std::string, std::shared_ptr<const engine::Sprite>>& spriteCache();
     // The built-in catalogue, its addresses below the deployment's content address; empty when unreadable.
     static RemoteAssetBundleHandler BuiltInCatalogue();
     // The folder of the packages shipped with the app.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "PackageFiles.h"
+#include "content/AssetManager.h"
 #include "content/RemoteAssetBundleCatalog.h"
 #include "engine/content/AssetBundle.h"
 #include "engine/content/AssetBundleCache.h"
@@ -118,6 +119,17 @@ TEST(RemoteAssetBundleCatalog, BlanknessAndPriorityWalk) {
     EXPECT_EQ(farApart.GetPriorityRange(), (std::pair<int, int>{-5, 2147483647}));
     EXPECT_EQ(farApart.PrioritiesToWalk(), (std::vector<int>{-5, 2147483647}));
     EXPECT_EQ(handlerOf(R"({"AndroidBundles":{"manifest":"m"}})").GetPriorityRange(), (std::pair<int, int>{99, 99}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssetManagerSprites, AMissingPictureIsRememberedAsNull) {
+    using StandardModule::AssetManager;
+    EXPECT_EQ(AssetManager::GetSprite("Pictures/NoSuchPicture"), nullptr);
+    ASSERT_TRUE(AssetManager::spriteCache().count("Pictures/NoSuchPicture"));
+    EXPECT_EQ(AssetManager::GetSprite("../../etc/passwd"), nullptr);
 }
 
 }  // namespace
