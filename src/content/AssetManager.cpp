@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ContentReadiness.h"
 #include "framework/LoadingStage.h"
+#include "framework/NativeDialogText.h"
 #include "framework/RemoteValues.h"
 #include "persistence/FileLoad.h"
 #include "words/WordContentHooks.h"
@@ -348,11 +349,11 @@ void AssetManager::UpdateProgressBar() {
     if (!bar.label || !bar.background || !bar.fill) return;
     const auto size = bar.background->sizeDelta();
     if (bundlesToLoad == bundlesLoaded || bundlesToLoad <= 0) {
-        bar.label->SetText("Loading ...");
+        bar.label->SetText(NativeDialogText::Text("loading_dots", "Loading ..."));
         bar.fill->SetSizeDelta({1, size.y});
         return;
     }
-    bar.label->SetText("Fetching assets ...");
+    bar.label->SetText(NativeDialogText::Text("fetching_assets", "Fetching assets ..."));
     const float share = std::min(static_cast<float>(bundlesLoaded) / AssetBundleCount, 1.0f);
     bar.fill->SetSizeDelta({size.x * share, size.y});
 }

@@ -48,6 +48,7 @@
 #include "framework/MoskDebug.h"
 #include "framework/MoskNetworkUtils.h"
 #include "framework/MoskRemoteServices.h"
+#include "framework/NativeDialogText.h"
 #include "framework/PushMessages.h"
 #include "framework/RateScheduler.h"
 #include "framework/RemoteConfigFields.h"
@@ -311,7 +312,7 @@ public:
         auto* percent = ProgressBarPercent.get();
         // While packages load, the content manager shows their progress.
         if (!background || !percent || _currentStage == LoadingStage::AssetBundleInit) return;
-        if (auto* l = LoadingText.get()) l->SetText("Loading ...");
+        if (auto* l = LoadingText.get()) l->SetText(NativeDialogText::Text("loading_dots", "Loading ..."));
         const float fraction = async ? static_cast<float>(static_cast<int>(_currentStage)) / 13.0f : 0.0f;
         const auto size = background->sizeDelta();
         percent->SetSizeDelta({size.x * fraction, size.y});

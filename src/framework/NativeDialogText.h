@@ -6,9 +6,9 @@
 
 namespace StandardModule {
 
-// The texts of the framework's native dialogs. While localization is active (its manager installs the
-// lookup) a dialog's title, message and button are tags; otherwise, or for a tag without a translation,
-// the English wording is shown.
+// The texts of the framework's native dialogs and loading screen. While localization is active (its
+// manager installs the lookup) each text is a tag; otherwise, or for a tag without a translation, the
+// English wording is shown.
 struct NativeDialogText {
     using Lookup = std::function<std::optional<std::string>(const std::string& tag)>;
     inline static std::function<bool()> isActive;
