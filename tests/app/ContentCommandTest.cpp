@@ -36,8 +36,8 @@ TEST(ContentCommand, ListsTheCatalogueTheShippedAndTheCachedPackagesWithTheirHas
     bytes << in.rdbuf();
     const std::string hash = engine::Sha256Hex(bytes.str());
     std::string why;
-    ASSERT_TRUE(engine::AssetBundleCache(dir / engine::AssetBundleCache::kFolderName).Store("data", hash, bytes.str(), why))
-        << why;
+    const engine::AssetBundleCache cache(dir / engine::AssetBundleCache::kFolderName);
+    ASSERT_TRUE(cache.Store("data", hash, bytes.str(), why)) << why;
 
     auto [status, out] = Content(dir, "--list");
     EXPECT_EQ(status, 0);
