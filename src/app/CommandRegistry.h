@@ -13,6 +13,7 @@ struct CommandSummary {
     const char* summary;
 };
 inline constexpr CommandSummary kCommandSummaries[] = {
+    {"content", "list the content catalogue and the cached packages (--list)"},
     {"daily", "list the daily challenge's record and solved days"},
     {"events", "list the analytics events the game recorded"},
     {"generate", "print a generated puzzle (text, JSON or SVG)"},

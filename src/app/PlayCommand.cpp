@@ -22,6 +22,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/RemoteValues.h"
 #include "framework/TrustedClock.h"
+#include "localization/LocalizationManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
@@ -36,6 +37,7 @@ const char* kUsage =
     "                     [--dark] [--timed] [--daily] [--calendar] [--autoplay]\n"
     "                     [--print-layout]\n"
     "                     [--debug] [--clock-shift DURATION]\n"
+    "                     [--language CODE]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
@@ -48,6 +50,8 @@ const char* kUsage =
     "                    window, a 1080x1920 picture)\n"
     "  --dark            switch the dark colours on (stored, as the settings would)\n"
     "  --timed           play the timed game (stored, as the settings would)\n"
+    "  --language CODE   show the interface in this language for this run (EN, ES,\n"
+    "                    DE, RU); the stored choice stays\n"
     "  --daily           open today's daily challenge straight away\n"
     "  --calendar        open the daily challenge's calendar once the game has\n"
     "                    started\n"
@@ -121,6 +125,7 @@ void Settle() {
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
     bool timed = false, autoplay = false;
+    std::string language;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -139,6 +144,7 @@ int Run(const std::vector<std::string>& args) {
             StandardModule::TrustedClock::SetDebugShiftSeconds(*shift);
             ++i;
         } else if (a == "--autoplay") autoplay = true;
+        else if (a == "--language" && i + 1 < args.size()) language = args[++i];
         else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
@@ -151,6 +157,7 @@ int Run(const std::vector<std::string>& args) {
         return Usage("--clock-shift needs --debug");
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
+    if (!language.empty()) StandardModule::LocalizationManager::SetLanguageOverride(language);
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);

@@ -19,6 +19,7 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/MoskRemoteServices.h"
 #include "framework/PreemptANRs.h"
+#include "localization/LocalizationManager.h"
 #include "notifications/NotificationsManager.h"
 
 namespace {
@@ -102,6 +103,7 @@ void BuildPreload(Scene&) {
     services->AddComponent<StandardModule::PreemptANRs>();
     services->AddComponent<StandardModule::MoskRemoteServices>();
     services->AddComponent<StandardModule::AssetManager>();
+    services->AddComponent<StandardModule::LocalizationManager>();
     services->AddComponent<StandardModule::FrameRateController>()->LoadSettings(
         StandardModule::FrameRateController::SettingsFile());
     StandardModule::BatteryReport::Install();

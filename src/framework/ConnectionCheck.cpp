@@ -1,6 +1,7 @@
 #include "framework/ConnectionCheck.h"
 
 #include "engine/base/Debug.h"
+#include "framework/NativeDialogText.h"
 #include "framework/ServiceRunner.h"
 #include "services/NativeAlert.h"
 
@@ -32,12 +33,14 @@ void ConnectionCheck::DisplayWifiErrorMessage(int errorCode) {
 void ConnectionCheck::ShowErrorDialog(int errorCode, bool& showing, std::function<void()> retry) {
     if (showing) return;
     showing = true;
-    services::NativeAlert::Instance()->Show("Connection Error",
-                                            "Please try again! \nError Code: " + std::to_string(errorCode), "OK",
-                                            [&showing, retry = std::move(retry)] {
-                                                showing = false;
-                                                retry();
-                                            });
+    services::NativeAlert::Instance()->Show(
+        NativeDialogText::Text("connection_error", "Connection Error"),
+        NativeDialogText::Text("connection_try_again", "Please try again! \nError Code: {0}",
+                               {std::to_string(errorCode)}),
+        NativeDialogText::Text("ok", "OK"), [&showing, retry = std::move(retry)] {
+            showing = false;
+            retry();
+        });
 }
 
 void ConnectionCheck::QuitGame() {

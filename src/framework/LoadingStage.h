@@ -2,6 +2,11 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class Text;
+class RectTransform;
+}  // namespace engine
+
 namespace StandardModule {
 
 // The start-up stages. The values are fixed (they are the progress bar's numerator); the order in
@@ -55,6 +60,13 @@ inline const char* ToString(LoadingStage stage) {
 }
 
 // The framework manager as other subsystems see it, whatever the game's manager type is.
+// The loading screen's label and progress bar, for the stage that draws its own progress.
+struct LoadingBarParts {
+    engine::Text* label = nullptr;
+    engine::RectTransform* background = nullptr;
+    engine::RectTransform* fill = nullptr;
+};
+
 class IMoskGameManager {
 public:
     virtual ~IMoskGameManager() = default;
@@ -65,6 +77,7 @@ public:
     virtual void SetLoadingStage(LoadingStage stage) = 0;
     virtual bool IsOffline() const = 0;
     virtual void AssetFetchFailed() = 0;
+    virtual LoadingBarParts GetLoadingBar() { return {}; }
 
 protected:
     inline static IMoskGameManager* current = nullptr;

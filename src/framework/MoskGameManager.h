@@ -48,6 +48,7 @@
 #include "framework/MoskDebug.h"
 #include "framework/MoskNetworkUtils.h"
 #include "framework/MoskRemoteServices.h"
+#include "framework/NativeDialogText.h"
 #include "framework/PushMessages.h"
 #include "framework/RateScheduler.h"
 #include "framework/RemoteConfigFields.h"
@@ -171,6 +172,9 @@ public:
     void RecheckStage() { LoadingStageUpdated = true; }
     bool IsOffline() const override { return IsOfflineMode; }
     void AssetFetchFailed() override {}
+    LoadingBarParts GetLoadingBar() override {
+        return {LoadingText.get(), ProgressBarBackground.get(), ProgressBarPercent.get()};
+    }
 
     virtual void LoadingStageUpdate() {
         auto* active = engine::SceneManager::GetActiveScene();
@@ -306,8 +310,9 @@ public:
     void UpdateProgressBar() {
         auto* background = ProgressBarBackground.get();
         auto* percent = ProgressBarPercent.get();
-        if (!background || !percent) return;
-        if (auto* l = LoadingText.get()) l->SetText("Loading ...");
+        // While packages load, the content manager shows their progress.
+        if (!background || !percent || _currentStage == LoadingStage::AssetBundleInit) return;
+        if (auto* l = LoadingText.get()) l->SetText(NativeDialogText::Text("loading_dots", "Loading ..."));
         const float fraction = async ? static_cast<float>(static_cast<int>(_currentStage)) / 13.0f : 0.0f;
         const auto size = background->sizeDelta();
         percent->SetSizeDelta({size.x * fraction, size.y});

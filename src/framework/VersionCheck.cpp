@@ -6,6 +6,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/Time.h"
+#include "framework/NativeDialogText.h"
 #include "framework/StoreLinks.h"
 #include "services/NativeAlert.h"
 #include "services/UrlOpener.h"
@@ -47,12 +48,14 @@ void VersionCheck::CheckForForceUpdateLatestGameVersion() {
 void VersionCheck::ShowUpdateDialog(std::function<void()> closed) {
     engine::Time::SetTimeScale(0);
     const std::string help = engine::AppConfig::GetString("/app/updateHelpUrl");
-    services::NativeAlert::Instance()->Show("Update required", "Please visit the store!\nUpdate help: " + help,
-                                            "Update", [closed = std::move(closed)] {
-                                                engine::Time::SetTimeScale(1);
-                                                if (closed) closed();
-                                                services::UrlOpener::Instance()->Open(StoreLinks::GetUpdateGameLink());
-                                            });
+    services::NativeAlert::Instance()->Show(
+        NativeDialogText::Text("update_required", "Update required"),
+        NativeDialogText::Text("update_message", "Please visit the store!\nUpdate help: {0}", {help}),
+        NativeDialogText::Text("update", "Update"), [closed = std::move(closed)] {
+            engine::Time::SetTimeScale(1);
+            if (closed) closed();
+            services::UrlOpener::Instance()->Open(StoreLinks::GetUpdateGameLink());
+        });
 }
 
 }  // namespace StandardModule

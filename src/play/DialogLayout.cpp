@@ -1,5 +1,7 @@
 #include "play/DialogLayout.h"
 
+#include "localization/LocalizationManager.h"
+
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
@@ -90,6 +92,28 @@ const json& DialogLayout::Data() {
 
 bool DialogLayout::DarkModeSetting() { return engine::PlayerPrefs::GetInt("DarkMode", 0) == 1; }
 
+// A "languageList" item becomes one button per language the player can choose, named by its own
+// name (not translated), each with the action "SelectLanguage_" + its code.
+json DialogLayout::WithLanguageButtons(const json& items) {
+    if (!items.is_array()) return items;
+    json expanded = json::array();
+    for (const auto& item : items) {
+        if (!item.is_object() || item.value("kind", "") != "languageList") {
+            expanded.push_back(item);
+            continue;
+        }
+        auto* localization = StandardModule::LocalizationManager::Instance();
+        if (!localization) continue;
+        for (const auto& language : localization->allLocalizedLanaguages)
+            expanded.push_back({{"kind", "button"},
+                                {"name", "language_" + language.languageCode},
+                                {"text", language.langaugeDisplayName},
+                                {"action", "SelectLanguage_" + language.languageCode},
+                                {"style", item.value("style", "secondary")}});
+    }
+    return expanded;
+}
+
 GameObject* DialogLayout::Build(const std::string& key, GameObject* parent, bool dark, DialogParts& parts) {
     const json& dialogs = Data().value("dialogs", json::object());
     json layout = dialogs.is_object() && dialogs.contains(key) ? dialogs[key] : json::object();
@@ -106,7 +130,7 @@ GameObject* DialogLayout::Build(const std::string& key, GameObject* parent, bool
     animator->useUnscaledTime = true;
     theme->Apply(dark);
     LayoutStyle style(Data());
-    LayoutBuilder(style, parts, *theme).Page("page", root, layout.value("items", json::array()));
+    LayoutBuilder(style, parts, *theme).Page("page", root, WithLanguageButtons(layout.value("items", json::array())));
     theme->Apply(dark);
     return root->gameObject();
 }

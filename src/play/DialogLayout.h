@@ -59,6 +59,8 @@ public:
     static const nlohmann::json& Data();
     // Builds the layout named `key` under `parent`, inactive, and returns its root.
     static engine::GameObject* Build(const std::string& key, engine::GameObject* parent, bool dark, DialogParts& parts);
+    // The items with each "languageList" replaced by the language buttons.
+    static nlohmann::json WithLanguageButtons(const nlohmann::json& items);
     // Whether dark colours are chosen now (the "DarkMode" setting).
     static bool DarkModeSetting();
 };

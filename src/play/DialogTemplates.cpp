@@ -13,6 +13,7 @@
 #include "play/DialogType.h"
 #include "play/FeatureIntroDialog.h"
 #include "play/HowToPlayDialog.h"
+#include "play/LanguageSelectionDialog.h"
 #include "play/LoseDialog.h"
 #include "play/OkDialog.h"
 #include "play/PauseDialog.h"
@@ -70,6 +71,7 @@ std::vector<engine::Prefab> DialogTemplates::Load() {
     set(DialogType::TimedModeIntro, "TimedModeIntro", Add<TimedModeIntroDialog>());
     set(DialogType::DarkModeIntro, "DarkModeIntro", Add<DarkModeIntroDialog>());
     set(DialogType::DailyChallenge, "DailyChallenge", Add<DailyChallengeDialog>());
+    set(DialogType::LanguageSelection, "LanguageSelection", Add<LanguageSelectionDialog>());
     return t;
 }
 

@@ -27,8 +27,9 @@ enum class DialogType : int32_t {
     Lose = 17,
     TimedModeIntro = 18,
     DarkModeIntro = 19,
+    LanguageSelection = 20,
 };
 
-inline constexpr int32_t kDialogTypeCount = 20;
+inline constexpr int32_t kDialogTypeCount = 21;
 
 }  // namespace lexigrid

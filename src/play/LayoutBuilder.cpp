@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "foundation/MoskButton.h"
 #include "foundation/MoskToggle.h"
+#include "localization/LocalizationBase.h"
 #include "play/DialogLayout.h"
 
 namespace lexigrid {
@@ -192,7 +193,7 @@ RectTransform* LayoutBuilder::Box(GameObject* parent, const json& item) {
     parts_.AddObject(name, rt->gameObject());
     if (item.contains("image") && item["image"].is_object()) BoxImage(rt, item["image"]);
     if (const json& label = V::Section(item, "label"); item.contains("label") && item["label"].is_object())
-        Write(rt, V::String(label, "text"), style_.Font(V::String(label, "font")), V::String(label, "color", "text"),
+        Write(rt, label, style_.Font(V::String(label, "font")), V::String(label, "color", "text"),
               Alignment(V::String(label, "align")));
     if (V::Flag(item, "canvasGroup", false)) rt->gameObject()->AddComponent<engine::CanvasGroup>();
     if (std::string action = V::String(item, "action"); !action.empty())
@@ -273,10 +274,11 @@ engine::Image* LayoutBuilder::Paint(RectTransform* rt, const std::string& colour
     return image;
 }
 
-engine::Text* LayoutBuilder::Write(RectTransform* rt, const std::string& text, const LayoutFont& font,
+engine::Text* LayoutBuilder::Write(RectTransform* rt, const json& spec, const LayoutFont& font,
                                    const std::string& colour, engine::TextAnchor alignment) {
     auto* t = rt->gameObject()->AddComponent<engine::Text>();
-    t->SetText(text);
+    t->SetText(V::String(spec, "text"));
+    Localize(t, spec);
     t->SetFont(font.font);
     t->SetFontSize(font.size);
     t->SetAlignment(alignment);
@@ -286,6 +288,21 @@ engine::Text* LayoutBuilder::Write(RectTransform* rt, const std::string& text, c
     return t;
 }
 
+// A text the data gives a tag shows that tag's translation; "tags" names further tags (and their
+// English wording) that code may switch the same text to.
+void LayoutBuilder::Localize(engine::Text* text, const json& spec) {
+    const std::string tag = V::String(spec, "tag");
+    if (tag.empty()) return;
+    auto* localized = text->gameObject()->AddComponent<StandardModule::LocalizedText>();
+    localized->SetTxtTag(tag);
+    localized->additionalTags.emplace_back(tag, text->text());
+    if (spec.contains("tags") && spec["tags"].is_object())
+        for (const auto& [other, wording] : spec["tags"].items())
+            if (wording.is_string()) localized->additionalTags.emplace_back(other, wording.get<std::string>());
+    localized->forceUppercase = V::Flag(spec, "uppercase", false);
+    localized->punctuation = V::String(spec, "punctuation");
+}
+
 void LayoutBuilder::Title(RectTransform* parent, const json& item) {
     LayoutFont font = style_.Font("title");
     std::string name = V::String(item, "name", "title_text");
@@ -293,7 +310,7 @@ void LayoutBuilder::Title(RectTransform* parent, const json& item) {
     // The text sits in its own node so its pop-in scale grows from the row's centre.
     RectTransform* text = RectTransform::Create(name, row);
     text->Stretch();
-    Write(text, V::String(item, "text"), font, "title");
+    Write(text, item, font, "title");
     parts_.AddObject(name, text->gameObject());
     if (name == "titleAnim") {
         auto* animator = text->gameObject()->AddComponent<engine::Animator>();
@@ -306,7 +323,7 @@ void LayoutBuilder::Label(RectTransform* parent, const json& item) {
     LayoutFont font = style_.Font(V::String(item, "style", "body"));
     std::string name = V::String(item, "name", "text");
     RectTransform* row = RectTransform::Create(name, parent);
-    engine::Text* t = Write(row, V::String(item, "text"), font, V::String(item, "color", "text"));
+    engine::Text* t = Write(row, item, font, V::String(item, "color", "text"));
     t->SetWrap(V::Flag(item, "wrap", false));
     // As tall as its lines need (a text set later grows the panel), never below one line.
     row->gameObject()->AddComponent<engine::LayoutElement>()->SetMinHeight(std::ceil(font.size * m_.lineSpacing));
@@ -323,7 +340,7 @@ void LayoutBuilder::Button(RectTransform* rt, const json& item) {
     button->playAudioOnClick = false;  // the dialogs' handlers play their own sounds
     RectTransform* label = RectTransform::Create("label", rt);
     label->Stretch({16, 0}, {-16, 0});
-    Write(label, V::String(item, "text"), style_.Font("button"), primary ? "primaryText" : "secondaryText");
+    Write(label, item, style_.Font("button"), primary ? "primaryText" : "secondaryText");
     if (!action.empty()) parts_.AddButton(action, button);
     parts_.AddObject(V::String(item, "name"), rt->gameObject());
 }
@@ -360,7 +377,7 @@ void LayoutBuilder::Toggle(RectTransform* parent, const json& item) {
 
     RectTransform* label = RectTransform::Create("label", row);
     label->Stretch({0, 0}, {-(m_.switchWidth + 20), 0});
-    Write(label, V::String(item, "text"), style_.Font("label"), "text", engine::TextAnchor::MiddleLeft);
+    Write(label, item, style_.Font("label"), "text", engine::TextAnchor::MiddleLeft);
 
     // A switch: a grey track with the knob at the left, and over it the marker (green, knob right)
     // that the dialog shows while the setting is on.

@@ -126,7 +126,8 @@ private:
     engine::Image* Paint(engine::RectTransform* rt, const std::string& colour,
                          std::shared_ptr<const engine::Sprite> sprite = nullptr,
                          engine::ImageType type = engine::ImageType::Simple, float alpha = 1);
-    engine::Text* Write(engine::RectTransform* rt, const std::string& text, const LayoutFont& font,
+    void Localize(engine::Text* text, const nlohmann::json& spec);
+    engine::Text* Write(engine::RectTransform* rt, const nlohmann::json& spec, const LayoutFont& font,
                         const std::string& colour, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
     void BoxImage(engine::RectTransform* rt, const nlohmann::json& image);
     void Title(engine::RectTransform* parent, const nlohmann::json& item);

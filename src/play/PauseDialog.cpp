@@ -51,6 +51,7 @@ void PauseDialog::Bind(DialogParts& parts) {
     parts.OnClick("OnMenuClick", [this] { OnMenuClick(); });
     parts.OnClick("OnShareClick", [this] { OnShareClick(); });
     parts.OnClick("OnHowToPlayClick", [this] { OnHowToPlayClick(); });
+    parts.OnClick("OnLanguageClick", [this] { OnLanguageClick(); });
     parts.OnClick("OnPrivacyPolicyClick", [this] { OnPrivacyPolicyClick(); });
     parts.OnClick("OnContactUsClick", [this] { OnContactUsClick(); });
 }
@@ -176,6 +177,12 @@ void PauseDialog::OnHowToPlayClick() {
     AudioManager::PlayPresetSFX(StandardModule::Click);
     if (DialogController* manager = DialogController::instance())
         manager->ShowDialog(DialogType::HowtoPlay, DialogShow::REPLACE_CURRENT);
+}
+
+void PauseDialog::OnLanguageClick() {
+    AudioManager::PlayPresetSFX(StandardModule::Click);
+    if (DialogController* manager = DialogController::instance())
+        manager->ShowDialog(DialogType::LanguageSelection, DialogShow::REPLACE_CURRENT);
 }
 
 // Both addresses are deployment settings; a deployment without them has nothing to open.

@@ -38,6 +38,7 @@ public:
     void OnMenuClick();
     void OnShareClick();
     void OnHowToPlayClick();
+    void OnLanguageClick();
     void OnPrivacyPolicyClick();
     void OnContactUsClick();
     // The feedback mail: to the support address, with the app and device details below the message.

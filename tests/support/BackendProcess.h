@@ -69,6 +69,8 @@ public:
     bool running() const { return port_ > 0; }
     std::string url(const std::string& path = "") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     const std::filesystem::path& configFile() const { return configFile_; }
+    // Files here are served at /content/PATH (packages and manifests).
+    std::filesystem::path contentFolder() const { return folder_ / "content"; }
 
     // Control endpoints (blocking; between frames only).
     void Fault(const nlohmann::json& fault) { Post("/control/fault", fault.dump()); }

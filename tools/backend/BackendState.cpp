@@ -5,7 +5,10 @@
 
 namespace backend {
 
-BackendState::BackendState(std::filesystem::path configFile) : configFile_(std::move(configFile)) {}
+BackendState::BackendState(std::filesystem::path configFile, std::filesystem::path contentFolder)
+    : configFile_(std::move(configFile)), contentFolder_(std::move(contentFolder)) {
+    if (contentFolder_.empty()) contentFolder_ = configFile_.parent_path() / "content";
+}
 
 std::string BackendState::ConfigDocument() const {
     std::lock_guard lock(mutex_);

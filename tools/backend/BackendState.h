@@ -17,6 +17,7 @@ struct Fault {
     int status = 0;       // non-zero: answer with this status and a short error body
     bool garble = false;  // answer 200 with a body that is not JSON
     int bodyBytes = 0;    // answer 200 with a body of this many spaces
+    bool corrupt = false; // answer as usual with one byte of the body changed
     int count = -1;       // how many answers it applies to; -1: until reset
 };
 
@@ -31,7 +32,10 @@ struct RecordedRequest {
 // Everything the backend serves and remembers, shared by its listeners (each answers on its own thread).
 class BackendState {
 public:
-    explicit BackendState(std::filesystem::path configFile);
+    explicit BackendState(std::filesystem::path configFile, std::filesystem::path contentFolder = {});
+
+    // The folder content packages are served from (GET /content/PATH).
+    const std::filesystem::path& contentFolder() const { return contentFolder_; }
 
     // The remote-configuration document: the file's current content, or what a test set instead.
     std::string ConfigDocument() const;
@@ -51,6 +55,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::filesystem::path configFile_;
+    std::filesystem::path contentFolder_;
     std::optional<std::string> configOverride_;
     std::vector<RecordedRequest> recorded_;
     std::map<std::string, Fault> faults_;

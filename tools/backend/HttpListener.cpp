@@ -3,6 +3,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <ctime>
 #include <thread>
 
@@ -23,6 +27,22 @@ std::string HttpDate() {
 
 void AnswerJson(httplib::Response& res, const nlohmann::json& body) {
     res.set_content(body.dump(), "application/json");
+}
+
+// A file below the content folder; names with "..", empty or hidden parts are not served.
+std::optional<std::string> ReadContentFile(const std::filesystem::path& folder, const std::string& relative) {
+    size_t start = 0;
+    while (start <= relative.size()) {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        const std::string part = relative.substr(start, end - start);
+        if (part.empty() || part[0] == '.' || part.find('\\') != std::string::npos) return std::nullopt;
+        start = end + 1;
+    }
+    std::ifstream in(folder / relative, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 }  // namespace
@@ -61,6 +81,11 @@ void HttpListener::Serve(const std::string& method, const std::string& path, Han
                 res.set_content(std::string(static_cast<size_t>(fault->bodyBytes), ' '), "application/json");
                 return;
             }
+            if (fault->corrupt) {
+                handler(req, res);
+                if (!res.body.empty()) res.body[res.body.size() / 2] ^= 0x5a;
+                return;
+            }
         }
         handler(req, res);
     };
@@ -74,6 +99,17 @@ void HttpListener::AddRoutes() {
 
     Serve("GET", "/config", [this](const httplib::Request&, httplib::Response& res) {
         res.set_content(state_.ConfigDocument(), "application/json");
+    });
+    // Packages and manifests from the content folder; faults are set per file path.
+    Serve("GET", R"(/content/(.+))", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string relative = req.matches[1];
+        const auto bytes = ReadContentFile(state_.contentFolder(), relative);
+        if (!bytes) {
+            res.status = 404;
+            res.set_content("no such package", "text/plain");
+            return;
+        }
+        res.set_content(*bytes, "application/octet-stream");
     });
     // The simulated ad network's fills: every request is filled (tell /control/fault to fail one).
     for (const char* format : {"banner", "interstitial", "rewarded"})
@@ -90,7 +126,7 @@ void HttpListener::AddRoutes() {
         if (!body.is_object() || !body.value("path", nlohmann::json()).is_string()) {
             res.status = 400;
             AnswerJson(res, {{"error",
-                              "expected {\"path\": ..., \"delayMs\"|\"status\"|\"garble\"|\"bodyBytes\"|\"count\"}"}});
+                              "expected {\"path\": ..., \"delayMs\"|\"status\"|\"garble\"|\"bodyBytes\"|\"corrupt\"|\"count\"}"}});
             return;
         }
         Fault fault;
@@ -98,6 +134,7 @@ void HttpListener::AddRoutes() {
         fault.status = body.value("status", 0);
         fault.garble = body.value("garble", false);
         fault.bodyBytes = std::clamp(body.value("bodyBytes", 0), 0, 64 << 20);
+        fault.corrupt = body.value("corrupt", false);
         fault.count = body.value("count", -1);
         state_.SetFault(body["path"].get<std::string>(), fault);
         AnswerJson(res, {{"ok", true}});

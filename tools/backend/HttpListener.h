@@ -20,7 +20,9 @@ class BackendState;
 //   POST /api/trackEvent         monitoring event (body recorded)
 //   POST /api/alert              monitoring alert (body recorded)
 //   GET  /control/requests       what was asked so far: [{method, path, body, time}]
-//   POST /control/fault          {"path", "delayMs", "status", "garble", "bodyBytes", "count"} for later answers of path
+//   GET  /content/PATH           a file of the content folder (packages and manifests, tools/content/package.py)
+//   POST /control/fault          {"path", "delayMs", "status", "garble", "bodyBytes", "corrupt", "count"} for later
+//                                answers of path
 //   POST /control/config         replaces the served document with the body
 //   POST /control/reset          no faults, nothing recorded, the config file again
 //   POST /control/quit           stops the backend

@@ -24,6 +24,7 @@ namespace {
 void Usage() {
     std::fprintf(stderr,
                  "usage: lexigrid-backend --port N --config FILE [--host 127.0.0.1|::1] [--idle-timeout SECONDS]\n"
+                 "                        [--content DIR (default: FILE's folder/content)]\n"
                  "                        [--daytime-port N] [--sntp-port N]\n");
 }
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     int port = -1;
     std::string config;
     std::string host = "127.0.0.1";
+    std::string content;
     double idleTimeout = 120;
     int daytimePort = 0;
     int sntpPort = 0;
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
         if (arg == "--port" && hasValue) port = std::atoi(argv[++i]);
         else if (arg == "--config" && hasValue) config = argv[++i];
         else if (arg == "--host" && hasValue) host = argv[++i];
+        else if (arg == "--content" && hasValue) content = argv[++i];
         else if (arg == "--idle-timeout" && hasValue) idleTimeout = std::atof(argv[++i]);
         else if (arg == "--daytime-port" && hasValue) daytimePort = std::atoi(argv[++i]);
         else if (arg == "--sntp-port" && hasValue) sntpPort = std::atoi(argv[++i]);
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) return 0;
 
-    backend::BackendState state(config);
+    backend::BackendState state(config, content);
     backend::HttpListener http(state);
     const int bound = http.Bind(host, port);
     if (bound <= 0) {

@@ -43,6 +43,7 @@ const std::vector<DataFolderFiles::Entry>& Entries() {
             {DataFolderFiles::kDailyRecord, Kind::File, "the daily challenge's record (enciphered)"},
             {DataFolderFiles::kOlderDailyRecord, Kind::File, "an older release's daily record, moved on start"},
             {DataFolderFiles::kNotifications, Kind::File, "the schedule of reminders"},
+            {DataFolderFiles::kContentCache, Kind::Folder, "downloaded content packages, by name and hash"},
             {DataFolderFiles::kPlayerPrefs, Kind::File, "the settings database"},
             {DataFolderFiles::kEvents, Kind::File, "the analytics events database"},
         };

@@ -32,6 +32,8 @@ public:
     static constexpr const char* kDailyRecord = "gde.saveDailyChallengeUserInfonew";
     static constexpr const char* kOlderDailyRecord = "gde.savenew";
     static constexpr const char* kNotifications = "notifications.json";
+    // Downloaded content packages, one file per package version (FOLDER/NAME/HASH).
+    static constexpr const char* kContentCache = "AssetBundles";
     // The files SQLite keeps beside a database while it is open.
     static constexpr const char* kDatabaseCompanions[] = {"-wal", "-shm"};
     // The start of the name of the writability probe's file (the rest is random).
