@@ -61,6 +61,8 @@ private:
                     const engine::Affine2D& toLocal, engine::Color color);
     void Clear(engine::Color clear, engine::Color bars);
     PixelBox BoundsOf(const DrawList::Entry& entry);
+    // The boxes within an entry's bounds that hold every pixel it may paint.
+    void ChangedBoxes(const DrawList::Entry& entry, std::vector<PixelBox>& out) const;
     PixelBox OpaqueOf(const DrawList::Entry& entry) const;
     // The last command that paints all of `box` opaque (what lies under it there is never seen), or
     // the list's size when none does.
@@ -90,6 +92,7 @@ private:
     engine::Color lastClear_, lastBars_;
     int64_t repaintedPixels_ = 0;
     std::vector<PixelBox> dirty_;
+    std::vector<PixelBox> marked_;  // one entry's boxes, kept for their memory
 };
 
 }  // namespace platform
