@@ -195,6 +195,41 @@ size_t SoftwareRenderer::CoveringCommand(const DrawList& list, const PixelBox& b
     return list.size();
 }
 
+size_t SoftwareRenderer::MostlyCoveringCommand(const DrawList& list, const PixelBox& box, size_t after,
+                                               PixelBox& covered) const {
+    for (size_t i = list.size(); i-- > after + 1;) {
+        const auto& e = list[i];
+        if (!e.bounds.Intersects(box)) continue;
+        covered = OpaqueOf(e).Intersection(box);
+        if (covered.area() * 4 >= box.area()) return i;
+    }
+    return list.size();
+}
+
+void SoftwareRenderer::Repaint(const DrawList& list, const PixelBox& box, Color clear, Color bars) {
+    // Under a command that covers the box, neither the background nor earlier commands show.
+    const size_t cover = CoveringCommand(list, box);
+    const bool covered = cover != list.size();
+    // Most of the box under a later opaque command (the board under a bar that reaches past its solid
+    // middle): that part starts from it, the rest around it is repainted on its own.
+    PixelBox inner;
+    const size_t mostly = MostlyCoveringCommand(list, box, covered ? cover : 0, inner);
+    if (mostly != list.size() && (!covered || mostly > cover)) {
+        const PixelBox around[4] = {{box.x0, box.y0, box.x1, inner.y0},
+                                    {box.x0, inner.y1, box.x1, box.y1},
+                                    {box.x0, inner.y0, inner.x0, inner.y1},
+                                    {inner.x1, inner.y0, box.x1, inner.y1}};
+        for (const PixelBox& part : around)
+            if (!part.empty()) Repaint(list, part, clear, bars);
+        clip_ = inner;
+        Replay(list, inner, mostly);
+        return;
+    }
+    clip_ = box;
+    if (!covered) Clear(clear, bars);
+    Replay(list, box, covered ? cover : 0);
+}
+
 void SoftwareRenderer::Replay(const DrawList& list, const PixelBox& box, size_t from) {
     for (size_t i = from; i < list.size(); ++i) {
         const auto& e = list[i];
@@ -296,11 +331,7 @@ void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvas
 
     repaintedPixels_ = 0;
     for (const auto& box : dirty_) {
-        clip_ = box;
-        // Under a command that covers the box, neither the background nor earlier commands show.
-        const size_t cover = CoveringCommand(list, box);
-        if (cover == list.size()) Clear(clear, bars);
-        Replay(list, box, cover == list.size() ? 0 : cover);
+        Repaint(list, box, clear, bars);
         repaintedPixels_ += box.area();
     }
     clip_ = screen;

@@ -67,6 +67,11 @@ private:
     // The last command that paints all of `box` opaque (what lies under it there is never seen), or
     // the list's size when none does.
     size_t CoveringCommand(const DrawList& list, const PixelBox& box) const;
+    // The last command after `after` that paints at least a quarter of `box` opaque, and that part of it
+    // (`covered`); the list's size when none does.
+    size_t MostlyCoveringCommand(const DrawList& list, const PixelBox& box, size_t after, PixelBox& covered) const;
+    // Paints `box` as the whole list would, starting under it from the commands that hide the rest.
+    void Repaint(const DrawList& list, const PixelBox& box, engine::Color clear, engine::Color bars);
     void Replay(const DrawList& list, const PixelBox& box, size_t from);
     static bool IsUpright(const engine::Affine2D& toPixels);
     static Patch GlyphPatch(const IGlyphSource::Glyph& glyph, float left, float top, float k);
