@@ -147,7 +147,11 @@ TEST(IncrementalRender, TurningLongBarRepaintsBandsAlongItPixelForPixel) {
     RectTransform* bar = nullptr;
     host.Boot("Bar", [&](Scene&) {
         RectTransform* root = Canvas::Create("canvas")->GetComponent<RectTransform>();
-        Box("board", root, {540, 940}, {940, 940})->gameObject()->AddComponent<Image>()->SetColor(Color(1, 1, 0.9f));
+        // A rounded board: boxes reaching past its solid middle are repainted in parts.
+        Image* board = Box("board", root, {540, 940}, {940, 940})->gameObject()->AddComponent<Image>();
+        board->SetSprite(Sprite::RoundedRect({940, 940}, 120));
+        board->SetType(ImageType::Sliced);
+        board->SetColor(Color(1, 1, 0.9f));
         for (int row = 0; row < 7; ++row) {
             for (int column = 0; column < 7; ++column) {
                 Text* letter = Box("letter", root, {130.0f + 135 * column, 540.0f + 135 * row}, {120, 120})
