@@ -133,6 +133,27 @@ TEST_F(ObscuredDataUtilsTest, TextThatIsNotJsonIsReportedAndGivesNoRecord) {
     EXPECT_EQ(reporter->Reports()[0].rfind("_Invalid JSON: ", 0), 0u);
 }
 
+// The reader finds repeated names through a table in large objects; it must build what the library's own
+// parser builds: members in first-written order, a name given twice holding its last value.
+TEST_F(ObscuredDataUtilsTest, ParsedDocumentsMatchTheLibraryParserWithRepeatedNames) {
+    std::string many = R"({"k0":{"a":1,"a":[2,{"b":3,"b":4}]},)";
+    for (int i = 1; i < 200; ++i) many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    many += R"("k7":"again","k150":{"x":{"y":null},"z":[]},"k0":{"a":5},"last":true})";
+    for (const std::string& text : {std::string(R"({"a":1,"b":2,"a":3})"), std::string("[1,{\"q\":1,\"q\":2},[]]"),
+                                    std::string("{}"), std::string("7"), many}) {
+        const Json library = Json::parse(text);
+        const Json ours = JsonPrimitives::Parse(text);
+        EXPECT_EQ(JsonPrimitives::Dump(ours), JsonPrimitives::Dump(library)) << text.substr(0, 40);
+    }
+    const Json ours = JsonPrimitives::Parse(many);
+    EXPECT_EQ(ours.size(), 201u);
+    EXPECT_EQ(ours.begin().key(), "k0");
+    EXPECT_EQ(ours["k0"], Json::parse(R"({"a":5})"));
+    EXPECT_EQ(ours["k7"], "again");
+    EXPECT_THROW(JsonPrimitives::Parse(R"({"a":1,"a")"), JsonReadError);
+    EXPECT_THROW(JsonPrimitives::Parse("{} x"), JsonReadError);
+}
+
 TEST_F(ObscuredDataUtilsTest, SettingsLeaveOutNullsAndDefaultsOnRequest) {
     Record r;
     r.plain = "";

@@ -44,8 +44,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Most components do nothing each frame: the first call to these marks the component so that the
+    // frame loop skips it afterwards (an override that calls them would be skipped too).
+    virtual void Update() { updates_ = false; }
+    virtual void LateUpdate() { lateUpdates_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) {}
@@ -59,7 +61,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool destroyed_ = false;  // OnDestroy ran; hooks no longer called
+    bool destroyed_ = false;                    // OnDestroy ran; hooks no longer called
+    bool updates_ = true, lateUpdates_ = true;  // overrides Update / LateUpdate, as far as is known
     size_t registryIndex_ = 0;
     int routineCount_ = 0;
 };

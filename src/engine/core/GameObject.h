@@ -90,6 +90,18 @@ public:
         return nullptr;
     }
     size_t componentCount() const { return components_.size(); }
+    // Calls visit(T*, Component&) for each component that is a T, in order, without copying the list or
+    // casting again (the Component face of an interface such as ILayoutElement comes with it). `visit`
+    // must not add or remove components of this object.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        const TypeCacheEntry& entry = Entry<T>();
+        // The buffers stay where they are if asking for another type grows the cache meanwhile.
+        void* const* found = entry.found.data();
+        Component* const* owners = entry.owners.data();
+        const size_t count = entry.found.size();
+        for (size_t i = 0; i < count; ++i) visit(static_cast<T*>(found[i]), *owners[i]);
+    }
 
 private:
     friend class ObjectRegistry;
@@ -100,21 +112,30 @@ private:
     // The components that are a T, as T*, in order. Drawing and layout ask every object for the
     // same few types every frame, and a dynamic_cast compares type names: each answer is kept
     // until a component is added or removed.
-    template <class T>
-    const std::vector<void*>& Matches() const {
-        static const char key = 0;
-        for (const auto& entry : typeCache_)
-            if (entry.key == &key) return entry.found;
-        TypeCacheEntry entry{&key, {}};
-        for (const auto& c : components_)
-            if (T* t = dynamic_cast<T*>(c.get())) entry.found.push_back(t);
-        typeCache_.push_back(std::move(entry));
-        return typeCache_.back().found;
-    }
     struct TypeCacheEntry {
         const void* key;  // one per T
         std::vector<void*> found;
+        std::vector<Component*> owners;  // the same components as Component
     };
+    template <class T>
+    const TypeCacheEntry& Entry() const {
+        static const char key = 0;
+        for (const auto& entry : typeCache_)
+            if (entry.key == &key) return entry;
+        TypeCacheEntry entry{&key, {}, {}};
+        for (const auto& c : components_) {
+            if (T* t = dynamic_cast<T*>(c.get())) {
+                entry.found.push_back(t);
+                entry.owners.push_back(c.get());
+            }
+        }
+        typeCache_.push_back(std::move(entry));
+        return typeCache_.back();
+    }
+    template <class T>
+    const std::vector<void*>& Matches() const {
+        return Entry<T>().found;
+    }
     // Called whenever components_ changes.
     void ForgetComponentTypes() { typeCache_.clear(); }
 

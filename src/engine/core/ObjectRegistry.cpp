@@ -159,7 +159,8 @@ void ObjectRegistry::RunUpdates() {
     const size_t n = components_.size();  // components added during the pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (!c || !c->updates_ || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_)
+            continue;
         Call(c, Hook::Update);
     }
     --iterating_;
@@ -170,7 +171,9 @@ void ObjectRegistry::RunLateUpdates() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->destroyed_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (!c || !c->lateUpdates_ || !c->started_ || !c->enabled_ || c->destroyed_ ||
+            !c->gameObject_->activeInHierarchy_)
+            continue;
         Call(c, Hook::LateUpdate);
     }
     --iterating_;

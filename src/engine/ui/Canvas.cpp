@@ -25,12 +25,12 @@ void WalkNode(GameObject* go, const Affine2D& parentMatrix, const Rect& parentRe
     RectTransform* rt = go->GetComponent<RectTransform>();
     Canvas::Node node{go, rt, parentMatrix, parentRect, alpha, blocks};
     if (rt) node.toCanvas = parentMatrix * rt->LocalMatrix(parentRect, &node.localRect);
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    go->ForEachComponent<CanvasGroup>([&](CanvasGroup* g, const Component&) {
+        if (!g->enabled()) return;
         node.alpha = g->ignoreParentGroups() ? g->alpha() : node.alpha * g->alpha();
         node.blocksRaycasts =
             g->ignoreParentGroups() ? g->blocksRaycasts() : node.blocksRaycasts && g->blocksRaycasts();
-    }
+    });
     if (!visit(node)) return;
     for (GameObject* child : go->children())
         WalkNode(child, node.toCanvas, node.localRect, node.alpha, node.blocksRaycasts, visit);
@@ -39,21 +39,23 @@ void WalkNode(GameObject* go, const Affine2D& parentMatrix, const Rect& parentRe
 void CalculateInputs(GameObject* go) {
     if (!go->activeSelf()) return;
     for (GameObject* child : go->children()) CalculateInputs(child);
-    for (ILayoutElement* e : go->GetComponents<ILayoutElement>()) {
+    // Layout code adds no components to the objects it lays out: their lists are walked in place.
+    go->ForEachComponent<ILayoutElement>([](ILayoutElement* e, const Component&) {
         e->CalculateLayoutInputHorizontal();
         e->CalculateLayoutInputVertical();
-    }
-    for (ContentSizeFitter* f : go->GetComponents<ContentSizeFitter>())
+    });
+    go->ForEachComponent<ContentSizeFitter>([](ContentSizeFitter* f, const Component&) {
         if (f->enabled()) f->SetLayout();
+    });
 }
 
 void SetLayouts(GameObject* go) {
     if (!go->activeSelf()) return;
-    for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) {
-        if (!g->enabled()) continue;
+    go->ForEachComponent<LayoutGroup>([](LayoutGroup* g, const Component&) {
+        if (!g->enabled()) return;
         g->SetLayoutHorizontal();
         g->SetLayoutVertical();
-    }
+    });
     for (GameObject* child : go->children()) SetLayouts(child);
 }
 
@@ -128,8 +130,9 @@ void Canvas::Walk(const std::function<bool(const Node&)>& visit) {
 void Canvas::Render(IRenderer& renderer) {
     Walk([&](const Node& n) {
         if (n.alpha <= 0) return false;  // an invisible group hides its whole subtree
-        for (Graphic* g : n.object->GetComponents<Graphic>())
+        n.object->ForEachComponent<Graphic>([&](Graphic* g, const Component&) {
             if (g->enabled()) g->Render(renderer, n.toCanvas, n.localRect, n.alpha);
+        });
         return true;
     });
 }

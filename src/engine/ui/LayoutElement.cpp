@@ -13,10 +13,10 @@ float Deciding(const RectTransform* rect, Get get, float fallback) {
     if (!rect || !rect->gameObject()) return fallback;
     float value = fallback;
     int priority = -1000000;
-    for (ILayoutElement* e : rect->gameObject()->GetComponents<ILayoutElement>()) {
-        if (auto* c = dynamic_cast<Component*>(e); c && !c->enabled()) continue;
+    rect->gameObject()->ForEachComponent<ILayoutElement>([&](ILayoutElement* e, const Component& c) {
+        if (!c.enabled()) return;
         float v = get(e);
-        if (v < 0) continue;
+        if (v < 0) return;
         int p = e->layoutPriority();
         if (p > priority) {
             priority = p;
@@ -24,7 +24,7 @@ float Deciding(const RectTransform* rect, Get get, float fallback) {
         } else if (p == priority) {
             value = std::max(value, v);
         }
-    }
+    });
     return value;
 }
 

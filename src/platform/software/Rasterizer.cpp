@@ -73,6 +73,19 @@ void BlendRun(uint32_t* p, int n, uint32_t srb, uint32_t sg, uint32_t alpha) {
 
 inline int ClampInt(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 
+// Pixels [first, last) of a row under coverage that `sample(coverage, n)` reads from a mask, a piece at a
+// time: the blending then runs several pixels a step, as for a mask drawn texel for pixel.
+template <class Sample>
+void SampledCoverageRun(uint32_t* row, int first, int last, uint32_t rgb, uint32_t alpha, Sample sample) {
+    constexpr int kPiece = 256;
+    uint8_t coverage[kPiece];
+    for (int x = first; x < last; x += kPiece) {
+        const int n = std::min(kPiece, last - x);
+        sample(coverage, n);
+        BlendCoverageRun(row + x, coverage, n, rgb, alpha);
+    }
+}
+
 }  // namespace
 
 void FillRun(uint32_t* p, int n, uint32_t rgb) {
@@ -293,17 +306,18 @@ void Rasterizer::DrawSpan(const Patch& p, uint32_t* row, int, int first, int las
                     BlendCoverageRun(row + first, texRow + firstTexel, last - first, srb | sg, alpha);
                     return;
                 }
-                for (int x = first; x < last; ++x, u += du) {
-                    uint32_t m = texRow[ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax)];
-                    if (m) row[x] = CoveredPixel(row[x], m, srb, sg, alpha);
-                }
+                SampledCoverageRun(row, first, last, srb | sg, alpha, [&](uint8_t* coverage, int n) {
+                    for (int i = 0; i < n; ++i, u += du)
+                        coverage[i] = texRow[ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax)];
+                });
             } else {
-                for (int x = first; x < last; ++x, u += du, v += dv) {
-                    int tu = ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax);
-                    int tv = ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax);
-                    uint32_t m = data[static_cast<size_t>(tv) * w + tu];
-                    if (m) row[x] = CoveredPixel(row[x], m, srb, sg, alpha);
-                }
+                SampledCoverageRun(row, first, last, srb | sg, alpha, [&](uint8_t* coverage, int n) {
+                    for (int i = 0; i < n; ++i, u += du, v += dv) {
+                        int tu = ClampInt(static_cast<int>(u >> 16), p.uMin, p.uMax);
+                        int tv = ClampInt(static_cast<int>(v >> 16), p.vMin, p.vMax);
+                        coverage[i] = data[static_cast<size_t>(tv) * w + tu];
+                    }
+                });
             }
         } else {
             const uint32_t* data = p.bitmap->pixels.data();

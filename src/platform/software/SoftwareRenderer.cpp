@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/base/Debug.h"
 #include "platform/software/PngFile.h"
@@ -65,19 +66,21 @@ PixelBox PixelBounds(const Affine2D& toPixels, const Rect& r) {
             static_cast<int>(std::ceil(maxX)) + 2, static_cast<int>(std::ceil(maxY)) + 2};
 }
 
-// Overlapping or touching boxes become one until none overlap, so no pixel is painted twice; too
-// many become their bounding box.
+// Two boxes become one where that paints no more pixels than both apart (overlapping, or lined up side
+// by side), until no such pair is left; too many become their bounding box. Boxes left apart may overlap:
+// a pixel in both is repainted twice, to the same value.
 void MergeBoxes(std::vector<PixelBox>& boxes) {
-    constexpr size_t kMaxBoxes = 24;
-    auto touch = [](const PixelBox& a, const PixelBox& b) {
-        return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+    constexpr size_t kMaxBoxes = 96;
+    auto worthMerging = [](const PixelBox& a, const PixelBox& b) {
+        const bool touch = a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+        return touch && a.Union(b).area() <= a.area() + b.area();
     };
-    std::vector<PixelBox> apart;  // no two touch
+    std::vector<PixelBox> apart;  // no two worth merging
     for (PixelBox box : boxes) {
         for (bool grew = true; grew;) {
             grew = false;
             for (size_t i = 0; i < apart.size();) {
-                if (!touch(apart[i], box)) {
+                if (!worthMerging(apart[i], box)) {
                     ++i;
                     continue;
                 }
@@ -97,7 +100,50 @@ void MergeBoxes(std::vector<PixelBox>& boxes) {
     boxes.swap(apart);
 }
 
+// The columns a convex polygon reaches between two pixel rows: its corners there and where its edges
+// cross the rows.
+bool SpanBetween(const engine::Vector2 (&corners)[4], float top, float bottom, float& left, float& right) {
+    left = std::numeric_limits<float>::max();
+    right = std::numeric_limits<float>::lowest();
+    for (int k = 0; k < 4; ++k) {
+        engine::Vector2 p = corners[k], q = corners[(k + 1) % 4];
+        if (p.y > q.y) std::swap(p, q);
+        if (q.y < top || p.y > bottom) continue;
+        auto at = [&](float y) { return q.y - p.y < 1e-6f ? p.x : p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y); };
+        const float x0 = at(std::max(p.y, top)), x1 = at(std::min(q.y, bottom));
+        left = std::min({left, x0, x1});
+        right = std::max({right, x0, x1});
+    }
+    return left <= right;
+}
+
 }  // namespace
+
+void SoftwareRenderer::ChangedBoxes(const DrawList::Entry& e, std::vector<PixelBox>& out) const {
+    // A turned picture (the bar along a diagonal) covers a thin slanted strip of its bounding box: bands
+    // of rows, each as wide as the strip is there, mark only the pixels it reaches.
+    constexpr int kBand = 24;
+    const PixelBox& bounds = e.bounds;
+    const Affine2D toPixels = e.text ? Affine2D{} : viewport_.CanvasToPixels() * e.image.transform;
+    if (e.text || (toPixels.b == 0 && toPixels.c == 0) || bounds.empty() || bounds.y1 - bounds.y0 < 4 * kBand) {
+        out.push_back(bounds);
+        return;
+    }
+    const Rect& r = e.image.rect;
+    const engine::Vector2 corners[4] = {toPixels.TransformPoint(r.min()), toPixels.TransformPoint({r.x + r.width, r.y}),
+                                        toPixels.TransformPoint(r.max()),
+                                        toPixels.TransformPoint({r.x, r.y + r.height})};
+    for (int y = bounds.y0; y < bounds.y1; y += kBand) {
+        const int y1 = std::min(bounds.y1, y + kBand);
+        float left = 0, right = 0;
+        // One pixel of margin all round, as in the bounding box.
+        if (!SpanBetween(corners, static_cast<float>(y - 1), static_cast<float>(y1 + 1), left, right)) continue;
+        const PixelBox band =
+            PixelBox{static_cast<int>(std::floor(left)) - 1, y, static_cast<int>(std::ceil(right)) + 2, y1}
+                .Intersection(bounds);
+        if (!band.empty()) out.push_back(band);
+    }
+}
 
 PixelBox SoftwareRenderer::BoundsOf(const DrawList::Entry& e) {
     if (e.text) {
@@ -149,6 +195,41 @@ size_t SoftwareRenderer::CoveringCommand(const DrawList& list, const PixelBox& b
     return list.size();
 }
 
+size_t SoftwareRenderer::MostlyCoveringCommand(const DrawList& list, const PixelBox& box, size_t after,
+                                               PixelBox& covered) const {
+    for (size_t i = list.size(); i-- > after + 1;) {
+        const auto& e = list[i];
+        if (!e.bounds.Intersects(box)) continue;
+        covered = OpaqueOf(e).Intersection(box);
+        if (covered.area() * 4 >= box.area()) return i;
+    }
+    return list.size();
+}
+
+void SoftwareRenderer::Repaint(const DrawList& list, const PixelBox& box, Color clear, Color bars) {
+    // Under a command that covers the box, neither the background nor earlier commands show.
+    const size_t cover = CoveringCommand(list, box);
+    const bool covered = cover != list.size();
+    // Most of the box under a later opaque command (the board under a bar that reaches past its solid
+    // middle): that part starts from it, the rest around it is repainted on its own.
+    PixelBox inner;
+    const size_t mostly = MostlyCoveringCommand(list, box, covered ? cover : 0, inner);
+    if (mostly != list.size() && (!covered || mostly > cover)) {
+        const PixelBox around[4] = {{box.x0, box.y0, box.x1, inner.y0},
+                                    {box.x0, inner.y1, box.x1, box.y1},
+                                    {box.x0, inner.y0, inner.x0, inner.y1},
+                                    {inner.x1, inner.y0, box.x1, inner.y1}};
+        for (const PixelBox& part : around)
+            if (!part.empty()) Repaint(list, part, clear, bars);
+        clip_ = inner;
+        Replay(list, inner, mostly);
+        return;
+    }
+    clip_ = box;
+    if (!covered) Clear(clear, bars);
+    Replay(list, box, covered ? cover : 0);
+}
+
 void SoftwareRenderer::Replay(const DrawList& list, const PixelBox& box, size_t from) {
     for (size_t i = from; i < list.size(); ++i) {
         const auto& e = list[i];
@@ -179,9 +260,14 @@ void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvas
 
     bool full = !sameView || !incremental_;
     dirty_.clear();
-    auto changed = [&](const PixelBox& b) {
-        const PixelBox on = b.Intersection(screen);
-        if (!on.empty()) dirty_.push_back(on);
+    std::vector<PixelBox>& marked = marked_;
+    auto changed = [&](const DrawList::Entry& e) {
+        marked.clear();
+        ChangedBoxes(e, marked);
+        for (const PixelBox& b : marked) {
+            const PixelBox on = b.Intersection(screen);
+            if (!on.empty()) dirty_.push_back(on);
+        }
     };
     auto known = [&](DrawList::Entry& e) -> DrawList::Entry& {
         if (!e.boundsKnown) {
@@ -220,20 +306,20 @@ void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvas
             if (leftNew > leftOld) {  // some were added: is previous[j] a little further on?
                 for (size_t t = 1; t <= std::min(kLookahead, leftNew - leftOld) && !skip; ++t)
                     if (DrawList::Same(list[i + t], previous[j])) skip = t;
-                for (size_t t = 0; t < skip; ++t) changed(known(list[i + t]).bounds);
+                for (size_t t = 0; t < skip; ++t) changed(known(list[i + t]));
                 i += skip;
             } else if (leftOld > leftNew) {  // some were removed
                 for (size_t t = 1; t <= std::min(kLookahead, leftOld - leftNew) && !skip; ++t)
                     if (DrawList::Same(list[i], previous[j + t])) skip = t;
-                for (size_t t = 0; t < skip; ++t) changed(previous[j + t].bounds);
+                for (size_t t = 0; t < skip; ++t) changed(previous[j + t]);
                 j += skip;
             }
             if (skip) continue;
-            changed(previous[j++].bounds);
-            changed(known(list[i++]).bounds);
+            changed(previous[j++]);
+            changed(known(list[i++]));
         }
-        for (; j < endOld; ++j) changed(previous[j].bounds);
-        for (; i < endNew; ++i) changed(known(list[i]).bounds);
+        for (; j < endOld; ++j) changed(previous[j]);
+        for (; i < endNew; ++i) changed(known(list[i]));
         MergeBoxes(dirty_);
         int64_t area = 0;
         for (const auto& b : dirty_) area += b.area();
@@ -245,11 +331,7 @@ void SoftwareRenderer::RenderFrame(int width, int height, engine::Vector2 canvas
 
     repaintedPixels_ = 0;
     for (const auto& box : dirty_) {
-        clip_ = box;
-        // Under a command that covers the box, neither the background nor earlier commands show.
-        const size_t cover = CoveringCommand(list, box);
-        if (cover == list.size()) Clear(clear, bars);
-        Replay(list, box, cover == list.size() ? 0 : cover);
+        Repaint(list, box, clear, bars);
         repaintedPixels_ += box.area();
     }
     clip_ = screen;

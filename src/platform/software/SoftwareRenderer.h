@@ -61,10 +61,17 @@ private:
                     const engine::Affine2D& toLocal, engine::Color color);
     void Clear(engine::Color clear, engine::Color bars);
     PixelBox BoundsOf(const DrawList::Entry& entry);
+    // The boxes within an entry's bounds that hold every pixel it may paint.
+    void ChangedBoxes(const DrawList::Entry& entry, std::vector<PixelBox>& out) const;
     PixelBox OpaqueOf(const DrawList::Entry& entry) const;
     // The last command that paints all of `box` opaque (what lies under it there is never seen), or
     // the list's size when none does.
     size_t CoveringCommand(const DrawList& list, const PixelBox& box) const;
+    // The last command after `after` that paints at least a quarter of `box` opaque, and that part of it
+    // (`covered`); the list's size when none does.
+    size_t MostlyCoveringCommand(const DrawList& list, const PixelBox& box, size_t after, PixelBox& covered) const;
+    // Paints `box` as the whole list would, starting under it from the commands that hide the rest.
+    void Repaint(const DrawList& list, const PixelBox& box, engine::Color clear, engine::Color bars);
     void Replay(const DrawList& list, const PixelBox& box, size_t from);
     static bool IsUpright(const engine::Affine2D& toPixels);
     static Patch GlyphPatch(const IGlyphSource::Glyph& glyph, float left, float top, float k);
@@ -90,6 +97,7 @@ private:
     engine::Color lastClear_, lastBars_;
     int64_t repaintedPixels_ = 0;
     std::vector<PixelBox> dirty_;
+    std::vector<PixelBox> marked_;  // one entry's boxes, kept for their memory
 };
 
 }  // namespace platform

@@ -131,4 +131,59 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
     host.SetPlatform(nullptr);
 }
 
+// Counts the pixels two buffers disagree on.
+size_t Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    size_t n = a.size() == b.size() ? 0 : a.size() + b.size();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+// A long bar turning over a grid of letters at full size, as while a word is dragged: only a band along
+// the bar is repainted, not the square it spans, and the pixels are those of a full frame.
+TEST(IncrementalRender, TurningLongBarRepaintsBandsAlongItPixelForPixel) {
+    platform::HeadlessPlatform platform({1080, 1920});
+    HeadlessHost host;
+    host.SetPlatform(&platform);
+    RectTransform* bar = nullptr;
+    host.Boot("Bar", [&](Scene&) {
+        RectTransform* root = Canvas::Create("canvas")->GetComponent<RectTransform>();
+        // A rounded board: boxes reaching past its solid middle are repainted in parts.
+        Image* board = Box("board", root, {540, 940}, {940, 940})->gameObject()->AddComponent<Image>();
+        board->SetSprite(Sprite::RoundedRect({940, 940}, 120));
+        board->SetType(ImageType::Sliced);
+        board->SetColor(Color(1, 1, 0.9f));
+        for (int row = 0; row < 7; ++row) {
+            for (int column = 0; column < 7; ++column) {
+                Text* letter = Box("letter", root, {130.0f + 135 * column, 540.0f + 135 * row}, {120, 120})
+                                   ->gameObject()
+                                   ->AddComponent<Text>();
+                letter->SetFontSize(70);
+                letter->SetColor(Color(0.1f, 0.1f, 0.2f));
+                letter->SetText(std::string(1, static_cast<char>('A' + (row * 7 + column) % 26)));
+            }
+        }
+        bar = Box("bar", root, {540, 940}, {900, 100});
+        Image* image = bar->gameObject()->AddComponent<Image>();
+        image->SetSprite(Sprite::RoundedBar({900, 100}));
+        image->SetType(ImageType::Sliced);
+        image->SetColor(Color(0.3f, 0.6f, 1, 0.5f));
+    });
+    platform::SoftwareRenderer full(platform.fonts());
+    full.SetIncremental(false);
+    const float turns[] = {45, 0, -45, 90, 30, 120, 0, 45, 44.5f, -80};
+    int frame = 0;
+    for (float turn : turns) {
+        bar->SetRotation(turn);
+        bar->SetAnchoredPosition({540.0f + 7 * frame, 940.0f - 11 * frame});
+        host.Step();
+        full.RenderFrame(1080, 1920, Canvas::kReferenceResolution, Canvas::backgroundColor(), Color{0, 0, 0, 1},
+                         [](IRenderer& out) { Canvas::RenderAll(out); });
+        ASSERT_EQ(Differing(platform.renderer().pixels(), full.pixels()), 0u) << "turned " << turn;
+        // From one diagonal to the other: the bar's squares would be 700 x 700 pixels each.
+        if (frame == 2) EXPECT_LT(platform.renderer().repaintedPixels(), 700 * 700 / 2);
+        ++frame;
+    }
+    host.SetPlatform(nullptr);
+}
+
 }  // namespace
