@@ -15,6 +15,7 @@
 #include "app/MainScene.h"
 #include "app/ScreenOptions.h"
 #include "app/ScreenSettle.h"
+#include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
@@ -31,7 +32,7 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "                     [--dark] [--timed] [--autoplay] [--print-layout] [--verbose]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
@@ -47,7 +48,9 @@ const char* kUsage =
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
     "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
-    "                    and its words as JSON\n";
+    "                    its words and the word bank's boxes as JSON\n"
+    "  --verbose         show every log line on the terminal (the log file in the\n"
+    "                    data folder always keeps them)\n";
 
 constexpr int64_t kMostFrames = 10000000;
 
@@ -109,7 +112,7 @@ void Settle() {
 
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
-    bool timed = false, autoplay = false;
+    bool timed = false, autoplay = false, verbose = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -120,6 +123,7 @@ int Run(const std::vector<std::string>& args) {
             if (!taken->empty()) return Usage(*taken);
         } else if (a == "--timed") timed = true;
         else if (a == "--autoplay") autoplay = true;
+        else if (a == "--verbose") verbose = true;
         else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
@@ -127,6 +131,9 @@ int Run(const std::vector<std::string>& args) {
     const int width = screen.width, height = screen.height, frames = screen.frames;
     if (!screenshot.empty() && !headless) return Usage("--screenshot needs --headless");
     if ((autoplay || printLayout) && !headless) return Usage("--autoplay and --print-layout need --headless");
+    // The log file keeps every line; the terminal only what the player needs, unless all is asked for.
+    engine::Debug::SetQuietTerminal(!verbose);
+    if (verbose) engine::Debug::SetEchoLevel(engine::LogType::Log);
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);

@@ -18,6 +18,8 @@ public:
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     static void Write(LogType type, std::string_view message);
+    // A line the person at the terminal needs (no display, say): echoed even on a quiet terminal.
+    static void Tell(LogType type, std::string_view message);
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);
@@ -31,6 +33,11 @@ public:
     static bool echo();
     // Lowest level echoed to stderr (file and listeners always get everything).
     static void SetEchoLevel(LogType lowest);
+    // Quiet: while a log file keeps the lines, only those told with Tell reach stderr.
+    static void SetQuietTerminal(bool quiet);
+
+private:
+    static void Write(LogType type, std::string_view message, bool told);
 };
 
 const char* ToString(LogType type);

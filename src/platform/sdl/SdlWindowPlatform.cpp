@@ -28,11 +28,10 @@ void ToLog(void*, int, SDL_LogPriority priority, const char* message) {
 
 }  // namespace
 
-// A windowed run keeps the terminal for warnings and errors; the rest, SDL's own messages
-// included, goes to the log file in the data folder.
+// Every line, SDL's own messages included, goes to the log file in the data folder; what of it the
+// terminal shows is the command's choice.
 void SdlWindowPlatform::StartQuietly() {
     if (engine::Debug::logFile().empty()) engine::Application::OpenLogFile();
-    engine::Debug::SetEchoLevel(engine::LogType::Warning);
     SDL_LogSetOutputFunction(ToLog, nullptr);
 }
 
@@ -75,13 +74,13 @@ SdlWindowPlatform::~SdlWindowPlatform() {
 bool SdlWindowPlatform::Open(const Options& options) {
     std::string display;
     if (!ChooseDesktopDriver(display)) {
-        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened: " + display + "; " +
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened: " + display + "; " +
                                 options.noDisplayHint);
         return false;
     }
     StartQuietly();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
                                 "); " + options.noDisplayHint);
         return false;
     }
@@ -89,7 +88,8 @@ bool SdlWindowPlatform::Open(const Options& options) {
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        engine::Debug::LogError(std::string("[SdlWindowPlatform] Could not open a window: ") + SDL_GetError());
+        engine::Debug::Tell(engine::LogType::Error,
+                            std::string("[SdlWindowPlatform] Could not open a window: ") + SDL_GetError());
         return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
