@@ -32,7 +32,8 @@ namespace {
 
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
-    "                     [--dark] [--timed] [--autoplay] [--print-layout] [--verbose]\n"
+    "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
+    "                     [--verbose]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
