@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -20,12 +22,16 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/LexigridController.h"
+#include "play/WordList.h"
+#include "play/WordListItem.h"
 #include "services/UrlOpener.h"
 
 namespace {
@@ -48,8 +54,9 @@ const char* kUsage =
     "  --timed           play the timed game (stored, as the settings would)\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
-    "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
-    "                    its words and the word bank's boxes as JSON\n"
+    "  --print-layout    headless: print the board, its cell centres, its words and\n"
+    "                    the word bank's boxes [x, y, w, h] as JSON (canvas units,\n"
+    "                    y up)\n"
     "  --verbose         show every log line on the terminal (the log file in the\n"
     "                    data folder always keeps them)\n";
 
@@ -67,7 +74,28 @@ void LoadStartScene() {
                                                                                : lexigrid::MainScene::kName);
 }
 
-// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells.
+// A node's box on the canvas as [x, y, w, h], (x, y) its lower-left corner (y up, like the cell centres).
+nlohmann::json CanvasBox(const engine::RectTransform& node) {
+    const engine::Rect r = node.rect();
+    const engine::Affine2D m = node.LocalToCanvas();
+    const engine::Vector2 a = m.TransformPoint(r.min()), b = m.TransformPoint(r.max());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The word bank's panel and the boxes of the entries shown in it.
+nlohmann::json WordBankJson(const lexigrid::WordList& list) {
+    nlohmann::json bank = {{"panel", nullptr}, {"chips", nlohmann::json::array()}};
+    const engine::RectTransform* container = list.wordListContainer.get();
+    if (const engine::RectTransform* panel = container ? container->parentRect() : nullptr)
+        bank["panel"] = CanvasBox(*panel);
+    for (const auto& [word, item] : list.wordListItems)
+        if (item && item->gameObject()->activeInHierarchy())
+            bank["chips"].push_back(CanvasBox(*item->GetComponent<engine::RectTransform>()));
+    return bank;
+}
+
+// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells,
+// and the word bank's boxes.
 std::string LayoutJson() {
     auto* c = lexigrid::LexigridController::Current();
     nlohmann::json j = nlohmann::json::object();
@@ -90,6 +118,7 @@ std::string LayoutJson() {
                          {"from", {p->startingPosition.row, p->startingPosition.col}},
                          {"to", {end.row, end.col}}});
     }
+    if (const lexigrid::WordList* list = c->wordList.get()) j["wordBank"] = WordBankJson(*list);
     return j.dump();
 }
 

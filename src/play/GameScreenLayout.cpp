@@ -22,6 +22,7 @@
 #include "play/ThemeController.h"
 #include "play/TopBar.h"
 #include "play/UIGameScreen.h"
+#include "play/WordBankFit.h"
 #include "play/WordList.h"
 #include "play/WordListItem.h"
 #include "play/WordListLayoutGroup.h"
@@ -115,6 +116,7 @@ void FinishWordListItem(RectTransform* node, const json& item, const LayoutParts
     entry->baseImage = node->GetComponent<engine::Image>();
     entry->fillImage = parts.Get<engine::Image>("fill");
     entry->wordText = parts.TextOf("word_text");
+    if (auto* line = parts.Object("strike_through")) entry->strikeThrough = line->GetComponent<RectTransform>();
     entry->animLength = V::Number(item, "animLength", entry->animLength);
     std::vector<engine::AnimationCurve::Key> keys;
     if (auto it = item.find("scaleCurve"); it != item.end() && it->is_array())
@@ -122,6 +124,22 @@ void FinishWordListItem(RectTransform* node, const json& item, const LayoutParts
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
                 keys.push_back({k[0].get<float>(), k[1].get<float>()});
     if (!keys.empty()) entry->scaleCurve = engine::AnimationCurve(keys);
+}
+
+// The entry template's size and font are the word bank's scale 1; 'fit' says how far a level
+// may scale them.
+void FitFromData(WordBankFit& fit, const json& list, const json& entry, const LayoutStyle& style) {
+    if (auto it = entry.find("size"); it != entry.end() && it->is_array() && it->size() == 2 && (*it)[1].is_number())
+        fit.height = (*it)[1].get<float>();
+    for (const json& part : entry.value("items", json::array()))
+        if (part.is_object() && part.value("name", "") == "word_text")
+            fit.fontSize = static_cast<float>(style.Font(V::String(V::Section(part, "label"), "font", "")).size);
+    fit.spacing = V::Size(list, "spacing", fit.spacing);
+    const json& f = V::Section(list, "fit");
+    fit.margin = V::Size(f, "margin", fit.margin);
+    fit.largest = V::Size(f, "largest", fit.largest);
+    fit.smallest = std::min(fit.largest, V::Size(f, "smallest", fit.smallest));
+    fit.step = std::max(0.01f, V::Size(f, "step", fit.step));
 }
 
 const json kBareEntry =
@@ -144,6 +162,7 @@ void FinishWordList(WordList* list, const json& item, std::shared_ptr<const json
     list->wordListCanvasGroup = list->GetComponent<engine::CanvasGroup>();
     // Without an entry in the data, a plain one still shows the words.
     json entry = item.contains("entry") ? V::Section(item, "entry") : kBareEntry;
+    FitFromData(list->fit, item, entry, LayoutStyle(*data));
     entry["kind"] = "wordListItem";
     list->wordListItemTemplate = [data = std::move(data), entry = std::move(entry)](GameObject* parent) {
         LayoutStyle style(*data);
