@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -61,6 +62,9 @@ const char* kUsage =
     "                    data folder always keeps them)\n";
 
 constexpr int64_t kMostFrames = 10000000;
+// Where the window was left (stored settings).
+constexpr const char *kWindowX = "window_x", *kWindowY = "window_y", *kWindowWidth = "window_width",
+                     *kWindowHeight = "window_height";
 
 int Usage(const std::string& message) {
     std::cerr << "lexigrid play: " << message << " (try --help)\n";
@@ -120,6 +124,21 @@ std::string LayoutJson() {
     }
     if (const lexigrid::WordList* list = c->wordList.get()) j["wordBank"] = WordBankJson(*list);
     return j.dump();
+}
+
+// The window's place as the player left it (stored settings), if one was stored.
+std::optional<platform::WindowBox> RememberedWindow() {
+    using engine::PlayerPrefs;
+    if (!PlayerPrefs::HasKey(kWindowWidth) || !PlayerPrefs::HasKey(kWindowHeight)) return std::nullopt;
+    return platform::WindowBox{PlayerPrefs::GetInt(kWindowX, 0), PlayerPrefs::GetInt(kWindowY, 0),
+                               PlayerPrefs::GetInt(kWindowWidth, 0), PlayerPrefs::GetInt(kWindowHeight, 0)};
+}
+
+void RememberWindow(const platform::WindowBox& box) {
+    engine::PlayerPrefs::SetInt(kWindowX, box.x);
+    engine::PlayerPrefs::SetInt(kWindowY, box.y);
+    engine::PlayerPrefs::SetInt(kWindowWidth, box.width);
+    engine::PlayerPrefs::SetInt(kWindowHeight, box.height);
 }
 
 // Until the game screen is up (start-up still loading) or while a board is being made.
@@ -219,6 +238,9 @@ int Run(const std::vector<std::string>& args) {
         o.height = height;
     }
     o.noDisplayHint = "without one, try: lexigrid play --headless --screenshot out.png";
+    // A size asked for wins over the remembered place.
+    if (!width) o.remembered = RememberedWindow();
+    o.placed = RememberWindow;
     if (!window.Open(o)) return 1;
     engine::FrameLoop::SetPlatform(&window);
     engine::FrameLoop::SetTargetFrameRate(60);

@@ -209,6 +209,10 @@ void BindActions(GameScreen& s) {
         if (DialogController* d = DialogController::instance())
             d->ShowDialog(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     });
+    s.parts.OnClick("OpenHowToPlay", [] {
+        if (DialogController* d = DialogController::instance())
+            d->ShowDialog(DialogType::HowtoPlay, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    });
     s.parts.OnClick("NewGame", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
         if (UIGameScreen* g = screen.get()) g->OnNewGameButtonClicked();
     });

@@ -1,8 +1,11 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "engine/core/FrameLoop.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "platform/fonts/FontLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/software/SoftwareRenderer.h"
@@ -24,6 +27,10 @@ public:
         bool audio = true;
         // Said after "No display could be opened: ...": how to do without one.
         std::string noDisplayHint = "set DISPLAY to a running X server, or use a headless mode";
+        // Where the window was when last closed; it opens there when that is still on the display.
+        std::optional<WindowBox> remembered;
+        // Told the window's place whenever the player moves or resizes it.
+        std::function<void(const WindowBox&)> placed;
     };
     SdlWindowPlatform();
     ~SdlWindowPlatform() override;
@@ -42,6 +49,8 @@ public:
 
 private:
     static void StartQuietly();
+    WindowBox Place(const Options& options, int display) const;
+    void TellPlace() const;
     static bool ChooseDesktopDriver(std::string& display);
     engine::Vector2 ToCanvas(float windowX, float windowY) const;
 
@@ -53,6 +62,7 @@ private:
     SDL_Texture* texture_ = nullptr;
     int textureWidth_ = 0, textureHeight_ = 0;
     bool videoStarted_ = false;
+    std::function<void(const WindowBox&)> placed_;
 };
 
 }  // namespace platform
