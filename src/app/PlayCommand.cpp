@@ -31,6 +31,7 @@
 #include "platform/sdl/SdlWindowPlatform.h"
 #include "play/BoardSolver.h"
 #include "play/LexigridController.h"
+#include "play/Prefs.h"
 #include "play/WordList.h"
 #include "play/WordListItem.h"
 #include "services/UrlOpener.h"
@@ -40,7 +41,7 @@ namespace {
 const char* kUsage =
     "Usage: lexigrid play [--headless] [--frames N] [--screenshot FILE] [--size WxH]\n"
     "                     [--dark] [--timed] [--autoplay] [--print-layout]\n"
-    "                     [--verbose]\n"
+    "                     [--level N] [--verbose]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
@@ -58,6 +59,8 @@ const char* kUsage =
     "  --print-layout    headless: print the board, its cell centres, its words and\n"
     "                    the word bank's boxes [x, y, w, h] as JSON (canvas units,\n"
     "                    y up)\n"
+    "  --level N         start at regular level N (stored as the progress, as\n"
+    "                    finishing the levels before it would)\n"
     "  --verbose         show every log line on the terminal (the log file in the\n"
     "                    data folder always keeps them)\n";
 
@@ -162,6 +165,7 @@ void Settle() {
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
     bool timed = false, autoplay = false, verbose = false;
+    std::optional<int32_t> level;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -173,6 +177,11 @@ int Run(const std::vector<std::string>& args) {
         } else if (a == "--timed") timed = true;
         else if (a == "--autoplay") autoplay = true;
         else if (a == "--verbose") verbose = true;
+        else if (a == "--level") {
+            const auto n = i + 1 < args.size() ? lexigrid::Arguments::WholeNumber(args[++i], 1, 1000000) : std::nullopt;
+            if (!n) return Usage("--level needs a level number from 1 to 1000000");
+            level = static_cast<int32_t>(*n);
+        }
         else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
@@ -186,6 +195,8 @@ int Run(const std::vector<std::string>& args) {
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
+    // Level N follows N - 1 finished ones.
+    if (level) lexigrid::Prefs::SetUnlockedLevel(*level - 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
         // The timed game is an experiment; asked for by name, it is on for this run.

@@ -22,6 +22,7 @@
 #include "play/ThemeController.h"
 #include "play/TopBar.h"
 #include "play/UIGameScreen.h"
+#include "play/DragDemo.h"
 #include "play/WordBankFit.h"
 #include "play/WordList.h"
 #include "play/WordListItem.h"
@@ -279,6 +280,17 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
     builder.AddKind("wordList", [&s, doc](RectTransform* node, const json& item) {
         s.wordList = node->gameObject()->AddComponent<WordList>();
         FinishWordList(s.wordList, item, doc);
+    });
+    builder.AddKind("dragDemo", [](RectTransform* node, const json& item) {
+        auto* demo = node->gameObject()->AddComponent<DragDemo>();
+        demo->slideSeconds = V::Size(item, "slideSeconds", demo->slideSeconds);
+        demo->restSeconds = V::Size(item, "restSeconds", demo->restSeconds);
+        // The pointer is the node's first item; the node itself stays active to watch for the board.
+        if (GameObject* first = node->gameObject()->GetChild(0)) {
+            demo->pointer = first->GetComponent<RectTransform>();
+            demo->pointer->SetPivot({0.5f, 0.5f});  // its centre follows the word
+            first->SetActive(false);
+        }
     });
     builder.AddKind("levelVariant", [](RectTransform* node, const json&) {
         auto* variant = node->gameObject()->AddComponent<LevelVariantButton>();

@@ -120,6 +120,20 @@ TEST(PlayCommand, HeadlessStartIsQuietWhileTheLogKeepsEveryLine) {
     fs::remove_all(data);
 }
 
+// A new player's first board shows how to drag; the next start does not.
+TEST(PlayCommand, TheDragDemonstrationShowsOnTheFirstBoardOnly) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-demo-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const std::string shown = "[DragDemo] Showing how to drag over a word";
+    ASSERT_EQ(Play(data, "--headless --frames 30"), 0);
+    EXPECT_NE(Slurp(data / "lexigrid.log").find(shown), std::string::npos);
+    ASSERT_EQ(Play(data, "--headless --frames 30"), 0);  // each run starts its own log
+    const std::string second = Slurp(data / "lexigrid.log");
+    EXPECT_NE(second.find("Current stage: EnterMainScene"), std::string::npos);
+    EXPECT_EQ(second.find(shown), std::string::npos);
+    fs::remove_all(data);
+}
+
 // The loading screen's layout is read like every other data file: a broken one is reported, and the game
 // starts on plain values.
 TEST(PlayCommand, AnUnreadableLoadingScreenLayoutIsReported) {
