@@ -23,9 +23,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/prefs/PlayerPrefs.h"
 #include "framework/RemoteValues.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
@@ -181,8 +181,7 @@ int Run(const std::vector<std::string>& args) {
             const auto n = i + 1 < args.size() ? lexigrid::Arguments::WholeNumber(args[++i], 1, 1000000) : std::nullopt;
             if (!n) return Usage("--level needs a level number from 1 to 1000000");
             level = static_cast<int32_t>(*n);
-        }
-        else return Usage("unknown option '" + a + "'");
+        } else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
     const std::string& screenshot = screen.screenshot;

@@ -51,8 +51,8 @@ void DragDemo::Update() {
     const float cycle = slideSeconds + restSeconds;
     const float t = std::clamp((time_ - cycle * static_cast<int>(time_ / cycle)) / slideSeconds, 0.0f, 1.0f);
     const float eased = t * t * (3 - 2 * t);
-    p->SetCanvasPosition({drag->from.x + (drag->to.x - drag->from.x) * eased,
-                          drag->from.y + (drag->to.y - drag->from.y) * eased});
+    p->SetCanvasPosition(
+        {drag->from.x + (drag->to.x - drag->from.x) * eased, drag->from.y + (drag->to.y - drag->from.y) * eased});
 }
 
 }  // namespace lexigrid

@@ -15,7 +15,8 @@ WordBankFit::Choice WordBankFit::Try(float scale, int32_t rows, size_t words, si
     c.fontSize = std::max(1, static_cast<int32_t>(std::lround(fontSize * scale)));
     c.spacing = std::max(4, static_cast<int32_t>(std::lround(spacing * scale)));
     c.height = std::round(height * scale);
-    for (size_t i = 0; i < words; ++i) c.sizes.push_back({std::ceil(textWidth(i, c.fontSize) + margin * scale), c.height});
+    for (size_t i = 0; i < words; ++i)
+        c.sizes.push_back({std::ceil(textWidth(i, c.fontSize) + margin * scale), c.height});
     for (size_t i = 0; i < hidden; ++i) c.sizes.push_back({0, c.height});
     return c;
 }

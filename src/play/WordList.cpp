@@ -76,7 +76,8 @@ WordListItem* WordList::CreateWordListItem(const std::u16string& word, ObjectPoo
         t->SetFontSize(static_cast<int>(fit.fontSize));
         if (auto* le = o->GetComponent<engine::LayoutElement>()) le->SetPreferredHeight(fit.height);
         // The entry is as wide as its word plus its margins (the level's fit sizes it again).
-        if (auto* le = o->GetComponent<engine::LayoutElement>()) le->SetPreferredWidth(t->preferredWidth() + fit.margin);
+        if (auto* le = o->GetComponent<engine::LayoutElement>())
+            le->SetPreferredWidth(t->preferredWidth() + fit.margin);
     }
     o->SetActive(true);
     if (auto* f = item->foundIndicator.get()) f->SetActive(false);
@@ -100,15 +101,14 @@ void WordList::FitEntries() {
         else unused.push_back(child);
     }
     for (engine::GameObject* o : unused) o->SetSiblingIndex(container->gameObject()->children().size() - 1);
-    const auto choice = fit.Choose(
-        shown.size(), unused.size(),
-        [&shown](size_t i, int32_t size) {
-            engine::Text* t = shown[i]->wordText.get();
-            if (!t) return 0.0f;
-            t->SetFontSize(size);
-            return t->preferredWidth();
-        },
-        {panel->rect().width, panel->rect().height});
+    const auto choice = fit.Choose(shown.size(), unused.size(),
+                                   [&shown](size_t i, int32_t size) {
+                                       engine::Text* t = shown[i]->wordText.get();
+                                       if (!t) return 0.0f;
+                                       t->SetFontSize(size);
+                                       return t->preferredWidth();
+                                   },
+                                   {panel->rect().width, panel->rect().height});
     if (!choice.fits) engine::Debug::LogWarning("[WordList] The words do not fit the panel at the smallest size");
     rows->rows = choice.rows;
     rows->spacing = choice.spacing;

@@ -6,8 +6,8 @@
 
 namespace lexigrid {
 
-WordListLayoutGroup::Arrangement WordListLayoutGroup::Arrange(const std::vector<engine::Vector2>& sizes,
-                                                              float spacing, int32_t rows) {
+WordListLayoutGroup::Arrangement WordListLayoutGroup::Arrange(const std::vector<engine::Vector2>& sizes, float spacing,
+                                                              int32_t rows) {
     Arrangement a;
     float total = 0;
     for (const engine::Vector2& s : sizes) total += s.x;
@@ -43,8 +43,8 @@ void WordListLayoutGroup::CalculateLayoutInputHorizontal() {
 }
 
 void WordListLayoutGroup::CalculateLayoutInputVertical() {
-    float height = Arrange(ChildSizes(), static_cast<float>(spacing), rows).preferred.y +
-                   static_cast<float>(padding_.vertical());
+    float height =
+        Arrange(ChildSizes(), static_cast<float>(spacing), rows).preferred.y + static_cast<float>(padding_.vertical());
     SetLayoutInputForAxis(height, height, height, 1);
 }
 

@@ -77,9 +77,8 @@ TEST(WordBank, EveryEntryOfOneToSixteenWordsLiesInsideThePanelInEveryLayout) {
                 for (const auto& [word, item] : screen.wordList->wordListItems) {
                     ASSERT_TRUE(item && item->gameObject()->activeInHierarchy());
                     chips.push_back(CanvasRect(*item->GetComponent<RectTransform>()));
-                    EXPECT_TRUE(Inside(chips.back(), panel))
-                        << chips.back().x << "," << chips.back().y << " " << chips.back().width << "x"
-                        << chips.back().height;
+                    EXPECT_TRUE(Inside(chips.back(), panel)) << chips.back().x << "," << chips.back().y << " "
+                                                             << chips.back().width << "x" << chips.back().height;
                     EXPECT_GE(item->wordText->fontSize(), 12);  // still readable
                 }
                 ASSERT_EQ(chips.size(), count);

@@ -97,14 +97,14 @@ void SdlWindowPlatform::TellPlace() const {
 bool SdlWindowPlatform::Open(const Options& options) {
     std::string display;
     if (!ChooseDesktopDriver(display)) {
-        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened: " + display + "; " +
-                                options.noDisplayHint);
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened: " + display +
+                                                        "; " + options.noDisplayHint);
         return false;
     }
     StartQuietly();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
-                                "); " + options.noDisplayHint);
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened on " + display +
+                                                        " (" + SDL_GetError() + "); " + options.noDisplayHint);
         return false;
     }
     videoStarted_ = true;

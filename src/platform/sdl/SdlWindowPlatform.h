@@ -1,13 +1,13 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/FrameLoop.h"
-#include "platform/sdl/WindowPlacement.h"
 #include "platform/fonts/FontLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "platform/software/SoftwareRenderer.h"
 
 struct SDL_Window;
