@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -15,11 +18,14 @@
 #include "app/MainScene.h"
 #include "app/ScreenOptions.h"
 #include "app/ScreenSettle.h"
+#include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/Application.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/RemoteValues.h"
 #include "framework/TrustedClock.h"
 #include "localization/LocalizationManager.h"
@@ -28,6 +34,9 @@
 #include "play/BoardSolver.h"
 #include "play/DebugPanel.h"
 #include "play/LexigridController.h"
+#include "play/Prefs.h"
+#include "play/WordList.h"
+#include "play/WordListItem.h"
 #include "services/UrlOpener.h"
 
 namespace {
@@ -37,7 +46,7 @@ const char* kUsage =
     "                     [--dark] [--timed] [--daily] [--calendar] [--autoplay]\n"
     "                     [--print-layout]\n"
     "                     [--debug] [--clock-shift DURATION]\n"
-    "                     [--language CODE]\n"
+    "                     [--language CODE] [--level N] [--verbose]\n"
     "Plays the game in a resizable window: drag across letters, or use the arrow\n"
     "keys with Enter or Space; Escape cancels a selection or quits, saving the level\n"
     "in progress.\n"
@@ -57,14 +66,22 @@ const char* kUsage =
     "                    started\n"
     "  --autoplay        headless: find every word by dragging over it, level after\n"
     "                    level\n"
-    "  --print-layout    headless: print the board, its cell centres (canvas units)\n"
-    "                    and its words as JSON\n"
+    "  --print-layout    headless: print the board, its cell centres, its words and\n"
+    "                    the word bank's boxes [x, y, w, h] as JSON (canvas units,\n"
+    "                    y up)\n"
     "  --debug           a tester's run: F12 shows the debug panel (frame time, any\n"
     "                    level, the clock moved by hours or days)\n"
     "  --clock-shift DURATION  with --debug: moves the trusted clock, e.g. 1d, -36h,\n"
-    "                    2d12h\n";
+    "                    2d12h\n"
+    "  --level N         start at regular level N (stored as the progress, as\n"
+    "                    finishing the levels before it would)\n"
+    "  --verbose         show every log line on the terminal (the log file in the\n"
+    "                    data folder always keeps them)\n";
 
 constexpr int64_t kMostFrames = 10000000;
+// Where the window was left (stored settings).
+constexpr const char *kWindowX = "window_x", *kWindowY = "window_y", *kWindowWidth = "window_width",
+                     *kWindowHeight = "window_height";
 
 int Usage(const std::string& message) {
     std::cerr << "lexigrid play: " << message << " (try --help)\n";
@@ -78,7 +95,28 @@ void LoadStartScene() {
                                                                                : lexigrid::MainScene::kName);
 }
 
-// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells.
+// A node's box on the canvas as [x, y, w, h], (x, y) its lower-left corner (y up, like the cell centres).
+nlohmann::json CanvasBox(const engine::RectTransform& node) {
+    const engine::Rect r = node.rect();
+    const engine::Affine2D m = node.LocalToCanvas();
+    const engine::Vector2 a = m.TransformPoint(r.min()), b = m.TransformPoint(r.max());
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+// The word bank's panel and the boxes of the entries shown in it.
+nlohmann::json WordBankJson(const lexigrid::WordList& list) {
+    nlohmann::json bank = {{"panel", nullptr}, {"chips", nlohmann::json::array()}};
+    const engine::RectTransform* container = list.wordListContainer.get();
+    if (const engine::RectTransform* panel = container ? container->parentRect() : nullptr)
+        bank["panel"] = CanvasBox(*panel);
+    for (const auto& [word, item] : list.wordListItems)
+        if (item && item->gameObject()->activeInHierarchy())
+            bank["chips"].push_back(CanvasBox(*item->GetComponent<engine::RectTransform>()));
+    return bank;
+}
+
+// The board on screen, for checks that drive a real window: letters, cell centres, words and their cells,
+// and the word bank's boxes.
 std::string LayoutJson() {
     auto* c = lexigrid::LexigridController::Current();
     nlohmann::json j = nlohmann::json::object();
@@ -101,7 +139,23 @@ std::string LayoutJson() {
                          {"from", {p->startingPosition.row, p->startingPosition.col}},
                          {"to", {end.row, end.col}}});
     }
+    if (const lexigrid::WordList* list = c->wordList.get()) j["wordBank"] = WordBankJson(*list);
     return j.dump();
+}
+
+// The window's place as the player left it (stored settings), if one was stored.
+std::optional<platform::WindowBox> RememberedWindow() {
+    using engine::PlayerPrefs;
+    if (!PlayerPrefs::HasKey(kWindowWidth) || !PlayerPrefs::HasKey(kWindowHeight)) return std::nullopt;
+    return platform::WindowBox{PlayerPrefs::GetInt(kWindowX, 0), PlayerPrefs::GetInt(kWindowY, 0),
+                               PlayerPrefs::GetInt(kWindowWidth, 0), PlayerPrefs::GetInt(kWindowHeight, 0)};
+}
+
+void RememberWindow(const platform::WindowBox& box) {
+    engine::PlayerPrefs::SetInt(kWindowX, box.x);
+    engine::PlayerPrefs::SetInt(kWindowY, box.y);
+    engine::PlayerPrefs::SetInt(kWindowWidth, box.width);
+    engine::PlayerPrefs::SetInt(kWindowHeight, box.height);
 }
 
 // Until the game screen is up (start-up still loading) or while a board is being made.
@@ -124,8 +178,9 @@ void Settle() {
 
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
-    bool timed = false, autoplay = false;
+    bool timed = false, autoplay = false, verbose = false;
     std::string language;
+    std::optional<int32_t> level;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
@@ -145,7 +200,12 @@ int Run(const std::vector<std::string>& args) {
             ++i;
         } else if (a == "--autoplay") autoplay = true;
         else if (a == "--language" && i + 1 < args.size()) language = args[++i];
-        else return Usage("unknown option '" + a + "'");
+        else if (a == "--verbose") verbose = true;
+        else if (a == "--level") {
+            const auto n = i + 1 < args.size() ? lexigrid::Arguments::WholeNumber(args[++i], 1, 1000000) : std::nullopt;
+            if (!n) return Usage("--level needs a level number from 1 to 1000000");
+            level = static_cast<int32_t>(*n);
+        } else return Usage("unknown option '" + a + "'");
     }
     const bool headless = screen.headless, dark = screen.dark, printLayout = screen.printLayout;
     const std::string& screenshot = screen.screenshot;
@@ -155,10 +215,15 @@ int Run(const std::vector<std::string>& args) {
     // A moved clock is a tester's tool: normal play keeps the trusted time.
     if (StandardModule::TrustedClock::debugShiftSeconds() != 0 && !lexigrid::DebugPanel::enabled)
         return Usage("--clock-shift needs --debug");
+    // The log file keeps every line; the terminal only what the player needs, unless all is asked for.
+    engine::Debug::SetQuietTerminal(!verbose);
+    if (verbose) engine::Debug::SetEchoLevel(engine::LogType::Log);
     // Before anything is written there (the settings below, the log, the save).
     if (int status = lexigrid::ClaimDataFolder("play")) return status;
     if (!language.empty()) StandardModule::LocalizationManager::SetLanguageOverride(language);
     if (dark) engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_DARK_MODE, 1);
+    // Level N follows N - 1 finished ones.
+    if (level) lexigrid::Prefs::SetUnlockedLevel(*level - 1);
     if (timed) {
         engine::PlayerPrefs::SetInt(lexigrid::LexigridController::KEY_TIMED_MODE, 1);
         // The timed game is an experiment; asked for by name, it is on for this run.
@@ -211,6 +276,9 @@ int Run(const std::vector<std::string>& args) {
         o.height = height;
     }
     o.noDisplayHint = "without one, try: lexigrid play --headless --screenshot out.png";
+    // A size asked for wins over the remembered place.
+    if (!width) o.remembered = RememberedWindow();
+    o.placed = RememberWindow;
     if (!window.Open(o)) return 1;
     engine::FrameLoop::SetPlatform(&window);
     engine::FrameLoop::SetTargetFrameRate(60);

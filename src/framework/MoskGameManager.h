@@ -96,6 +96,8 @@ public:
     bool IsOfflineMode = false;
     std::array<bool, 14> stageComplete{};
     bool LoadingStageUpdated = true;
+    // The stage last named in the log: a stage that waits is rechecked every frame, but named once.
+    std::optional<LoadingStage> loggedStage;
     std::vector<engine::JobHandle> pendingJobs;
     JobFinishedCallback onJobsFinished;
     bool jobSetupRan = false;
@@ -180,7 +182,10 @@ public:
         auto* active = engine::SceneManager::GetActiveScene();
         if ((!active || active->name() != "_preload") && _currentStage == LoadingStage::GameManagerInit) return;
         LoadingStageUpdated = false;
-        engine::Debug::LogWarning(std::string("[MoskGameManager] Current stage: ") + ToString(_currentStage));
+        if (loggedStage != _currentStage) {
+            loggedStage = _currentStage;
+            engine::Debug::LogWarning(std::string("[MoskGameManager] Current stage: ") + ToString(_currentStage));
+        }
         switch (_currentStage) {
             case LoadingStage::GameManagerInit:
                 InitFlowAll();

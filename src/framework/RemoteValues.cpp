@@ -4,6 +4,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/base/AppConfig.h"
+#include "engine/base/Debug.h"
 #include "framework/ManagerAccess.h"
 #include "framework/RemoteConfigFields.h"
 #include "puzzle/BoardGeneratorChoice.h"
@@ -162,7 +164,18 @@ RemoteValues::Reading RemoteValues::Read(const std::string& key, const nlohmann:
 
 RemoteValues::Reading RemoteValues::ReadExperiment(const std::string& name) { return AnyValue(ExperimentName(name)); }
 
+void RemoteValues::LoadDeploymentDefaults(const nlohmann::json& values) {
+    if (values.is_null()) return;
+    if (!values.is_object()) {
+        engine::Debug::LogError("[RemoteValues] The deployment's offlineDefaults is not an object; it is passed over");
+        return;
+    }
+    for (const auto& [key, value] : values.items())
+        if (key != "comment") DeploymentDefaults().Set(key, value);
+}
+
 void RemoteValues::InstallReaders() {
+    LoadDeploymentDefaults(engine::AppConfig::GetJson("/offlineDefaults"));
     lexigrid::BoardGeneratorChoice::SetExperimentValueSource([](const std::string& name) { return Experiment(name); });
     lexigrid::WordContentHooks::SetRemoteIntReader(
         [](const std::string& key, int32_t defaultValue) { return Int(key, defaultValue); });

@@ -40,6 +40,9 @@ public:
     };
     static Table& DebugOverrides();
     static Table& DeploymentDefaults();
+    // Sets the deployment layer's values from an object of key: value (the deployment settings'
+    // "offlineDefaults"); anything else is logged and leaves the layer as it was.
+    static void LoadDeploymentDefaults(const nlohmann::json& values);
 
     static int32_t Int(const std::string& key, int32_t defaultValue);  // 64-bit values truncated to 32 bits
     static int64_t Long(const std::string& key, int64_t defaultValue);
@@ -52,7 +55,7 @@ public:
     static Reading ReadExperiment(const std::string& name);
 
     // Points the lower subsystems' hooks (the board generator's choice, the word content's level
-    // schedule) at this reader.
+    // schedule) at this reader, and loads the deployment defaults of the deployment settings.
     static void InstallReaders();
 };
 

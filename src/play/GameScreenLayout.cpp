@@ -18,12 +18,14 @@
 #include "play/CharacterGrid.h"
 #include "play/DailyChallenge.h"
 #include "play/DialogController.h"
+#include "play/DragDemo.h"
 #include "play/GridKeyboardControl.h"
 #include "play/LevelVariantButton.h"
 #include "play/LexigridController.h"
 #include "play/ThemeController.h"
 #include "play/TopBar.h"
 #include "play/UIGameScreen.h"
+#include "play/WordBankFit.h"
 #include "play/WordList.h"
 #include "play/WordListItem.h"
 #include "play/WordListLayoutGroup.h"
@@ -117,6 +119,7 @@ void FinishWordListItem(RectTransform* node, const json& item, const LayoutParts
     entry->baseImage = node->GetComponent<engine::Image>();
     entry->fillImage = parts.Get<engine::Image>("fill");
     entry->wordText = parts.TextOf("word_text");
+    if (auto* line = parts.Object("strike_through")) entry->strikeThrough = line->GetComponent<RectTransform>();
     entry->animLength = V::Number(item, "animLength", entry->animLength);
     std::vector<engine::AnimationCurve::Key> keys;
     if (auto it = item.find("scaleCurve"); it != item.end() && it->is_array())
@@ -124,6 +127,22 @@ void FinishWordListItem(RectTransform* node, const json& item, const LayoutParts
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
                 keys.push_back({k[0].get<float>(), k[1].get<float>()});
     if (!keys.empty()) entry->scaleCurve = engine::AnimationCurve(keys);
+}
+
+// The entry template's size and font are the word bank's scale 1; 'fit' says how far a level
+// may scale them.
+void FitFromData(WordBankFit& fit, const json& list, const json& entry, const LayoutStyle& style) {
+    if (auto it = entry.find("size"); it != entry.end() && it->is_array() && it->size() == 2 && (*it)[1].is_number())
+        fit.height = (*it)[1].get<float>();
+    for (const json& part : entry.value("items", json::array()))
+        if (part.is_object() && part.value("name", "") == "word_text")
+            fit.fontSize = static_cast<float>(style.Font(V::String(V::Section(part, "label"), "font", "")).size);
+    fit.spacing = V::Size(list, "spacing", fit.spacing);
+    const json& f = V::Section(list, "fit");
+    fit.margin = V::Size(f, "margin", fit.margin);
+    fit.largest = V::Size(f, "largest", fit.largest);
+    fit.smallest = std::min(fit.largest, V::Size(f, "smallest", fit.smallest));
+    fit.step = std::max(0.01f, V::Size(f, "step", fit.step));
 }
 
 const json kBareEntry =
@@ -146,6 +165,7 @@ void FinishWordList(WordList* list, const json& item, std::shared_ptr<const json
     list->wordListCanvasGroup = list->GetComponent<engine::CanvasGroup>();
     // Without an entry in the data, a plain one still shows the words.
     json entry = item.contains("entry") ? V::Section(item, "entry") : kBareEntry;
+    FitFromData(list->fit, item, entry, LayoutStyle(*data));
     entry["kind"] = "wordListItem";
     list->wordListItemTemplate = [data = std::move(data), entry = std::move(entry)](GameObject* parent) {
         LayoutStyle style(*data);
@@ -191,6 +211,10 @@ void BindActions(GameScreen& s) {
     s.parts.OnClick("OpenSettings", [] {
         if (DialogController* d = DialogController::instance())
             d->ShowDialog(DialogType::Pause, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
+    });
+    s.parts.OnClick("OpenHowToPlay", [] {
+        if (DialogController* d = DialogController::instance())
+            d->ShowDialog(DialogType::HowtoPlay, DialogShow::DONT_SHOW_IF_OTHERS_SHOWING);
     });
     s.parts.OnClick("NewGame", [screen = engine::ObjectRef<UIGameScreen>(s.screen)] {
         if (UIGameScreen* g = screen.get()) g->OnNewGameButtonClicked();
@@ -265,6 +289,17 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
     builder.AddKind("wordList", [&s, doc](RectTransform* node, const json& item) {
         s.wordList = node->gameObject()->AddComponent<WordList>();
         FinishWordList(s.wordList, item, doc);
+    });
+    builder.AddKind("dragDemo", [](RectTransform* node, const json& item) {
+        auto* demo = node->gameObject()->AddComponent<DragDemo>();
+        demo->slideSeconds = V::Size(item, "slideSeconds", demo->slideSeconds);
+        demo->restSeconds = V::Size(item, "restSeconds", demo->restSeconds);
+        // The pointer is the node's first item; the node itself stays active to watch for the board.
+        if (GameObject* first = node->gameObject()->GetChild(0)) {
+            demo->pointer = first->GetComponent<RectTransform>();
+            demo->pointer->SetPivot({0.5f, 0.5f});  // its centre follows the word
+            first->SetActive(false);
+        }
     });
     builder.AddKind("levelVariant", [](RectTransform* node, const json&) {
         auto* variant = node->gameObject()->AddComponent<LevelVariantButton>();

@@ -37,7 +37,9 @@ void TopBar::UpdateGameUI() {
     if (!c) return;
     if (auto* t = wordsFoundText.get())
         t->SetText(c->level.ActiveBoardState == BoardState::Generating ? "Loading Board" : "");
-    if (c->level.ActiveCategory)
+    // A level started straight on a themed level (no category level played before) has no category, and
+    // its title would keep the layout's placeholder.
+    if (c->level.ActiveCategory || c->level.ActiveMode)
         if (auto* t = categoryNameText.get())
             t->SetText(c->isCurrentLevelDailyChallenge() ? "Daily Challenge"
                                                          : "Level " + std::to_string(Prefs::unlockedLevel() + 1));

@@ -57,6 +57,7 @@ void WordList::Setup(const std::shared_ptr<Board>& board) {
         NextSequentialWord(false);
     } else if (wordListItemPool) {
         for (const auto& w : sequentialWords) CreateWordListItem(w, *wordListItemPool);
+        FitEntries();
     }
     if (auto* g = wordListCanvasGroup.get()) engine::Tween::CanvasGroupAlpha(g, engine::TweenStyle::EaseOut, 0, 1, 400);
 }
@@ -72,14 +73,54 @@ WordListItem* WordList::CreateWordListItem(const std::u16string& word, ObjectPoo
     if (!item) return nullptr;
     if (engine::Text* t = item->wordText.get()) {
         t->SetText(engine::Utf16ToUtf8(engine::ToUpper(word)));
-        // The entry is as wide as its word plus its margins.
-        if (auto* le = o->GetComponent<engine::LayoutElement>()) le->SetPreferredWidth(t->preferredWidth() + 48);
+        t->SetFontSize(static_cast<int>(fit.fontSize));
+        if (auto* le = o->GetComponent<engine::LayoutElement>()) le->SetPreferredHeight(fit.height);
+        // The entry is as wide as its word plus its margins (the level's fit sizes it again).
+        if (auto* le = o->GetComponent<engine::LayoutElement>())
+            le->SetPreferredWidth(t->preferredWidth() + fit.margin);
     }
     o->SetActive(true);
     if (auto* f = item->foundIndicator.get()) f->SetActive(false);
     item->ResetWordItem();
     wordListItems[word] = item;
     return item;
+}
+
+// The level's entries at the size and in the rows that keep them all inside the panel. Unused pool
+// entries count in the row rule too: they go last and take no width.
+void WordList::FitEntries() {
+    engine::RectTransform* container = wordListContainer.get();
+    engine::RectTransform* panel = container ? container->parentRect() : nullptr;
+    auto* rows = container ? container->GetComponent<WordListLayoutGroup>() : nullptr;
+    if (!panel || !rows) return;
+    std::vector<WordListItem*> shown;
+    std::vector<engine::GameObject*> unused;
+    for (engine::GameObject* child : std::vector<engine::GameObject*>(container->gameObject()->children())) {
+        auto* item = child->GetComponent<WordListItem>();
+        if (child->activeSelf() && item) shown.push_back(item);
+        else unused.push_back(child);
+    }
+    for (engine::GameObject* o : unused) o->SetSiblingIndex(container->gameObject()->children().size() - 1);
+    const auto choice = fit.Choose(shown.size(), unused.size(),
+                                   [&shown](size_t i, int32_t size) {
+                                       engine::Text* t = shown[i]->wordText.get();
+                                       if (!t) return 0.0f;
+                                       t->SetFontSize(size);
+                                       return t->preferredWidth();
+                                   },
+                                   {panel->rect().width, panel->rect().height});
+    if (!choice.fits) engine::Debug::LogWarning("[WordList] The words do not fit the panel at the smallest size");
+    rows->rows = choice.rows;
+    rows->spacing = choice.spacing;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (auto* le = shown[i]->GetComponent<engine::LayoutElement>()) {
+            le->SetPreferredWidth(choice.sizes[i].x);
+            le->SetPreferredHeight(choice.sizes[i].y);
+        }
+        shown[i]->FitStrike();
+    }
+    for (engine::GameObject* o : unused)
+        if (auto* le = o->GetComponent<engine::LayoutElement>()) le->SetPreferredWidth(0);
 }
 
 void WordList::Place(WordListItem* item, float x) {

@@ -12,6 +12,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "play/ObjectPool.h"
+#include "play/WordBankFit.h"
 #include "puzzle/Board.h"
 
 namespace lexigrid {
@@ -33,6 +34,8 @@ public:
     std::shared_ptr<ObjectPool> wordListItemPool, sequentialItemPool;
     std::map<std::u16string, engine::ObjectRef<WordListItem>> wordListItems;
     std::vector<std::u16string> sequentialWords;
+    // Sizes the entries and the rows of each level to the panel.
+    WordBankFit fit;
 
     const std::u16string& currentSequentialWord() const { return currentSequentialWord_; }
 
@@ -47,6 +50,7 @@ public:
 private:
     bool Sequential() const;
     void Place(WordListItem* item, float x);
+    void FitEntries();
 
     std::u16string currentSequentialWord_;
     bool initialized_ = false;

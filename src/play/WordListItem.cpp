@@ -1,6 +1,7 @@
 #include "play/WordListItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -24,8 +25,16 @@ void WordListItem::UpdateBackground() {
     base->SetColor(c->DarkMode ? theme->lightModeAccent : theme->lightMode);
 }
 
+void WordListItem::FitStrike() {
+    engine::RectTransform* line = strikeThrough.get();
+    engine::Text* text = wordText.get();
+    if (!line || !text) return;
+    line->SetSizeDelta({text->preferredWidth() + 8, std::max(2.0f, std::round(text->fontSize() / 12.0f))});
+}
+
 void WordListItem::ResetWordItem() {
     UpdateBackground();
+    if (auto* line = strikeThrough.get()) line->gameObject()->SetActive(false);
     StopRoutine(running_);
     if (auto* rt = GetComponent<engine::RectTransform>()) rt->SetLocalScale({1, 1, 1});
     if (auto* fill = fillImage.get()) fill->SetFillAmount(0);
@@ -42,6 +51,10 @@ engine::Routine WordListItem::WordFoundAnimation(engine::Color foundColour) {
     if (auto* fill = fillImage.get()) {
         fill->SetColor(foundColour);
         fill->SetFillAmount(0);
+    }
+    if (auto* line = strikeThrough.get()) {
+        FitStrike();
+        line->gameObject()->SetActive(true);
     }
     auto* rt = GetComponent<engine::RectTransform>();
     // Lengths at or below the fill's 0.2 s head start fill at once rather than dividing by zero.

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/ObjectRef.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace lexigrid {
@@ -17,6 +18,8 @@ public:
     engine::ObjectRef<engine::GameObject> foundIndicator;
     engine::ObjectRef<engine::Image> fillImage;
     engine::ObjectRef<engine::Image> baseImage;
+    // A line through the word once it is found, so that it reads as found without its colour.
+    engine::ObjectRef<engine::RectTransform> strikeThrough;
     engine::AnimationCurve scaleCurve = engine::AnimationCurve::Constant(1);
     float animLength = 1;
     float currentAnim = 0;
@@ -25,6 +28,8 @@ public:
     void WordFound(engine::Color colour);
     // The background for the current light or dark mode.
     void UpdateBackground();
+    // The line as long as the word, as thick as its size asks.
+    void FitStrike();
 
 private:
     engine::Routine WordFoundAnimation(engine::Color foundColour);

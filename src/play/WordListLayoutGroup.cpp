@@ -6,50 +6,56 @@
 
 namespace lexigrid {
 
-float WordListLayoutGroup::RowWidth() const {
-    auto children = allChildren();
+WordListLayoutGroup::Arrangement WordListLayoutGroup::Arrange(const std::vector<engine::Vector2>& sizes, float spacing,
+                                                              int32_t rows) {
+    Arrangement a;
     float total = 0;
-    for (engine::RectTransform* c : children) total += engine::LayoutUtility::GetPreferredWidth(c);
-    if (!children.empty()) total += static_cast<float>(spacing) * static_cast<float>(children.size() - 1);
-    return rows > 0 ? total / static_cast<float>(rows) : total;
+    for (const engine::Vector2& s : sizes) total += s.x;
+    if (!sizes.empty()) total += spacing * static_cast<float>(sizes.size() - 1);
+    const float rowWidth = rows > 0 ? total / static_cast<float>(rows) : total;
+    float x = 0, y = 0, widest = 0;
+    for (const engine::Vector2& s : sizes) {
+        a.positions.push_back({x, y});
+        x += s.x + spacing;
+        if (x >= rowWidth) {
+            widest = std::max(widest, x);
+            x = 0;
+            y += s.y + spacing;
+        }
+    }
+    a.preferred.x = widest;
+    if (!sizes.empty() && rows > 0)
+        a.preferred.y = static_cast<float>(rows) * sizes.front().y + static_cast<float>(rows - 1) * spacing;
+    return a;
+}
+
+std::vector<engine::Vector2> WordListLayoutGroup::ChildSizes() const {
+    std::vector<engine::Vector2> sizes;
+    for (engine::RectTransform* c : allChildren())
+        sizes.push_back({engine::LayoutUtility::GetPreferredWidth(c), engine::LayoutUtility::GetPreferredHeight(c)});
+    return sizes;
 }
 
 void WordListLayoutGroup::CalculateLayoutInputHorizontal() {
-    auto children = allChildren();
-    float r = RowWidth(), x = 0, widest = 0;
-    for (engine::RectTransform* c : children) {
-        x += engine::LayoutUtility::GetPreferredWidth(c) + static_cast<float>(spacing);
-        if (x >= r) {
-            widest = std::max(widest, x);
-            x = 0;
-        }
-    }
-    float width = widest + static_cast<float>(padding_.horizontal());
+    float width = Arrange(ChildSizes(), static_cast<float>(spacing), rows).preferred.x +
+                  static_cast<float>(padding_.horizontal());
     SetLayoutInputForAxis(width, width, width, 0);
 }
 
 void WordListLayoutGroup::CalculateLayoutInputVertical() {
-    auto children = allChildren();
-    float height = static_cast<float>(padding_.vertical());
-    if (!children.empty() && rows > 0)
-        height += static_cast<float>(rows) * engine::LayoutUtility::GetPreferredHeight(children.front()) +
-                  static_cast<float>(rows - 1) * static_cast<float>(spacing);
+    float height =
+        Arrange(ChildSizes(), static_cast<float>(spacing), rows).preferred.y + static_cast<float>(padding_.vertical());
     SetLayoutInputForAxis(height, height, height, 1);
 }
 
 void WordListLayoutGroup::SetLayoutAlongAxis(int axis) {
-    float r = RowWidth();
-    float startX = GetStartOffset(0, 0), startY = GetStartOffset(1, 0);
-    float x = startX, y = startY;
-    for (engine::RectTransform* c : allChildren()) {
-        float w = engine::LayoutUtility::GetPreferredWidth(c), h = engine::LayoutUtility::GetPreferredHeight(c);
-        if (axis == 0) SetChildAlongAxis(c, 0, x, w);
-        else SetChildAlongAxis(c, 1, y, h);
-        x += w + static_cast<float>(spacing);
-        if (x - startX >= r) {
-            x = startX;
-            y += h + static_cast<float>(spacing);
-        }
+    const auto sizes = ChildSizes();
+    const Arrangement a = Arrange(sizes, static_cast<float>(spacing), rows);
+    const float startX = GetStartOffset(0, 0), startY = GetStartOffset(1, 0);
+    const auto children = allChildren();
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (axis == 0) SetChildAlongAxis(children[i], 0, startX + a.positions[i].x, sizes[i].x);
+        else SetChildAlongAxis(children[i], 1, startY + a.positions[i].y, sizes[i].y);
     }
 }
 

@@ -101,13 +101,40 @@ TEST(PlayCommand, SecondGameOnOneDataFolderIsRefused) {
     fs::remove_all(data);
 }
 
-// A headless run tells the terminal only what matters; its log file keeps every line.
-TEST(PlayCommand, HeadlessRunEchoesOnlyWarningsAndErrors) {
+// A healthy offline start on a fresh folder says nothing on the terminal; its log file keeps every line,
+// each start-up stage named once. --verbose shows the log's lines on the terminal too.
+TEST(PlayCommand, HeadlessStartIsQuietWhileTheLogKeepsEveryLine) {
     fs::path data = fs::temp_directory_path() / ("lexigrid-play-quiet-" + std::to_string(::getpid()));
+    fs::remove_all(data);
     std::string err;
-    ASSERT_EQ(Play(data, "--headless --frames 5", &err), 0);
-    EXPECT_EQ(err.find("info: "), std::string::npos) << err;
-    EXPECT_NE(Slurp(data / "lexigrid.log").find("info: "), std::string::npos);
+    ASSERT_EQ(Play(data, "--headless --frames 60", &err), 0);
+    EXPECT_EQ(err, "");
+    const std::string log = Slurp(data / "lexigrid.log");
+    EXPECT_NE(log.find("info: "), std::string::npos);
+    for (const char* stage : {"GameManagerInit", "PingCheck", "RemoteConfig", "VersionCheck", "EnterMainScene"}) {
+        const std::string line = std::string("[MoskGameManager] Current stage: ") + stage + "\n";
+        const auto first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << stage;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << stage << " logged more than once";
+    }
+    fs::remove_all(data);
+    ASSERT_EQ(Play(data, "--headless --frames 5 --verbose", &err), 0);
+    EXPECT_NE(err.find("info: "), std::string::npos);
+    EXPECT_NE(err.find("Current stage: RemoteConfig"), std::string::npos);
+    fs::remove_all(data);
+}
+
+// A new player's first board shows how to drag; the next start does not.
+TEST(PlayCommand, TheDragDemonstrationShowsOnTheFirstBoardOnly) {
+    fs::path data = fs::temp_directory_path() / ("lexigrid-play-demo-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    const std::string shown = "[DragDemo] Showing how to drag over a word";
+    ASSERT_EQ(Play(data, "--headless --frames 30"), 0);
+    EXPECT_NE(Slurp(data / "lexigrid.log").find(shown), std::string::npos);
+    ASSERT_EQ(Play(data, "--headless --frames 30"), 0);  // each run starts its own log
+    const std::string second = Slurp(data / "lexigrid.log");
+    EXPECT_NE(second.find("Current stage: EnterMainScene"), std::string::npos);
+    EXPECT_EQ(second.find(shown), std::string::npos);
     fs::remove_all(data);
 }
 

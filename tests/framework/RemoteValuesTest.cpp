@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/AppConfig.h"
 #include "framework/RemoteValues.h"
 #include "support/RemoteValuesFake.h"
 
@@ -73,6 +74,26 @@ TEST(RemoteValues, ExperimentsTakeTheSameLayersWithZeroAtTheBottom) {
     manager.experimentAsks = 0;
     EXPECT_EQ(RemoteValues::Experiment("IsTimedModeEnabled"), 1);
     EXPECT_EQ(manager.experimentAsks, 0);
+}
+
+// The deployment settings' offlineDefaults fill the deployment layer; the shipped ones turn dark colours and the
+// timed game on while no server has answered. Anything but an object is passed over.
+TEST(RemoteValues, TheDeploymentsOfflineDefaultsFillTheDeploymentLayer) {
+    testsupport::RemoteValuesFake manager;
+    engine::AppConfig::SetPath(engine::AppConfig::path());  // the shipped settings
+    RemoteValues::InstallReaders();
+    EXPECT_EQ(RemoteValues::ReadExperiment("IsDarkModeEnabled").layer, Layer::DeploymentDefault);
+    EXPECT_EQ(RemoteValues::Experiment("IsDarkModeEnabled"), 1);
+    EXPECT_EQ(RemoteValues::Experiment("IsTimedModeEnabled"), 1);
+    manager.experiments["IsDarkModeEnabled"] = 0;
+    EXPECT_EQ(RemoteValues::Experiment("IsDarkModeEnabled"), 0);  // once the server answers, its value
+
+    RemoteValues::DeploymentDefaults().Clear();
+    RemoteValues::LoadDeploymentDefaults({{"showHint", 3}, {"comment", "why"}});
+    EXPECT_EQ(RemoteValues::Int("showHint", 0), 3);
+    EXPECT_FALSE(RemoteValues::DeploymentDefaults().Find("comment"));
+    RemoteValues::LoadDeploymentDefaults(nlohmann::json::array({1, 2}));
+    EXPECT_EQ(RemoteValues::Int("showHint", 0), 3);  // left as it was
 }
 
 }  // namespace

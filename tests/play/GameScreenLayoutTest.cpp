@@ -83,7 +83,7 @@ TEST_F(ScreenFixture, TheShippedLayoutBuildsEveryPartThePlayIsWiredTo) {
     // Boxes are measured from the parent's top-left corner, y downwards; insets shrink from every edge.
     Rect panel = TopDown(screen.parts.Object("grid_panel"));
     EXPECT_FLOAT_EQ(panel.x, 40);
-    EXPECT_FLOAT_EQ(panel.y, 440);
+    EXPECT_FLOAT_EQ(panel.y, 350);
     EXPECT_FLOAT_EQ(panel.width, 1000);
     Rect grid = TopDown(screen.grid->gameObject());
     EXPECT_FLOAT_EQ(grid.x, panel.x + 14);

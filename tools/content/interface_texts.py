@@ -91,7 +91,7 @@ TEXTS = {
                         "Загрузка материалов ..."],
     "loading": ["Loading...", "Cargando...", "Lädt...", "Загрузка..."],
     "found_count": ["Found: {0}/{1}", "Encontradas: {0}/{1}", "Gefunden: {0}/{1}", "Найдено: {0}/{1}"],
-    "daily_challenge": ["Daily Challenge", "Desafío diario", "Tagesherausforderung", "Ежедневное испытание"],
+    "daily_challenge": ["Daily Challenge", "Desafío diario", "Tagesherausforderung", "Задание дня"],
     "level_number": ["Level {0}", "Nivel {0}", "Level {0}", "Уровень {0}"],
     "variant": ["Variant: {0}", "Variante: {0}", "Variante: {0}", "Вариант: {0}"],
     "choose_language": ["Choose Language", "Elegir idioma", "Sprache wählen", "Выбор языка"],

@@ -20,6 +20,7 @@ struct LogState {
     std::filesystem::path filePath;
     bool fileFailed = false;
     bool echo = true;
+    bool quiet = false;
     LogType echoLevel = LogType::Log;
 };
 
@@ -97,14 +98,18 @@ std::string Debug::Escaped(std::string_view message) {
     return out;
 }
 
-void Debug::Write(LogType type, std::string_view message) {
+void Debug::Write(LogType type, std::string_view message) { Write(type, message, false); }
+void Debug::Tell(LogType type, std::string_view message) { Write(type, message, true); }
+
+void Debug::Write(LogType type, std::string_view message, bool told) {
     std::string line(message);
     const std::string shown = Escaped(message);
     std::vector<Listener> listeners;
     {
         LogState& s = State();
         std::lock_guard lock(s.mutex);
-        if (s.echo && static_cast<int>(type) >= static_cast<int>(s.echoLevel)) {
+        const bool quieted = s.quiet && s.file >= 0 && !s.fileFailed && !told;
+        if (s.echo && !quieted && static_cast<int>(type) >= static_cast<int>(s.echoLevel)) {
             std::fprintf(stderr, "%s: %s\n", ToString(type), shown.c_str());
         }
         if (s.file >= 0) {
@@ -173,6 +178,12 @@ bool Debug::echo() {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     return s.echo;
+}
+
+void Debug::SetQuietTerminal(bool quiet) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.quiet = quiet;
 }
 
 void Debug::SetEchoLevel(LogType lowest) {

@@ -22,6 +22,8 @@ public:
     // break, another control byte or a byte that is not UTF-8 is written as an escape (\n, \r, \xNN), so a
     // value from outside can neither forge a line nor make the log binary. Listeners get the message as is.
     static std::string Escaped(std::string_view message);
+    // A line the person at the terminal needs (no display, say): echoed even on a quiet terminal.
+    static void Tell(LogType type, std::string_view message);
 
     // Returns an id for RemoveListener.
     static int AddListener(Listener listener);
@@ -35,6 +37,11 @@ public:
     static bool echo();
     // Lowest level echoed to stderr (file and listeners always get everything).
     static void SetEchoLevel(LogType lowest);
+    // Quiet: while a log file keeps the lines, only those told with Tell reach stderr.
+    static void SetQuietTerminal(bool quiet);
+
+private:
+    static void Write(LogType type, std::string_view message, bool told);
 };
 
 const char* ToString(LogType type);

@@ -17,7 +17,8 @@ constexpr const char* kNotAnObject = "is not a JSON object";
 std::nullopt_t Fail(std::string_view source, const std::string& what, std::string_view fallback) {
     std::string line = "[";
     line.append(source).append("] ").append(what).append(fallback);
-    Debug::LogError(line);
+    // A broken or missing data file is a real fault: the player is told even on a quiet terminal.
+    Debug::Tell(LogType::Error, line);
     return std::nullopt;
 }
 

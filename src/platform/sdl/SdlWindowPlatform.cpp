@@ -20,6 +20,8 @@ namespace platform {
 
 namespace {
 
+constexpr int kMinWidth = 180, kMinHeight = 320;
+
 bool Named(const char* variable) {
     const char* value = std::getenv(variable);
     return value && *value;
@@ -34,11 +36,10 @@ void ToLog(void*, int, SDL_LogPriority priority, const char* message) {
 
 }  // namespace
 
-// A windowed run keeps the terminal for warnings and errors; the rest, SDL's own messages
-// included, goes to the log file in the data folder.
+// Every line, SDL's own messages included, goes to the log file in the data folder; what of it the
+// terminal shows is the command's choice.
 void SdlWindowPlatform::StartQuietly() {
     if (engine::Debug::logFile().empty()) engine::Application::OpenLogFile();
-    engine::Debug::SetEchoLevel(engine::LogType::Warning);
     SDL_LogSetOutputFunction(ToLog, nullptr);
 }
 
@@ -80,27 +81,55 @@ SdlWindowPlatform::~SdlWindowPlatform() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// Inside the usable area of the display (the desktop's panels left free); the frame is known once the
+// window is there, so the place is checked again then.
+WindowBox SdlWindowPlatform::Place(const Options& options, int display) const {
+    const WindowBox wanted{0, 0, options.width, options.height};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0)
+        return options.remembered.value_or(wanted);
+    WindowPlacement::Frame frame;
+    if (window_) SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right);
+    return WindowPlacement::Fit(options.width, options.height, options.remembered,
+                                {usable.x, usable.y, usable.w, usable.h}, frame, kMinWidth, kMinHeight);
+}
+
+void SdlWindowPlatform::TellPlace() const {
+    if (!placed_ || !window_) return;
+    WindowBox box;
+    SDL_GetWindowPosition(window_, &box.x, &box.y);
+    SDL_GetWindowSize(window_, &box.width, &box.height);
+    placed_(box);
+}
+
 bool SdlWindowPlatform::Open(const Options& options) {
     std::string display;
     if (!ChooseDesktopDriver(display)) {
-        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened: " + display + "; " +
-                                options.noDisplayHint);
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened: " + display +
+                                                        "; " + options.noDisplayHint);
         return false;
     }
     StartQuietly();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        engine::Debug::LogError("[SdlWindowPlatform] No display could be opened on " + display + " (" + SDL_GetError() +
-                                "); " + options.noDisplayHint);
+        engine::Debug::Tell(engine::LogType::Error, "[SdlWindowPlatform] No display could be opened on " + display +
+                                                        " (" + SDL_GetError() + "); " + options.noDisplayHint);
         return false;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowBox box = Place(options, 0);
+    window_ = SDL_CreateWindow(options.title.c_str(), box.x, box.y, box.width, box.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
-        engine::Debug::LogError(std::string("[SdlWindowPlatform] Could not open a window: ") + SDL_GetError());
+        engine::Debug::Tell(engine::LogType::Error,
+                            std::string("[SdlWindowPlatform] Could not open a window: ") + SDL_GetError());
         return false;
     }
-    SDL_SetWindowMinimumSize(window_, 180, 320);
+    SDL_SetWindowMinimumSize(window_, kMinWidth, kMinHeight);
+    if (const WindowBox framed = Place(options, std::max(0, SDL_GetWindowDisplayIndex(window_))); framed != box) {
+        SDL_SetWindowSize(window_, framed.width, framed.height);
+        SDL_SetWindowPosition(window_, framed.x, framed.y);
+    }
+    placed_ = options.placed;
     // No vertical sync: the frame loop paces frames itself, and waiting for both could halve the rate.
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -168,6 +197,8 @@ void SdlWindowPlatform::PollInput() {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Application::SetFocused(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Application::SetFocused(true);
                 else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) engine::Application::SetPaused(true);
+                else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    TellPlace();
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED && engine::Application::isPaused())
                     engine::Application::SetPaused(false);
                 break;

@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/FrameLoop.h"
 #include "platform/fonts/FontLibrary.h"
 #include "platform/sdl/SdlAudioDevice.h"
+#include "platform/sdl/WindowPlacement.h"
 #include "platform/software/SoftwareRenderer.h"
 
 struct SDL_Window;
@@ -26,6 +29,10 @@ public:
         bool audio = true;
         // Said after "No display could be opened: ...": how to do without one.
         std::string noDisplayHint = "set DISPLAY to a running X server, or use a headless mode";
+        // Where the window was when last closed; it opens there when that is still on the display.
+        std::optional<WindowBox> remembered;
+        // Told the window's place whenever the player moves or resizes it.
+        std::function<void(const WindowBox&)> placed;
     };
     SdlWindowPlatform();
     ~SdlWindowPlatform() override;
@@ -48,6 +55,8 @@ public:
 
 private:
     static void StartQuietly();
+    WindowBox Place(const Options& options, int display) const;
+    void TellPlace() const;
     static bool ChooseDesktopDriver(std::string& display);
     engine::Vector2 ToCanvas(float windowX, float windowY) const;
     void LogAnswerTimes();
@@ -67,6 +76,7 @@ private:
     uint32_t answeringInputAt_ = 0;  // SDL ticks of the first input after a wait, until its frame is presented
     static constexpr size_t kMostAnswerTimes = 100000;
     std::vector<uint32_t> answerTimes_;  // ms from such an input to the picture answering it; logged at the end
+    std::function<void(const WindowBox&)> placed_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/sdl/SdlWindowPlatform.h"
+#include "platform/sdl/WindowPlacement.h"
 
 using namespace engine;
 
@@ -39,8 +41,9 @@ struct WindowFixture : ::testing::Test {
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         platform::SdlWindowPlatform::Options o;
-        o.width = 540;
-        o.height = 960;
+        // Small enough to open unscaled on the dummy driver's 1024x768 display.
+        o.width = 360;
+        o.height = 640;
         o.audio = false;
         opened = window.Open(o);
         if (!opened) GTEST_SKIP() << "no SDL video driver";
@@ -86,10 +89,10 @@ struct WindowFixture : ::testing::Test {
 }  // namespace
 
 TEST_F(WindowFixture, MouseAndFingerGiveTheSamePointerEvents) {
-    // Window pixel (270, 480) is the canvas centre; (135, 240) is (270, 1440) in canvas units.
-    Mouse(SDL_MOUSEBUTTONDOWN, 270, 480);
-    Mouse(SDL_MOUSEMOTION, 135, 240);
-    Mouse(SDL_MOUSEBUTTONUP, 135, 240);
+    // Window pixel (180, 320) is the canvas centre; (90, 160) is (270, 1440) in canvas units.
+    Mouse(SDL_MOUSEBUTTONDOWN, 180, 320);
+    Mouse(SDL_MOUSEMOTION, 90, 160);
+    Mouse(SDL_MOUSEBUTTONUP, 90, 160);
     host.Step();
     Finger(SDL_FINGERDOWN, 0.5f, 0.5f);
     Finger(SDL_FINGERMOTION, 0.25f, 0.25f);
@@ -129,4 +132,32 @@ TEST_F(WindowFixture, EscapeIsTheBackKeyAndMinimisingPauses) {
     Push(minimise);
     host.Step();
     EXPECT_FALSE(Application::isPaused());
+}
+
+// The window and its frame always fit the usable area: scaled down keeping its shape, moved in when it was
+// left partly off the display, centred when nothing was remembered.
+TEST(WindowPlacement, OpensWhollyInsideTheUsableArea) {
+    using platform::WindowBox;
+    using platform::WindowPlacement;
+    const WindowBox laptop{0, 28, 1366, 740};  // a top panel of 28 pixels
+    const WindowPlacement::Frame frame{30, 2, 2, 2};
+    struct Case {
+        const char* what;
+        std::optional<WindowBox> remembered;
+        WindowBox expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"default size, centred", std::nullopt, {484, 58, 398, 708}},
+             {"remembered, on screen", WindowBox{100, 80, 400, 600}, {100, 80, 400, 600}},
+             {"remembered, off the bottom right", WindowBox{1200, 500, 400, 600}, {964, 166, 400, 600}},
+             {"remembered, above the top", WindowBox{-50, -200, 400, 600}, {2, 58, 400, 600}},
+         }) {
+        SCOPED_TRACE(c.what);
+        const WindowBox box = WindowPlacement::Fit(540, 960, c.remembered, laptop, frame, 180, 320);
+        EXPECT_EQ(box, c.expected) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+        EXPECT_GE(box.x - frame.left, laptop.x);
+        EXPECT_GE(box.y - frame.top, laptop.y);
+        EXPECT_LE(box.x + box.width + frame.right, laptop.x + laptop.width);
+        EXPECT_LE(box.y + box.height + frame.bottom, laptop.y + laptop.height);
+    }
 }

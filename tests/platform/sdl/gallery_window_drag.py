@@ -22,10 +22,10 @@ def fail(message):
     sys.exit(1)
 
 
-def start_x_server():
+def start_x_server(screen="800x1100x24"):
     """A private X server on a display number it picks itself (safe when several runs share a machine)."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "800x1100x24", "-nolisten", "tcp"],
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp"],
                               pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
