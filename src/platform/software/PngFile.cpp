@@ -12,16 +12,7 @@ namespace platform {
 
 bool SavePng(const std::filesystem::path& path, const uint32_t* pixels, int width, int height, int pitch,
              std::string* error) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        const uint32_t* row = pixels + static_cast<size_t>(y) * pitch;
-        uint8_t* out = rgb.data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            out[3 * x] = static_cast<uint8_t>(row[x] >> 16);
-            out[3 * x + 1] = static_cast<uint8_t>(row[x] >> 8);
-            out[3 * x + 2] = static_cast<uint8_t>(row[x]);
-        }
-    }
+    const std::vector<uint8_t> rgb = PackRgb(pixels, width, height, pitch);
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
