@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProgramRun.h"
 #include "engine/content/AssetBundleCache.h"
 #include "engine/content/Sha256.h"
 
@@ -16,14 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::pair<int, std::string> Content(const fs::path& dir, const std::string& args) {
-    const std::string command =
-        "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() + "' content " + args + " 2>/dev/null </dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    const ProgramRun run = ProgramRun::Of("--data-dir '" + dir.string() + "' content " + args);
+    return {run.status, run.out};
 }
 
 TEST(ContentCommand, ListsTheCatalogueTheShippedAndTheCachedPackagesWithTheirHashes) {

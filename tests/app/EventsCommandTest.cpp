@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "services/EventStore.h"
 #include "services/PushService.h"
 
@@ -18,14 +19,8 @@ namespace fs = std::filesystem;
 
 // `lexigrid --data-dir DIR events ARGS`: exit status and standard output.
 std::pair<int, std::string> Events(const fs::path& dir, const std::string& args) {
-    const std::string command =
-        "'" LEXIGRID_EXECUTABLE "' --data-dir '" + dir.string() + "' events " + args + " 2>/dev/null </dev/null";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-    const int raw = pclose(pipe);
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+    const ProgramRun run = ProgramRun::Of("--data-dir '" + dir.string() + "' events " + args);
+    return {run.status, run.out};
 }
 
 TEST(EventsCommand, ListsRecordedEventsFilteredAndAsJson) {
