@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -86,40 +87,61 @@ private:
     int32_t total = 0;
 };
 
-// Grids up to 16 cells wide as bit boards of W words: cell (x, y) is bit x * n + y, so ascending bits
-// run in the enumeration order (start column outer, start row inner) and a step along a family is a
-// fixed distance (down-right n + 1, along a row n, down a column 1). The down-left family is the
-// down-right one of a second board, mirrored left to right, whose ascending bits run over the start
-// columns from the right as that family is listed. One pass over a word's letters then tests every
-// start of a family at once.
-template <size_t W>
-class BitboardScanner {
-public:
-    using Bits = std::array<uint64_t, W>;
-
-    BitboardScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), symbols(words), starts(StartsOf(n)) {
-        for (auto& side : sides) side.letters.assign(static_cast<size_t>(symbols.count()), Bits{});
+// Eight 16-bit lanes, one grid column each (bit y is row y).
+#if defined(__GNUC__) || defined(__clang__)
+// The compilers' vector types: one register of the target (SSE2, NEON, wasm SIMD), plain
+// operations where it has none.
+using Lanes = uint16_t __attribute__((vector_size(16)));
+#else
+struct Lanes {
+    uint16_t v[8];
+    template <class Op>
+    friend Lanes Each(Lanes a, Lanes b, Op op) {
+        for (size_t i = 0; i < 8; ++i) a.v[i] = static_cast<uint16_t>(op(a.v[i], b.v[i]));
+        return a;
     }
+    friend Lanes operator&(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p & q; }); }
+    friend Lanes operator|(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p | q; }); }
+    friend Lanes operator^(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p ^ q; }); }
+    friend Lanes operator~(Lanes a) { return Each(a, a, [](unsigned p, unsigned) { return ~p; }); }
+    friend Lanes operator>>(Lanes a, int s) { return Each(a, a, [s](unsigned p, unsigned) { return p >> s; }); }
+    Lanes& operator|=(Lanes b) { return *this = *this | b; }
+    Lanes& operator^=(Lanes b) { return *this = *this ^ b; }
+};
+#endif
+
+// Grids up to 16 cells wide: each column's placed cells and, per letter, the cells holding it are
+// 16-bit lanes, one lane per column, so one pass over a word's letters tests every start of a
+// family at once, eight start columns a register. A family's letter k of the segments starting in
+// columns x.. lies in the columns k * dx further (a load at that offset, the grid padded by empty
+// columns both sides) and k * dy rows down (a shift of every lane). The results read as 256 bits,
+// cell (x, y) at bit x * 16 + y, ascending in the enumeration order (start column outer, start row
+// inner); the down-left family, listed from the right, has its lanes turned around first.
+class LaneScanner {
+public:
+    static constexpr int32_t kMaxSide = 16;
+    using Bits = std::array<uint64_t, 4>;
+
+    LaneScanner(int32_t n, const std::vector<std::u16string>& words)
+        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())) {}
 
     void Clear() {
-        for (auto& side : sides) {
-            side.placed = Bits{};
-            std::fill(side.letters.begin(), side.letters.end(), Bits{});
-        }
+        placed = {};
+        std::fill(letters.begin(), letters.end(), Columns{});
     }
 
     void Place(int32_t x, int32_t y, char16_t letter) {
-        const int32_t symbol = symbols.Of(letter);
-        Mark(sides[0], Cell(x, y), symbol);
-        Mark(sides[1], Cell(n - 1 - x, y), symbol);
+        // The first letter written to a cell is the one compared.
+        const auto column = static_cast<size_t>(kPad + x);
+        const auto fresh = static_cast<uint16_t>((1u << y) & ~placed[column]);
+        placed[column] |= fresh;
+        letters[static_cast<size_t>(symbols.Of(letter))][column] |= fresh;
     }
 
     bool ScanDiagonal(const std::u16string& w) {
         straight = false;
         if (!Prepare(w)) return false;
-        const auto step = static_cast<size_t>(n + 1);
-        const Bits& from = starts.diagonal[static_cast<size_t>(length)];
-        const bool any = Scan(sides[0], step, from, lists[0]) | Scan(sides[1], step, from, lists[1]);
+        const bool any = Scan(DownRight, lists[0]) | Scan(DownLeft, lists[1]);
         Count();
         return any;
     }
@@ -127,8 +149,7 @@ public:
     bool ScanStraight(const std::u16string& w) {
         straight = true;
         if (!Prepare(w)) return false;
-        const bool any = Scan(sides[0], static_cast<size_t>(n), starts.row[static_cast<size_t>(length)], lists[0]) |
-                         Scan(sides[0], 1, starts.column[static_cast<size_t>(length)], lists[1]);
+        const bool any = Scan(Horizontal, lists[0]) | Scan(Vertical, lists[1]);
         Count();
         return any;
     }
@@ -164,10 +185,12 @@ public:
     }
 
 private:
-    struct Side {
-        Bits placed;
-        std::vector<Bits> letters;  // per symbol: the placed cells holding it
-    };
+    static constexpr int32_t kPad = kMaxSide;
+    static constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+    // Column x is lane kPad + x; the lanes either side stay empty.
+    using Columns = std::array<uint16_t, kPad + kMaxSide + kPad>;
+    using Grid = std::array<uint16_t, kMaxSide>;  // lane x: column x
+
     struct Lists {
         Bits forward, reversed;
     };
@@ -176,47 +199,38 @@ private:
     };
 
     // Where each family's segments of each length may start on a grid of side n (rows stop one short
-    // of the last row, columns one short of the last column, as the segment lists always had them).
-    struct Starts {
-        std::vector<Bits> diagonal, row, column;  // by length
-    };
-
-    // Made once for every side that fits W words.
-    static const Starts& StartsOf(int32_t n) {
+    // of the last row, columns one short of the last column, as the segment lists always had them),
+    // made once for every side.
+    static const Grid& StartsOf(int32_t side, int32_t length, Family family) {
         static const auto all = [] {
-            std::vector<Starts> sides;
-            for (int32_t side = 0; side * side <= static_cast<int32_t>(64 * W); ++side) {
-                auto starts = [&](int32_t lastX, int32_t lastY) {
-                    Bits b{};
-                    for (int32_t x = 0; x <= lastX; ++x)
-                        for (int32_t y = 0; y <= lastY; ++y) SetBit(b, x * side + y);
-                    return b;
-                };
-                Starts& s = sides.emplace_back();
-                // No word is shorter than two letters.
-                s.diagonal.resize(2);
-                s.row.resize(2);
-                s.column.resize(2);
-                for (int32_t length = 2; length <= side; ++length) {
-                    s.diagonal.push_back(starts(side - length, side - length));
-                    s.row.push_back(starts(side - length, side - 2));
-                    s.column.push_back(starts(side - 2, side - length));
+            std::vector<std::array<Grid, 4>> starts((kMaxSide + 1) * (kMaxSide + 1));
+            for (int32_t s = 2; s <= kMaxSide; ++s) {
+                for (int32_t len = 2; len <= s; ++len) {
+                    auto& of = starts[static_cast<size_t>(s * (kMaxSide + 1) + len)];
+                    auto mark = [&](Family f, int32_t firstX, int32_t lastX, int32_t lastY) {
+                        of[f] = Grid{};
+                        for (int32_t x = firstX; x <= lastX; ++x)
+                            of[f][static_cast<size_t>(x)] = static_cast<uint16_t>((2u << lastY) - 1);
+                    };
+                    mark(DownRight, 0, s - len, s - len);
+                    mark(DownLeft, len - 1, s - 1, s - len);
+                    mark(Horizontal, 0, s - len, s - 2);
+                    mark(Vertical, 0, s - 2, s - len);
                 }
             }
-            return sides;
+            return starts;
         }();
-        return all[static_cast<size_t>(n)];
+        return all[static_cast<size_t>(side * (kMaxSide + 1) + length)][family];
     }
 
-    int32_t Cell(int32_t x, int32_t y) const { return x * n + y; }
-    static void SetBit(Bits& b, int32_t i) { b[static_cast<size_t>(i) / 64] |= 1ULL << (i % 64); }
-
-    static void Mark(Side& side, int32_t cell, int32_t symbol) {
-        const size_t word = static_cast<size_t>(cell) / 64;
-        const uint64_t bit = 1ULL << (cell % 64);
-        if (side.placed[word] & bit) return;  // the first letter written to a cell is the one compared
-        side.placed[word] |= bit;
-        side.letters[static_cast<size_t>(symbol)][word] |= bit;
+    template <class Array>
+    static Lanes Load(const Array& columns, int32_t offset) {
+        Lanes lanes;
+        std::memcpy(&lanes, columns.data() + offset, sizeof lanes);
+        return lanes;
+    }
+    static void Store(Grid& grid, int32_t offset, const Lanes& lanes) {
+        std::memcpy(grid.data() + offset, &lanes, sizeof lanes);
     }
 
     bool Prepare(const std::u16string& w) {
@@ -228,50 +242,71 @@ private:
         return true;
     }
 
-    // Word j of `b` moved down by `shift` bits: bit i of the result is bit i + shift of b.
-    static uint64_t Shifted(const Bits& b, size_t j, size_t shift) {
-        const size_t from = j + shift / 64;
-        const unsigned r = shift % 64;
-        if (from >= W) return 0;
-        uint64_t v = b[from] >> r;
-        if (r && from + 1 < W) v |= b[from + 1] << (64 - r);
-        return v;
+    // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
+    // start fits at all (up to three placed cells). Only the registers holding start columns are scanned.
+    bool Scan(Family family, Lists& out) const {
+        int32_t first = 0, last = n - length;  // start columns
+        if (family == DownLeft) first = length - 1, last = n - 1;
+        if (family == Vertical) last = n - 2;
+        Grid forward{}, reversed{};
+        bool any = false;
+        const int32_t from = first / kLanes, to = last / kLanes;
+        if (from == to) any = ScanLanes<1>(family, from * kLanes, forward, reversed);
+        else any = ScanLanes<2>(family, from * kLanes, forward, reversed);
+        if (family == DownLeft) {
+            Mirror(forward);
+            Mirror(reversed);
+        }
+        std::memcpy(out.forward.data(), forward.data(), sizeof forward);
+        std::memcpy(out.reversed.data(), reversed.data(), sizeof reversed);
+        return any;
     }
 
-    // The family whose segments start at `starts` and step `step` bits a letter: its forward list
-    // (fits, at most two placed cells), the reversed one, and whether any start fits at all (up
-    // to three placed cells).
-    bool Scan(const Side& side, size_t step, const Bits& starts, Lists& out) const {
-        Bits forwardMismatch{}, reversedMismatch{}, ones{}, twos{}, many{};
+    // Start columns from `column` on, R registers of them.
+    template <size_t R>
+    bool ScanLanes(Family family, int32_t column, Grid& forward, Grid& reversed) const {
+        const int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
+        Lanes forwardMismatch[R]{}, reversedMismatch[R]{}, ones[R]{}, twos[R]{}, many[R]{};
         const auto last = static_cast<size_t>(length - 1);
         for (size_t k = 0; k <= last; ++k) {
-            const size_t shift = k * step;
-            const Bits& forwardLetter = side.letters[static_cast<size_t>(forwardLetters[k])];
-            const Bits& reversedLetter = side.letters[static_cast<size_t>(forwardLetters[last - k])];
-            for (size_t j = 0; j < W; ++j) {
-                const uint64_t cells = Shifted(side.placed, j, shift);
-                forwardMismatch[j] |= cells & ~Shifted(forwardLetter, j, shift);
-                reversedMismatch[j] |= cells & ~Shifted(reversedLetter, j, shift);
+            const int32_t offset = kPad + column + static_cast<int32_t>(k) * dx;
+            const int shift = static_cast<int>(k) * dy;
+            const Columns& forwardLetter = letters[static_cast<size_t>(forwardLetters[k])];
+            const Columns& reversedLetter = letters[static_cast<size_t>(forwardLetters[last - k])];
+            for (size_t r = 0; r < R; ++r) {
+                const int32_t at = offset + static_cast<int32_t>(r) * kLanes;
+                const Lanes here = Load(placed, at);
+                forwardMismatch[r] |= (here & ~Load(forwardLetter, at)) >> shift;
+                reversedMismatch[r] |= (here & ~Load(reversedLetter, at)) >> shift;
                 // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
-                const uint64_t carry = ones[j] & cells;
-                ones[j] ^= cells;
-                many[j] |= twos[j] & carry;
-                twos[j] ^= carry;
+                const Lanes cells = here >> shift;
+                const Lanes carry = ones[r] & cells;
+                ones[r] ^= cells;
+                many[r] |= twos[r] & carry;
+                twos[r] ^= carry;
             }
         }
-        uint64_t any = 0;
-        for (size_t j = 0; j < W; ++j) {
-            const uint64_t valid = starts[j] & ~forwardMismatch[j] & ~many[j];
+        const Grid& starts = StartsOf(n, length, family);
+        Lanes any{};
+        for (size_t r = 0; r < R; ++r) {
+            const int32_t at = column + static_cast<int32_t>(r) * kLanes;
+            const Lanes valid = Load(starts, at) & ~forwardMismatch[r] & ~many[r];
+            const Lanes fits = valid & ~(ones[r] & twos[r]);
             any |= valid;
-            out.forward[j] = valid & ~(ones[j] & twos[j]);
-            out.reversed[j] = out.forward[j] & ~reversedMismatch[j];
+            Store(forward, at, fits);
+            Store(reversed, at, fits & ~reversedMismatch[r]);
         }
-        return any != 0;
+        uint64_t halves[2];
+        std::memcpy(halves, &any, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
     }
+
+    // Lane x becomes lane n - 1 - x (the lanes from n on are empty).
+    void Mirror(Grid& lanes) const { std::reverse(lanes.begin(), lanes.begin() + n); }
 
     void Count() {
         for (size_t f = 0; f < 2; ++f) {
-            for (size_t j = 0; j < W; ++j) {
+            for (size_t j = 0; j < 4; ++j) {
                 counts[f].forward += Popcount(lists[f].forward[j]);
                 counts[f].reversed += Popcount(lists[f].reversed[j]);
             }
@@ -284,7 +319,7 @@ private:
     }
 
     WordCoordinates At(Family family, int32_t cell) const {
-        const int32_t x = cell / n, y = cell % n;
+        const int32_t x = cell / kMaxSide, y = cell % kMaxSide;
         return Segment(family, family == DownLeft ? n - 1 - x : x, y, length);
     }
 
@@ -303,8 +338,8 @@ private:
 
     int32_t n;
     LetterSymbols symbols;
-    std::array<Side, 2> sides;  // as drawn, and mirrored left to right
-    const Starts& starts;
+    Columns placed{};
+    std::vector<Columns> letters;  // per symbol: the placed cells holding it
     std::array<Lists, 2> lists;  // down-right and down-left, or rows and columns
     std::array<Counts, 2> counts;
     bool straight = false;
@@ -977,10 +1012,7 @@ std::shared_ptr<Board> NewBoardCreatorHelper::GenerateBoard(const BoardConfig& b
         return job.Run(std::move(words), std::move(straight));
     };
     const int32_t side = BoardSize(boardConfig);
-    if (side <= 8) return run(LineScanJob<BitboardScanner<1>>(boardConfig, maximizeCross, random));
-    if (side <= 11) return run(LineScanJob<BitboardScanner<2>>(boardConfig, maximizeCross, random));
-    if (side <= 13) return run(LineScanJob<BitboardScanner<3>>(boardConfig, maximizeCross, random));
-    if (side <= 16) return run(LineScanJob<BitboardScanner<4>>(boardConfig, maximizeCross, random));
+    if (side <= LaneScanner::kMaxSide) return run(LineScanJob<LaneScanner>(boardConfig, maximizeCross, random));
     if (side <= 64) return run(LineScanJob<MaskScanner>(boardConfig, maximizeCross, random));
     return run(LineScanJob<SegmentScanner>(boardConfig, maximizeCross, random));
 }
