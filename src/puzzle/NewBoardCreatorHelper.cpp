@@ -94,7 +94,11 @@ private:
 using Lanes = uint16_t __attribute__((vector_size(16)));
 #else
 struct Lanes {
-    uint16_t v[8];
+    uint16_t v[8]{};
+    Lanes() = default;
+    Lanes(unsigned every) {  // a scalar stands for every lane, as with the vector types
+        for (auto& lane : v) lane = static_cast<uint16_t>(every);
+    }
     template <class Op>
     friend Lanes Each(Lanes a, Lanes b, Op op) {
         for (size_t i = 0; i < 8; ++i) a.v[i] = static_cast<uint16_t>(op(a.v[i], b.v[i]));
@@ -103,10 +107,13 @@ struct Lanes {
     friend Lanes operator&(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p & q; }); }
     friend Lanes operator|(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p | q; }); }
     friend Lanes operator^(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p ^ q; }); }
+    friend Lanes operator+(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p + q; }); }
+    friend Lanes operator-(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p - q; }); }
     friend Lanes operator~(Lanes a) { return Each(a, a, [](unsigned p, unsigned) { return ~p; }); }
     friend Lanes operator>>(Lanes a, int s) { return Each(a, a, [s](unsigned p, unsigned) { return p >> s; }); }
     Lanes& operator|=(Lanes b) { return *this = *this | b; }
     Lanes& operator^=(Lanes b) { return *this = *this ^ b; }
+    Lanes& operator+=(Lanes b) { return *this = *this + b; }
 };
 #endif
 
@@ -122,35 +129,43 @@ public:
     static constexpr int32_t kMaxSide = 16;
     using Bits = std::array<uint64_t, 4>;
 
+    // Each word's letters are read as symbols once, not at every scan.
     LaneScanner(int32_t n, const std::vector<std::u16string>& words)
-        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())) {}
+        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())) {
+        for (const auto& w : words) {
+            wordStarts.push_back(wordSymbols.size());
+            for (char16_t c : w) wordSymbols.push_back(symbols.Of(c));
+        }
+    }
 
     void Clear() {
         placed = {};
         std::fill(letters.begin(), letters.end(), Columns{});
     }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
+    // Letter k of word `slot` at (x, y).
+    void Place(int32_t x, int32_t y, char16_t, size_t slot, size_t k) {
         // The first letter written to a cell is the one compared.
         const auto column = static_cast<size_t>(kPad + x);
         const auto fresh = static_cast<uint16_t>((1u << y) & ~placed[column]);
         placed[column] |= fresh;
-        letters[static_cast<size_t>(symbols.Of(letter))][column] |= fresh;
+        letters[static_cast<size_t>(wordSymbols[wordStarts[slot] + k])][column] |= fresh;
     }
 
-    bool ScanDiagonal(const std::u16string& w) {
+    bool ScanDiagonal(const std::u16string& w, size_t slot) {
         straight = false;
-        if (!Prepare(w)) return false;
-        const bool any = Scan(DownRight, lists[0]) | Scan(DownLeft, lists[1]);
-        Count();
+        if (!Prepare(w, slot)) return false;
+        const bool any = Scan(DownRight, lists[0], counts[0]) | Scan(DownLeft, lists[1], counts[1]);
         return any;
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t slot) {
         straight = true;
-        if (!Prepare(w)) return false;
-        const bool any = Scan(Horizontal, lists[0]) | Scan(Vertical, lists[1]);
-        Count();
+        if (!Prepare(w, slot)) return false;
+        const bool any = Scan(Horizontal, lists[0], counts[0]) | Scan(Vertical, lists[1], counts[1]);
+        // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
+        counts[0].forward += counts[0].reversed;
+        counts[0].reversed = 0;
         return any;
     }
 
@@ -233,26 +248,25 @@ private:
         std::memcpy(grid.data() + offset, &lanes, sizeof lanes);
     }
 
-    bool Prepare(const std::u16string& w) {
+    bool Prepare(const std::u16string& w, size_t slot) {
         for (auto& c : counts) c = {};
         length = static_cast<int32_t>(w.size());
         if (length < 2 || length > n) return false;
-        forwardLetters.resize(w.size());
-        for (size_t k = 0; k < w.size(); ++k) forwardLetters[k] = symbols.Of(w[k]);
+        forwardLetters = wordSymbols.data() + wordStarts[slot];
         return true;
     }
 
     // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
     // start fits at all (up to three placed cells). Only the registers holding start columns are scanned.
-    bool Scan(Family family, Lists& out) const {
+    bool Scan(Family family, Lists& out, Counts& count) const {
         int32_t first = 0, last = n - length;  // start columns
         if (family == DownLeft) first = length - 1, last = n - 1;
         if (family == Vertical) last = n - 2;
         Grid forward{}, reversed{};
         bool any = false;
         const int32_t from = first / kLanes, to = last / kLanes;
-        if (from == to) any = ScanLanes<1>(family, from * kLanes, forward, reversed);
-        else any = ScanLanes<2>(family, from * kLanes, forward, reversed);
+        if (from == to) any = ScanLanes<1>(family, from * kLanes, forward, reversed, count);
+        else any = ScanLanes<2>(family, from * kLanes, forward, reversed, count);
         if (family == DownLeft) {
             Mirror(forward);
             Mirror(reversed);
@@ -264,7 +278,7 @@ private:
 
     // Start columns from `column` on, R registers of them.
     template <size_t R>
-    bool ScanLanes(Family family, int32_t column, Grid& forward, Grid& reversed) const {
+    bool ScanLanes(Family family, int32_t column, Grid& forward, Grid& reversed, Counts& count) const {
         const int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
         Lanes forwardMismatch[R]{}, reversedMismatch[R]{}, ones[R]{}, twos[R]{}, many[R]{};
         const auto last = static_cast<size_t>(length - 1);
@@ -287,36 +301,42 @@ private:
             }
         }
         const Grid& starts = StartsOf(n, length, family);
-        Lanes any{};
+        Lanes any{}, forwardBits{}, reversedBits{};
         for (size_t r = 0; r < R; ++r) {
             const int32_t at = column + static_cast<int32_t>(r) * kLanes;
             const Lanes valid = Load(starts, at) & ~forwardMismatch[r] & ~many[r];
             const Lanes fits = valid & ~(ones[r] & twos[r]);
+            const Lanes fitsBackwards = fits & ~reversedMismatch[r];
             any |= valid;
             Store(forward, at, fits);
-            Store(reversed, at, fits & ~reversedMismatch[r]);
+            Store(reversed, at, fitsBackwards);
+            forwardBits += LaneBitCounts(fits);
+            reversedBits += LaneBitCounts(fitsBackwards);
         }
+        count.forward = SumLanes(forwardBits);
+        count.reversed = SumLanes(reversedBits);
         uint64_t halves[2];
         std::memcpy(halves, &any, sizeof halves);
         return (halves[0] | halves[1]) != 0;
     }
 
+    // Per lane, its set bits (at most 16, so the lane's low byte holds it after the last step's mask).
+    static Lanes LaneBitCounts(Lanes v) {
+        v = v - ((v >> 1) & 0x5555);
+        v = (v & 0x3333) + ((v >> 2) & 0x3333);
+        v = (v + (v >> 4)) & 0x0f0f;
+        return v;  // two bytes a lane, each its byte's count
+    }
+    // The sum of byte counts from LaneBitCounts of one family's registers: below 256 in all (a family
+    // has fewer starts), so no partial sum carries across bytes.
+    static size_t SumLanes(const Lanes& v) {
+        uint64_t halves[2];
+        std::memcpy(halves, &v, sizeof halves);
+        return static_cast<size_t>(((halves[0] + halves[1]) * 0x0101010101010101ULL) >> 56);
+    }
+
     // Lane x becomes lane n - 1 - x (the lanes from n on are empty).
     void Mirror(Grid& lanes) const { std::reverse(lanes.begin(), lanes.begin() + n); }
-
-    void Count() {
-        for (size_t f = 0; f < 2; ++f) {
-            for (size_t j = 0; j < 4; ++j) {
-                counts[f].forward += Popcount(lists[f].forward[j]);
-                counts[f].reversed += Popcount(lists[f].reversed[j]);
-            }
-        }
-        // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
-        if (straight) {
-            counts[0].forward += counts[0].reversed;
-            counts[0].reversed = 0;
-        }
-    }
 
     WordCoordinates At(Family family, int32_t cell) const {
         const int32_t x = cell / kMaxSide, y = cell % kMaxSide;
@@ -344,7 +364,9 @@ private:
     std::array<Counts, 2> counts;
     bool straight = false;
     int32_t length = 0;
-    std::vector<int32_t> forwardLetters;  // symbols
+    std::vector<int32_t> wordSymbols;  // every word's letters as symbols, one after another
+    std::vector<size_t> wordStarts;    // by slot
+    const int32_t* forwardLetters = nullptr;  // the scanned word's symbols
 };
 
 // Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
@@ -361,7 +383,7 @@ public:
         std::fill(letterMask.begin(), letterMask.end(), 0);
     }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
+    void Place(int32_t x, int32_t y, char16_t letter, size_t, size_t) {
         const uint64_t bit = 1ULL << y;
         uint64_t& placed = colMask[static_cast<size_t>(x)];
         if (placed & bit) return;  // the first letter written to a cell is the one compared
@@ -371,7 +393,7 @@ public:
 
     // Candidate lists of a diagonal word (both diagonal families) or a straight one (rows, then
     // columns). Returns whether any segment was valid.
-    bool ScanDiagonal(const std::u16string& w) {
+    bool ScanDiagonal(const std::u16string& w, size_t) {
         straight = false;
         rows.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -384,7 +406,7 @@ public:
         return any != 0;
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t) {
         straight = true;
         rows.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -522,21 +544,21 @@ public:
 
     void Clear() { std::fill(placed.begin(), placed.end(), 0); }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
+    void Place(int32_t x, int32_t y, char16_t letter, size_t, size_t) {
         const auto cell = static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x);
         if (placed[cell]) return;
         placed[cell] = 1;
         letters[cell] = letter;
     }
 
-    bool ScanDiagonal(const std::u16string& w) {
+    bool ScanDiagonal(const std::u16string& w, size_t) {
         forwards.clear();
         reversed.clear();
         const auto length = static_cast<int32_t>(w.size());
         return Scan(w, *Segments(length, false, false), forwards, &reversed);
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t) {
         forwards.clear();
         reversed.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -627,7 +649,7 @@ public:
         const std::vector<size_t> numbers = Numbers(words);
         std::vector<JobWord> diagonal, straight;
         for (size_t i = 0; i < words.size(); ++i)
-            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i]});
+            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i], i});
         // Longest first, words of one length in the order given.
         std::stable_sort(diagonal.begin(), diagonal.end(),
                          [](const JobWord& a, const JobWord& b) { return a.text.get().size() > b.text.get().size(); });
@@ -642,7 +664,7 @@ public:
             std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
             for (const auto& w : diagonal) {
-                if (!scanner.ScanDiagonal(w.text)) continue;
+                if (!scanner.ScanDiagonal(w.text, w.slot)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
                 size_t winner = DrawIndex(scanner, placeReversely);
@@ -661,7 +683,7 @@ public:
                 Place(scanner, Entry(scanner, winner, placeReversely), placeReversely, w);
             }
             for (const auto& w : straight) {
-                if (placed[w.number] || !scanner.ScanStraight(w.text)) continue;
+                if (placed[w.number] || !scanner.ScanStraight(w.text, w.slot)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely)) continue;
                 Place(scanner, Entry(scanner, DrawIndex(scanner, placeReversely), placeReversely), placeReversely, w);
@@ -695,6 +717,7 @@ private:
     struct JobWord {
         std::reference_wrapper<std::u16string> text;
         size_t number;  // the same for equal words
+        size_t slot;    // its place in the scanner's word list
     };
 
     // Equal words share a number, so an attempt tells a placed word by its number: the words in
@@ -718,10 +741,11 @@ private:
         const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
         const auto length = static_cast<int32_t>(w.size());
         for (int32_t k = 0; k < length; ++k) {
-            const char16_t letter = w[static_cast<size_t>(placeReversely ? length - 1 - k : k)];
+            const auto at = static_cast<size_t>(placeReversely ? length - 1 - k : k);
+            const char16_t letter = w[at];
             const int32_t x = c.startX() + k * dx, y = c.startY() + k * dy;
             boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = letter;
-            scanner.Place(x, y, letter);
+            scanner.Place(x, y, letter, word.slot, at);
         }
         if (!std::exchange(placed[word.number], 1)) ++distinctPlaced;
         placements.emplace_back(c, &w);
