@@ -155,14 +155,14 @@ public:
     bool ScanDiagonal(const std::u16string& w, size_t slot) {
         straight = false;
         if (!Prepare(w, slot)) return false;
-        const bool any = Scan(DownRight, lists[0], counts[0]) | Scan(DownLeft, lists[1], counts[1]);
+        const bool any = Scan<DownRight>(lists[0], counts[0]) | Scan<DownLeft>(lists[1], counts[1]);
         return any;
     }
 
     bool ScanStraight(const std::u16string& w, size_t slot) {
         straight = true;
         if (!Prepare(w, slot)) return false;
-        const bool any = Scan(Horizontal, lists[0], counts[0]) | Scan(Vertical, lists[1], counts[1]);
+        const bool any = Scan<Horizontal>(lists[0], counts[0]) | Scan<Vertical>(lists[1], counts[1]);
         // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
         counts[0].forward += counts[0].reversed;
         counts[0].reversed = 0;
@@ -258,15 +258,17 @@ private:
 
     // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
     // start fits at all (up to three placed cells). Only the registers holding start columns are scanned.
-    bool Scan(Family family, Lists& out, Counts& count) const {
+    // One instance a family: its steps are constants in the loop.
+    template <Family family>
+    bool Scan(Lists& out, Counts& count) const {
         int32_t first = 0, last = n - length;  // start columns
         if (family == DownLeft) first = length - 1, last = n - 1;
         if (family == Vertical) last = n - 2;
         Grid forward{}, reversed{};
         bool any = false;
         const int32_t from = first / kLanes, to = last / kLanes;
-        if (from == to) any = ScanLanes<1>(family, from * kLanes, forward, reversed, count);
-        else any = ScanLanes<2>(family, from * kLanes, forward, reversed, count);
+        if (from == to) any = ScanLanes<family, 1>(from * kLanes, forward, reversed, count);
+        else any = ScanLanes<family, 2>(from * kLanes, forward, reversed, count);
         if (family == DownLeft) {
             Mirror(forward);
             Mirror(reversed);
@@ -277,9 +279,9 @@ private:
     }
 
     // Start columns from `column` on, R registers of them.
-    template <size_t R>
-    bool ScanLanes(Family family, int32_t column, Grid& forward, Grid& reversed, Counts& count) const {
-        const int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
+    template <Family family, size_t R>
+    bool ScanLanes(int32_t column, Grid& forward, Grid& reversed, Counts& count) const {
+        constexpr int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
         Lanes forwardMismatch[R]{}, reversedMismatch[R]{}, ones[R]{}, twos[R]{}, many[R]{};
         const auto last = static_cast<size_t>(length - 1);
         for (size_t k = 0; k <= last; ++k) {
