@@ -53,6 +53,23 @@ size_t Popcount(uint64_t v) {
     return static_cast<size_t>((v * 0x0101010101010101ULL) >> 56);
 }
 
+// The place of set bit i (from 0, below the count of set bits) of v. The byte holding it is found
+// from the bytes' running counts, compared all at once, so no loop runs over more than a byte.
+int SelectBit(uint64_t v, size_t i) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    uint64_t counts = v - ((v >> 1) & 0x5555555555555555ULL);
+    counts = (counts & 0x3333333333333333ULL) + ((counts >> 2) & 0x3333333333333333ULL);
+    counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    const uint64_t running = counts * kOnes;  // byte k: set bits in bytes 0 .. k (at most 64)
+    // Bytes whose running count is at most i have their high bit left set; they are the lowest ones.
+    const uint64_t passed = ((i * kOnes) | kHigh) - running;
+    const auto byte = static_cast<unsigned>((((passed & kHigh) >> 7) * kOnes) >> 56);
+    const auto before = static_cast<size_t>(byte ? (running >> (8 * byte - 8)) & 0xff : 0);
+    uint64_t bits = (v >> (8 * byte)) & 0xff;
+    for (size_t k = i - before; k; --k) bits &= bits - 1;
+    return static_cast<int>(8 * byte) + std::countr_zero(bits);
+}
+
 // The letters of a job's words numbered 0, 1, ... in order of first use. A letter of none of them
 // reads as symbol 0 (placed letters always come from the words).
 class LetterSymbols {
@@ -352,9 +369,7 @@ private:
                 i -= here;
                 continue;
             }
-            uint64_t bits = b[j];
-            while (i--) bits &= bits - 1;
-            return static_cast<int32_t>(j * 64) + std::countr_zero(bits);
+            return static_cast<int32_t>(j * 64) + lexigrid::SelectBit(b[j], i);
         }
     }
 
@@ -468,10 +483,6 @@ private:
         return rows[lo];
     }
 
-    static int SelectBit(uint64_t bits, size_t i) {
-        while (i--) bits &= bits - 1;
-        return std::countr_zero(bits);
-    }
 
     void Prepare(const std::u16string& w) {
         length = static_cast<int32_t>(w.size());
