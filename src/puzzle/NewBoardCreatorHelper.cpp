@@ -148,7 +148,7 @@ public:
 
     // Each word's letters are read as symbols once, not at every scan.
     LaneScanner(int32_t n, const std::vector<std::u16string>& words)
-        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())) {
+        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())), starts(StartsOf(std::max(n, 0))) {
         for (const auto& w : words) {
             wordStarts.push_back(wordSymbols.size());
             for (char16_t c : w) wordSymbols.push_back(symbols.Of(c));
@@ -233,7 +233,8 @@ private:
     // Where each family's segments of each length may start on a grid of side n (rows stop one short
     // of the last row, columns one short of the last column, as the segment lists always had them),
     // made once for every side.
-    static const Grid& StartsOf(int32_t side, int32_t length, Family family) {
+    // By length, each family's starts on this side's grid.
+    static const std::array<Grid, 4>* StartsOf(int32_t side) {
         static const auto all = [] {
             std::vector<std::array<Grid, 4>> starts((kMaxSide + 1) * (kMaxSide + 1));
             for (int32_t s = 2; s <= kMaxSide; ++s) {
@@ -252,7 +253,7 @@ private:
             }
             return starts;
         }();
-        return all[static_cast<size_t>(side * (kMaxSide + 1) + length)][family];
+        return all.data() + side * (kMaxSide + 1);
     }
 
     template <class Array>
@@ -319,11 +320,11 @@ private:
                 twos[r] ^= carry;
             }
         }
-        const Grid& starts = StartsOf(n, length, family);
+        const Grid& from = starts[length][family];
         Lanes any{}, forwardBits{}, reversedBits{};
         for (size_t r = 0; r < R; ++r) {
             const int32_t at = column + static_cast<int32_t>(r) * kLanes;
-            const Lanes valid = Load(starts, at) & ~forwardMismatch[r] & ~many[r];
+            const Lanes valid = Load(from, at) & ~forwardMismatch[r] & ~many[r];
             const Lanes fits = valid & ~(ones[r] & twos[r]);
             const Lanes fitsBackwards = fits & ~reversedMismatch[r];
             any |= valid;
@@ -383,6 +384,7 @@ private:
     int32_t length = 0;
     std::vector<int32_t> wordSymbols;  // every word's letters as symbols, one after another
     std::vector<size_t> wordStarts;    // by slot
+    const std::array<Grid, 4>* starts;  // by length
     const int32_t* forwardLetters = nullptr;  // the scanned word's symbols
 };
 
