@@ -121,13 +121,27 @@ struct Lanes {
         for (size_t i = 0; i < 8; ++i) a.v[i] = static_cast<uint16_t>(op(a.v[i], b.v[i]));
         return a;
     }
-    friend Lanes operator&(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p & q; }); }
-    friend Lanes operator|(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p | q; }); }
-    friend Lanes operator^(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p ^ q; }); }
-    friend Lanes operator+(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p + q; }); }
-    friend Lanes operator-(Lanes a, Lanes b) { return Each(a, b, [](unsigned p, unsigned q) { return p - q; }); }
-    friend Lanes operator~(Lanes a) { return Each(a, a, [](unsigned p, unsigned) { return ~p; }); }
-    friend Lanes operator>>(Lanes a, int s) { return Each(a, a, [s](unsigned p, unsigned) { return p >> s; }); }
+    friend Lanes operator&(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p & q; });
+    }
+    friend Lanes operator|(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p | q; });
+    }
+    friend Lanes operator^(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p ^ q; });
+    }
+    friend Lanes operator+(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p + q; });
+    }
+    friend Lanes operator-(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p - q; });
+    }
+    friend Lanes operator~(Lanes a) {
+        return Each(a, a, [](unsigned p, unsigned) { return ~p; });
+    }
+    friend Lanes operator>>(Lanes a, int s) {
+        return Each(a, a, [s](unsigned p, unsigned) { return p >> s; });
+    }
     Lanes& operator|=(Lanes b) { return *this = *this | b; }
     Lanes& operator^=(Lanes b) { return *this = *this ^ b; }
     Lanes& operator+=(Lanes b) { return *this = *this + b; }
@@ -378,13 +392,13 @@ private:
     LetterSymbols symbols;
     Columns placed{};
     std::vector<Columns> letters;  // per symbol: the placed cells holding it
-    std::array<Lists, 2> lists;  // down-right and down-left, or rows and columns
+    std::array<Lists, 2> lists;    // down-right and down-left, or rows and columns
     std::array<Counts, 2> counts;
     bool straight = false;
     int32_t length = 0;
-    std::vector<int32_t> wordSymbols;  // every word's letters as symbols, one after another
-    std::vector<size_t> wordStarts;    // by slot
-    const std::array<Grid, 4>* starts;  // by length
+    std::vector<int32_t> wordSymbols;         // every word's letters as symbols, one after another
+    std::vector<size_t> wordStarts;           // by slot
+    const std::array<Grid, 4>* starts;        // by length
     const int32_t* forwardLetters = nullptr;  // the scanned word's symbols
 };
 
@@ -484,7 +498,6 @@ private:
         }
         return rows[lo];
     }
-
 
     void Prepare(const std::u16string& w) {
         length = static_cast<int32_t>(w.size());
