@@ -273,7 +273,7 @@ private:
     template <class Array>
     static Lanes Load(const Array& columns, int32_t offset) {
         Lanes lanes;
-        std::memcpy(&lanes, columns.data() + offset, sizeof lanes);
+        std::memcpy(static_cast<void*>(&lanes), columns.data() + offset, sizeof lanes);
         return lanes;
     }
     static void Store(Grid& grid, int32_t offset, const Lanes& lanes) {
