@@ -244,10 +244,9 @@ private:
         size_t forward = 0, reversed = 0;
     };
 
-    // Where each family's segments of each length may start on a grid of side n (rows stop one short
-    // of the last row, columns one short of the last column, as the segment lists always had them),
-    // made once for every side.
-    // By length, each family's starts on this side's grid.
+    // Where each family's segments of each length may start on a grid of side `side` (rows stop one
+    // short of the last row, columns one short of the last column, as the segment lists always had
+    // them): by length, then family. Made once for every side.
     static const std::array<Grid, 4>* StartsOf(int32_t side) {
         static const auto all = [] {
             std::vector<std::array<Grid, 4>> starts((kMaxSide + 1) * (kMaxSide + 1));
@@ -289,8 +288,8 @@ private:
     }
 
     // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
-    // start fits at all (up to three placed cells). Only the registers holding start columns are scanned.
-    // One instance a family: its steps are constants in the loop.
+    // start fits at all (up to three placed cells). Only the registers holding start columns are
+    // scanned; one instance a family, so its steps are constants in the loop.
     template <Family family>
     bool Scan(Lists& out, Counts& count) const {
         int32_t first = 0, last = n - length;  // start columns
@@ -301,7 +300,7 @@ private:
         const int32_t from = first / kLanes, to = last / kLanes;
         if (from == to) any = ScanLanes<family, 1>(from * kLanes, forward, reversed, count);
         else any = ScanLanes<family, 2>(from * kLanes, forward, reversed, count);
-        if (family == DownLeft) {
+        if constexpr (family == DownLeft) {
             Mirror(forward);
             Mirror(reversed);
         }
@@ -354,12 +353,11 @@ private:
         return (halves[0] | halves[1]) != 0;
     }
 
-    // Per lane, its set bits (at most 16, so the lane's low byte holds it after the last step's mask).
+    // Each byte's set bits, counted in that byte.
     static Lanes LaneBitCounts(Lanes v) {
         v = v - ((v >> 1) & 0x5555);
         v = (v & 0x3333) + ((v >> 2) & 0x3333);
-        v = (v + (v >> 4)) & 0x0f0f;
-        return v;  // two bytes a lane, each its byte's count
+        return (v + (v >> 4)) & 0x0f0f;
     }
     // The sum of byte counts from LaneBitCounts of one family's registers: below 256 in all (a family
     // has fewer starts), so no partial sum carries across bytes.
