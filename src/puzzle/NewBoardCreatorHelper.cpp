@@ -235,7 +235,9 @@ private:
     static constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
     // Column x is lane kPad + x; the lanes either side stay empty.
     using Columns = std::array<uint16_t, kPad + kMaxSide + kPad>;
-    using Grid = std::array<uint16_t, kMaxSide>;  // lane x: column x
+    // Lane x: column x. A register's window may start at any column, so the lanes past the grid
+    // take the stores and loads that run over its edge.
+    using Grid = std::array<uint16_t, kMaxSide + kMaxSide>;
 
     struct Lists {
         Bits forward, reversed;
@@ -289,7 +291,8 @@ private:
 
     // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
     // start fits at all (up to three placed cells). Only the registers holding start columns are
-    // scanned; one instance a family, so its steps are constants in the loop.
+    // scanned, the first from the first start column on; one instance a family, so its steps are
+    // constants in the loop.
     template <Family family>
     bool Scan(Lists& out, Counts& count) const {
         int32_t first = 0, last = n - length;  // start columns
@@ -297,15 +300,15 @@ private:
         if (family == Vertical) last = n - 2;
         Grid forward{}, reversed{};
         bool any = false;
-        const int32_t from = first / kLanes, to = last / kLanes;
-        if (from == to) any = ScanLanes<family, 1>(from * kLanes, forward, reversed, count);
-        else any = ScanLanes<family, 2>(from * kLanes, forward, reversed, count);
+        if (last - first < kLanes) any = ScanLanes<family, 1>(first, forward, reversed, count);
+        else any = ScanLanes<family, 2>(first, forward, reversed, count);
         if constexpr (family == DownLeft) {
             Mirror(forward);
             Mirror(reversed);
         }
-        std::memcpy(out.forward.data(), forward.data(), sizeof forward);
-        std::memcpy(out.reversed.data(), reversed.data(), sizeof reversed);
+        static_assert(sizeof(Bits) == kMaxSide * sizeof(uint16_t));
+        std::memcpy(out.forward.data(), forward.data(), sizeof(Bits));
+        std::memcpy(out.reversed.data(), reversed.data(), sizeof(Bits));
         return any;
     }
 
