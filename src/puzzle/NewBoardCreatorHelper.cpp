@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -52,6 +53,23 @@ size_t Popcount(uint64_t v) {
     return static_cast<size_t>((v * 0x0101010101010101ULL) >> 56);
 }
 
+// The place of set bit i (from 0, below the count of set bits) of v. The byte holding it is found
+// from the bytes' running counts, compared all at once, so no loop runs over more than a byte.
+int SelectBit(uint64_t v, size_t i) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+    uint64_t counts = v - ((v >> 1) & 0x5555555555555555ULL);
+    counts = (counts & 0x3333333333333333ULL) + ((counts >> 2) & 0x3333333333333333ULL);
+    counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    const uint64_t running = counts * kOnes;  // byte k: set bits in bytes 0 .. k (at most 64)
+    // Bytes whose running count is at most i have their high bit left set; they are the lowest ones.
+    const uint64_t passed = ((i * kOnes) | kHigh) - running;
+    const auto byte = static_cast<unsigned>((((passed & kHigh) >> 7) * kOnes) >> 56);
+    const auto before = static_cast<size_t>(byte ? (running >> (8 * byte - 8)) & 0xff : 0);
+    uint64_t bits = (v >> (8 * byte)) & 0xff;
+    for (size_t k = i - before; k; --k) bits &= bits - 1;
+    return static_cast<int>(8 * byte) + std::countr_zero(bits);
+}
+
 // The letters of a job's words numbered 0, 1, ... in order of first use. A letter of none of them
 // reads as symbol 0 (placed letters always come from the words).
 class LetterSymbols {
@@ -86,50 +104,99 @@ private:
     int32_t total = 0;
 };
 
-// Grids up to 16 cells wide as bit boards of W words: cell (x, y) is bit x * n + y, so ascending bits
-// run in the enumeration order (start column outer, start row inner) and a step along a family is a
-// fixed distance (down-right n + 1, along a row n, down a column 1). The down-left family is the
-// down-right one of a second board, mirrored left to right, whose ascending bits run over the start
-// columns from the right as that family is listed. One pass over a word's letters then tests every
-// start of a family at once.
-template <size_t W>
-class BitboardScanner {
-public:
-    using Bits = std::array<uint64_t, W>;
-
-    BitboardScanner(int32_t n, const std::vector<std::u16string>& words) : n(n), symbols(words), starts(StartsOf(n)) {
-        for (auto& side : sides) side.letters.assign(static_cast<size_t>(symbols.count()), Bits{});
+// Eight 16-bit lanes, one grid column each (bit y is row y).
+#if defined(__GNUC__) || defined(__clang__)
+// The compilers' vector types: one register of the target (SSE2, NEON, wasm SIMD), plain
+// operations where it has none.
+using Lanes = uint16_t __attribute__((vector_size(16)));
+#else
+struct Lanes {
+    uint16_t v[8]{};
+    Lanes() = default;
+    Lanes(unsigned every) {  // a scalar stands for every lane, as with the vector types
+        for (auto& lane : v) lane = static_cast<uint16_t>(every);
     }
+    template <class Op>
+    friend Lanes Each(Lanes a, Lanes b, Op op) {
+        for (size_t i = 0; i < 8; ++i) a.v[i] = static_cast<uint16_t>(op(a.v[i], b.v[i]));
+        return a;
+    }
+    friend Lanes operator&(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p & q; });
+    }
+    friend Lanes operator|(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p | q; });
+    }
+    friend Lanes operator^(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p ^ q; });
+    }
+    friend Lanes operator+(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p + q; });
+    }
+    friend Lanes operator-(Lanes a, Lanes b) {
+        return Each(a, b, [](unsigned p, unsigned q) { return p - q; });
+    }
+    friend Lanes operator~(Lanes a) {
+        return Each(a, a, [](unsigned p, unsigned) { return ~p; });
+    }
+    friend Lanes operator>>(Lanes a, int s) {
+        return Each(a, a, [s](unsigned p, unsigned) { return p >> s; });
+    }
+    Lanes& operator|=(Lanes b) { return *this = *this | b; }
+    Lanes& operator^=(Lanes b) { return *this = *this ^ b; }
+    Lanes& operator+=(Lanes b) { return *this = *this + b; }
+};
+#endif
 
-    void Clear() {
-        for (auto& side : sides) {
-            side.placed = Bits{};
-            std::fill(side.letters.begin(), side.letters.end(), Bits{});
+// Grids up to 16 cells wide: each column's placed cells and, per letter, the cells holding it are
+// 16-bit lanes, one lane per column, so one pass over a word's letters tests every start of a
+// family at once, eight start columns a register. A family's letter k of the segments starting in
+// columns x.. lies in the columns k * dx further (a load at that offset, the grid padded by empty
+// columns both sides) and k * dy rows down (a shift of every lane). The results read as 256 bits,
+// cell (x, y) at bit x * 16 + y, ascending in the enumeration order (start column outer, start row
+// inner); the down-left family, listed from the right, has its lanes turned around first.
+class LaneScanner {
+public:
+    static constexpr int32_t kMaxSide = 16;
+    using Bits = std::array<uint64_t, 4>;
+
+    // Each word's letters are read as symbols once, not at every scan.
+    LaneScanner(int32_t n, const std::vector<std::u16string>& words)
+        : n(n), symbols(words), letters(static_cast<size_t>(symbols.count())), starts(StartsOf(std::max(n, 0))) {
+        for (const auto& w : words) {
+            wordStarts.push_back(wordSymbols.size());
+            for (char16_t c : w) wordSymbols.push_back(symbols.Of(c));
         }
     }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
-        const int32_t symbol = symbols.Of(letter);
-        Mark(sides[0], Cell(x, y), symbol);
-        Mark(sides[1], Cell(n - 1 - x, y), symbol);
+    void Clear() {
+        placed = {};
+        std::fill(letters.begin(), letters.end(), Columns{});
     }
 
-    bool ScanDiagonal(const std::u16string& w) {
+    // Letter k of word `slot` at (x, y).
+    void Place(int32_t x, int32_t y, char16_t, size_t slot, size_t k) {
+        // The first letter written to a cell is the one compared.
+        const auto column = static_cast<size_t>(kPad + x);
+        const auto fresh = static_cast<uint16_t>((1u << y) & ~placed[column]);
+        placed[column] |= fresh;
+        letters[static_cast<size_t>(wordSymbols[wordStarts[slot] + k])][column] |= fresh;
+    }
+
+    bool ScanDiagonal(const std::u16string& w, size_t slot) {
         straight = false;
-        if (!Prepare(w)) return false;
-        const auto step = static_cast<size_t>(n + 1);
-        const Bits& from = starts.diagonal[static_cast<size_t>(length)];
-        const bool any = Scan(sides[0], step, from, lists[0]) | Scan(sides[1], step, from, lists[1]);
-        Count();
+        if (!Prepare(w, slot)) return false;
+        const bool any = Scan<DownRight>(lists[0], counts[0]) | Scan<DownLeft>(lists[1], counts[1]);
         return any;
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t slot) {
         straight = true;
-        if (!Prepare(w)) return false;
-        const bool any = Scan(sides[0], static_cast<size_t>(n), starts.row[static_cast<size_t>(length)], lists[0]) |
-                         Scan(sides[0], 1, starts.column[static_cast<size_t>(length)], lists[1]);
-        Count();
+        if (!Prepare(w, slot)) return false;
+        const bool any = Scan<Horizontal>(lists[0], counts[0]) | Scan<Vertical>(lists[1], counts[1]);
+        // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
+        counts[0].forward += counts[0].reversed;
+        counts[0].reversed = 0;
         return any;
     }
 
@@ -164,10 +231,14 @@ public:
     }
 
 private:
-    struct Side {
-        Bits placed;
-        std::vector<Bits> letters;  // per symbol: the placed cells holding it
-    };
+    static constexpr int32_t kPad = kMaxSide;
+    static constexpr int32_t kLanes = static_cast<int32_t>(sizeof(Lanes) / sizeof(uint16_t));
+    // Column x is lane kPad + x; the lanes either side stay empty.
+    using Columns = std::array<uint16_t, kPad + kMaxSide + kPad>;
+    // Lane x: column x. A register's window may start at any column, so the lanes past the grid
+    // take the stores and loads that run over its edge.
+    using Grid = std::array<uint16_t, kMaxSide + kMaxSide>;
+
     struct Lists {
         Bits forward, reversed;
     };
@@ -175,116 +246,135 @@ private:
         size_t forward = 0, reversed = 0;
     };
 
-    // Where each family's segments of each length may start on a grid of side n (rows stop one short
-    // of the last row, columns one short of the last column, as the segment lists always had them).
-    struct Starts {
-        std::vector<Bits> diagonal, row, column;  // by length
-    };
-
-    // Made once for every side that fits W words.
-    static const Starts& StartsOf(int32_t n) {
+    // Where each family's segments of each length may start on a grid of side `side` (rows stop one
+    // short of the last row, columns one short of the last column, as the segment lists always had
+    // them): by length, then family. Made once for every side.
+    static const std::array<Grid, 4>* StartsOf(int32_t side) {
         static const auto all = [] {
-            std::vector<Starts> sides;
-            for (int32_t side = 0; side * side <= static_cast<int32_t>(64 * W); ++side) {
-                auto starts = [&](int32_t lastX, int32_t lastY) {
-                    Bits b{};
-                    for (int32_t x = 0; x <= lastX; ++x)
-                        for (int32_t y = 0; y <= lastY; ++y) SetBit(b, x * side + y);
-                    return b;
-                };
-                Starts& s = sides.emplace_back();
-                // No word is shorter than two letters.
-                s.diagonal.resize(2);
-                s.row.resize(2);
-                s.column.resize(2);
-                for (int32_t length = 2; length <= side; ++length) {
-                    s.diagonal.push_back(starts(side - length, side - length));
-                    s.row.push_back(starts(side - length, side - 2));
-                    s.column.push_back(starts(side - 2, side - length));
+            std::vector<std::array<Grid, 4>> starts((kMaxSide + 1) * (kMaxSide + 1));
+            for (int32_t s = 2; s <= kMaxSide; ++s) {
+                for (int32_t len = 2; len <= s; ++len) {
+                    auto& of = starts[static_cast<size_t>(s * (kMaxSide + 1) + len)];
+                    auto mark = [&](Family f, int32_t firstX, int32_t lastX, int32_t lastY) {
+                        of[f] = Grid{};
+                        for (int32_t x = firstX; x <= lastX; ++x)
+                            of[f][static_cast<size_t>(x)] = static_cast<uint16_t>((2u << lastY) - 1);
+                    };
+                    mark(DownRight, 0, s - len, s - len);
+                    mark(DownLeft, len - 1, s - 1, s - len);
+                    mark(Horizontal, 0, s - len, s - 2);
+                    mark(Vertical, 0, s - 2, s - len);
                 }
             }
-            return sides;
+            return starts;
         }();
-        return all[static_cast<size_t>(n)];
+        return all.data() + side * (kMaxSide + 1);
     }
 
-    int32_t Cell(int32_t x, int32_t y) const { return x * n + y; }
-    static void SetBit(Bits& b, int32_t i) { b[static_cast<size_t>(i) / 64] |= 1ULL << (i % 64); }
-
-    static void Mark(Side& side, int32_t cell, int32_t symbol) {
-        const size_t word = static_cast<size_t>(cell) / 64;
-        const uint64_t bit = 1ULL << (cell % 64);
-        if (side.placed[word] & bit) return;  // the first letter written to a cell is the one compared
-        side.placed[word] |= bit;
-        side.letters[static_cast<size_t>(symbol)][word] |= bit;
+    template <class Array>
+    static Lanes Load(const Array& columns, int32_t offset) {
+        Lanes lanes;
+        std::memcpy(static_cast<void*>(&lanes), columns.data() + offset, sizeof lanes);
+        return lanes;
+    }
+    static void Store(Grid& grid, int32_t offset, const Lanes& lanes) {
+        std::memcpy(grid.data() + offset, &lanes, sizeof lanes);
     }
 
-    bool Prepare(const std::u16string& w) {
+    bool Prepare(const std::u16string& w, size_t slot) {
         for (auto& c : counts) c = {};
         length = static_cast<int32_t>(w.size());
         if (length < 2 || length > n) return false;
-        forwardLetters.resize(w.size());
-        for (size_t k = 0; k < w.size(); ++k) forwardLetters[k] = symbols.Of(w[k]);
+        forwardLetters = wordSymbols.data() + wordStarts[slot];
         return true;
     }
 
-    // Word j of `b` moved down by `shift` bits: bit i of the result is bit i + shift of b.
-    static uint64_t Shifted(const Bits& b, size_t j, size_t shift) {
-        const size_t from = j + shift / 64;
-        const unsigned r = shift % 64;
-        if (from >= W) return 0;
-        uint64_t v = b[from] >> r;
-        if (r && from + 1 < W) v |= b[from + 1] << (64 - r);
-        return v;
+    // The family's forward list (fits, at most two placed cells), its reversed one, and whether any
+    // start fits at all (up to three placed cells). Only the registers holding start columns are
+    // scanned, the first from the first start column on; one instance a family, so its steps are
+    // constants in the loop.
+    template <Family family>
+    bool Scan(Lists& out, Counts& count) const {
+        int32_t first = 0, last = n - length;  // start columns
+        if (family == DownLeft) first = length - 1, last = n - 1;
+        if (family == Vertical) last = n - 2;
+        Grid forward{}, reversed{};
+        bool any = false;
+        if (last - first < kLanes) any = ScanLanes<family, 1>(first, forward, reversed, count);
+        else any = ScanLanes<family, 2>(first, forward, reversed, count);
+        if constexpr (family == DownLeft) {
+            Mirror(forward);
+            Mirror(reversed);
+        }
+        static_assert(sizeof(Bits) == kMaxSide * sizeof(uint16_t));
+        std::memcpy(out.forward.data(), forward.data(), sizeof(Bits));
+        std::memcpy(out.reversed.data(), reversed.data(), sizeof(Bits));
+        return any;
     }
 
-    // The family whose segments start at `starts` and step `step` bits a letter: its forward list
-    // (fits, at most two placed cells), the reversed one, and whether any start fits at all (up
-    // to three placed cells).
-    bool Scan(const Side& side, size_t step, const Bits& starts, Lists& out) const {
-        Bits forwardMismatch{}, reversedMismatch{}, ones{}, twos{}, many{};
+    // Start columns from `column` on, R registers of them.
+    template <Family family, size_t R>
+    bool ScanLanes(int32_t column, Grid& forward, Grid& reversed, Counts& count) const {
+        constexpr int32_t dx = kFamilyDirections[family].col, dy = kFamilyDirections[family].row;
+        Lanes forwardMismatch[R]{}, reversedMismatch[R]{}, ones[R]{}, twos[R]{}, many[R]{};
         const auto last = static_cast<size_t>(length - 1);
         for (size_t k = 0; k <= last; ++k) {
-            const size_t shift = k * step;
-            const Bits& forwardLetter = side.letters[static_cast<size_t>(forwardLetters[k])];
-            const Bits& reversedLetter = side.letters[static_cast<size_t>(forwardLetters[last - k])];
-            for (size_t j = 0; j < W; ++j) {
-                const uint64_t cells = Shifted(side.placed, j, shift);
-                forwardMismatch[j] |= cells & ~Shifted(forwardLetter, j, shift);
-                reversedMismatch[j] |= cells & ~Shifted(reversedLetter, j, shift);
+            const int32_t offset = kPad + column + static_cast<int32_t>(k) * dx;
+            const int shift = static_cast<int>(k) * dy;
+            const Columns& forwardLetter = letters[static_cast<size_t>(forwardLetters[k])];
+            const Columns& reversedLetter = letters[static_cast<size_t>(forwardLetters[last - k])];
+            for (size_t r = 0; r < R; ++r) {
+                const int32_t at = offset + static_cast<int32_t>(r) * kLanes;
+                const Lanes here = Load(placed, at);
+                forwardMismatch[r] |= (here & ~Load(forwardLetter, at)) >> shift;
+                reversedMismatch[r] |= (here & ~Load(reversedLetter, at)) >> shift;
                 // Per-start count of placed cells, saturating at 4: ones + 2 * twos, `many` once >= 4.
-                const uint64_t carry = ones[j] & cells;
-                ones[j] ^= cells;
-                many[j] |= twos[j] & carry;
-                twos[j] ^= carry;
+                const Lanes cells = here >> shift;
+                const Lanes carry = ones[r] & cells;
+                ones[r] ^= cells;
+                many[r] |= twos[r] & carry;
+                twos[r] ^= carry;
             }
         }
-        uint64_t any = 0;
-        for (size_t j = 0; j < W; ++j) {
-            const uint64_t valid = starts[j] & ~forwardMismatch[j] & ~many[j];
+        const Grid& from = starts[length][family];
+        Lanes any{}, forwardBits{}, reversedBits{};
+        for (size_t r = 0; r < R; ++r) {
+            const int32_t at = column + static_cast<int32_t>(r) * kLanes;
+            const Lanes valid = Load(from, at) & ~forwardMismatch[r] & ~many[r];
+            const Lanes fits = valid & ~(ones[r] & twos[r]);
+            const Lanes fitsBackwards = fits & ~reversedMismatch[r];
             any |= valid;
-            out.forward[j] = valid & ~(ones[j] & twos[j]);
-            out.reversed[j] = out.forward[j] & ~reversedMismatch[j];
+            Store(forward, at, fits);
+            Store(reversed, at, fitsBackwards);
+            forwardBits += LaneBitCounts(fits);
+            reversedBits += LaneBitCounts(fitsBackwards);
         }
-        return any != 0;
+        count.forward = SumLanes(forwardBits);
+        count.reversed = SumLanes(reversedBits);
+        uint64_t halves[2];
+        std::memcpy(halves, &any, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
     }
 
-    void Count() {
-        for (size_t f = 0; f < 2; ++f) {
-            for (size_t j = 0; j < W; ++j) {
-                counts[f].forward += Popcount(lists[f].forward[j]);
-                counts[f].reversed += Popcount(lists[f].reversed[j]);
-            }
-        }
-        // Rows list a segment that also fits backwards twice; their reversed readings are those entries.
-        if (straight) {
-            counts[0].forward += counts[0].reversed;
-            counts[0].reversed = 0;
-        }
+    // Each byte's set bits, counted in that byte.
+    static Lanes LaneBitCounts(Lanes v) {
+        v = v - ((v >> 1) & 0x5555);
+        v = (v & 0x3333) + ((v >> 2) & 0x3333);
+        return (v + (v >> 4)) & 0x0f0f;
     }
+    // The sum of byte counts from LaneBitCounts of one family's registers: below 256 in all (a family
+    // has fewer starts), so no partial sum carries across bytes.
+    static size_t SumLanes(const Lanes& v) {
+        uint64_t halves[2];
+        std::memcpy(halves, &v, sizeof halves);
+        return static_cast<size_t>(((halves[0] + halves[1]) * 0x0101010101010101ULL) >> 56);
+    }
+
+    // Lane x becomes lane n - 1 - x (the lanes from n on are empty).
+    void Mirror(Grid& lanes) const { std::reverse(lanes.begin(), lanes.begin() + n); }
 
     WordCoordinates At(Family family, int32_t cell) const {
-        const int32_t x = cell / n, y = cell % n;
+        const int32_t x = cell / kMaxSide, y = cell % kMaxSide;
         return Segment(family, family == DownLeft ? n - 1 - x : x, y, length);
     }
 
@@ -295,21 +385,22 @@ private:
                 i -= here;
                 continue;
             }
-            uint64_t bits = b[j];
-            while (i--) bits &= bits - 1;
-            return static_cast<int32_t>(j * 64) + std::countr_zero(bits);
+            return static_cast<int32_t>(j * 64) + lexigrid::SelectBit(b[j], i);
         }
     }
 
     int32_t n;
     LetterSymbols symbols;
-    std::array<Side, 2> sides;  // as drawn, and mirrored left to right
-    const Starts& starts;
-    std::array<Lists, 2> lists;  // down-right and down-left, or rows and columns
+    Columns placed{};
+    std::vector<Columns> letters;  // per symbol: the placed cells holding it
+    std::array<Lists, 2> lists;    // down-right and down-left, or rows and columns
     std::array<Counts, 2> counts;
     bool straight = false;
     int32_t length = 0;
-    std::vector<int32_t> forwardLetters;  // symbols
+    std::vector<int32_t> wordSymbols;         // every word's letters as symbols, one after another
+    std::vector<size_t> wordStarts;           // by slot
+    const std::array<Grid, 4>* starts;        // by length
+    const int32_t* forwardLetters = nullptr;  // the scanned word's symbols
 };
 
 // Grids up to 64 cells wide: each column's placed cells and, per letter, the cells holding it are
@@ -326,7 +417,7 @@ public:
         std::fill(letterMask.begin(), letterMask.end(), 0);
     }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
+    void Place(int32_t x, int32_t y, char16_t letter, size_t, size_t) {
         const uint64_t bit = 1ULL << y;
         uint64_t& placed = colMask[static_cast<size_t>(x)];
         if (placed & bit) return;  // the first letter written to a cell is the one compared
@@ -336,7 +427,7 @@ public:
 
     // Candidate lists of a diagonal word (both diagonal families) or a straight one (rows, then
     // columns). Returns whether any segment was valid.
-    bool ScanDiagonal(const std::u16string& w) {
+    bool ScanDiagonal(const std::u16string& w, size_t) {
         straight = false;
         rows.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -349,7 +440,7 @@ public:
         return any != 0;
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t) {
         straight = true;
         rows.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -407,11 +498,6 @@ private:
             else hi = mid;
         }
         return rows[lo];
-    }
-
-    static int SelectBit(uint64_t bits, size_t i) {
-        while (i--) bits &= bits - 1;
-        return std::countr_zero(bits);
     }
 
     void Prepare(const std::u16string& w) {
@@ -487,21 +573,21 @@ public:
 
     void Clear() { std::fill(placed.begin(), placed.end(), 0); }
 
-    void Place(int32_t x, int32_t y, char16_t letter) {
+    void Place(int32_t x, int32_t y, char16_t letter, size_t, size_t) {
         const auto cell = static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x);
         if (placed[cell]) return;
         placed[cell] = 1;
         letters[cell] = letter;
     }
 
-    bool ScanDiagonal(const std::u16string& w) {
+    bool ScanDiagonal(const std::u16string& w, size_t) {
         forwards.clear();
         reversed.clear();
         const auto length = static_cast<int32_t>(w.size());
         return Scan(w, *Segments(length, false, false), forwards, &reversed);
     }
 
-    bool ScanStraight(const std::u16string& w) {
+    bool ScanStraight(const std::u16string& w, size_t) {
         forwards.clear();
         reversed.clear();
         const auto length = static_cast<int32_t>(w.size());
@@ -592,7 +678,7 @@ public:
         const std::vector<size_t> numbers = Numbers(words);
         std::vector<JobWord> diagonal, straight;
         for (size_t i = 0; i < words.size(); ++i)
-            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i]});
+            (i < total - straightWords.size() ? diagonal : straight).push_back({words[i], numbers[i], i});
         // Longest first, words of one length in the order given.
         std::stable_sort(diagonal.begin(), diagonal.end(),
                          [](const JobWord& a, const JobWord& b) { return a.text.get().size() > b.text.get().size(); });
@@ -607,7 +693,7 @@ public:
             std::fill(boardLetters.begin(), boardLetters.end(), BlankChar);
 
             for (const auto& w : diagonal) {
-                if (!scanner.ScanDiagonal(w.text)) continue;
+                if (!scanner.ScanDiagonal(w.text, w.slot)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kDiagonalForwardThreshold, placeReversely)) continue;
                 size_t winner = DrawIndex(scanner, placeReversely);
@@ -626,7 +712,7 @@ public:
                 Place(scanner, Entry(scanner, winner, placeReversely), placeReversely, w);
             }
             for (const auto& w : straight) {
-                if (placed[w.number] || !scanner.ScanStraight(w.text)) continue;
+                if (placed[w.number] || !scanner.ScanStraight(w.text, w.slot)) continue;
                 bool placeReversely = false;
                 if (!Choose(scanner, NewBoardCreatorHelper::kStraightForwardThreshold, placeReversely)) continue;
                 Place(scanner, Entry(scanner, DrawIndex(scanner, placeReversely), placeReversely), placeReversely, w);
@@ -660,6 +746,7 @@ private:
     struct JobWord {
         std::reference_wrapper<std::u16string> text;
         size_t number;  // the same for equal words
+        size_t slot;    // its place in the scanner's word list
     };
 
     // Equal words share a number, so an attempt tells a placed word by its number: the words in
@@ -683,10 +770,11 @@ private:
         const int32_t dx = Sign(c.endX() - c.startX()), dy = Sign(c.endY() - c.startY());
         const auto length = static_cast<int32_t>(w.size());
         for (int32_t k = 0; k < length; ++k) {
-            const char16_t letter = w[static_cast<size_t>(placeReversely ? length - 1 - k : k)];
+            const auto at = static_cast<size_t>(placeReversely ? length - 1 - k : k);
+            const char16_t letter = w[at];
             const int32_t x = c.startX() + k * dx, y = c.startY() + k * dy;
             boardLetters[static_cast<size_t>(y) * static_cast<size_t>(n) + static_cast<size_t>(x)] = letter;
-            scanner.Place(x, y, letter);
+            scanner.Place(x, y, letter, word.slot, at);
         }
         if (!std::exchange(placed[word.number], 1)) ++distinctPlaced;
         placements.emplace_back(c, &w);
@@ -977,10 +1065,7 @@ std::shared_ptr<Board> NewBoardCreatorHelper::GenerateBoard(const BoardConfig& b
         return job.Run(std::move(words), std::move(straight));
     };
     const int32_t side = BoardSize(boardConfig);
-    if (side <= 8) return run(LineScanJob<BitboardScanner<1>>(boardConfig, maximizeCross, random));
-    if (side <= 11) return run(LineScanJob<BitboardScanner<2>>(boardConfig, maximizeCross, random));
-    if (side <= 13) return run(LineScanJob<BitboardScanner<3>>(boardConfig, maximizeCross, random));
-    if (side <= 16) return run(LineScanJob<BitboardScanner<4>>(boardConfig, maximizeCross, random));
+    if (side <= LaneScanner::kMaxSide) return run(LineScanJob<LaneScanner>(boardConfig, maximizeCross, random));
     if (side <= 64) return run(LineScanJob<MaskScanner>(boardConfig, maximizeCross, random));
     return run(LineScanJob<SegmentScanner>(boardConfig, maximizeCross, random));
 }

@@ -1,5 +1,7 @@
 // The generators' fast paths (cached segments, line masks, the filter automaton) against the
 // plain readings in ReferenceGenerators: same seed, same board, same generator state afterwards.
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "GeneratorTestSupport.h"
@@ -41,10 +43,10 @@ BoardConfig MakeConfig(const Shape& shape, Random& pick, bool filters) {
 }
 
 const Shape kShapes[] = {
-    {5, 5, 4},  {8, 8, 6},  {10, 10, 8},  {12, 12, 12}, {15, 15, 20}, {7, 11, 6},
-    {11, 7, 6}, {6, 6, 12}, {20, 20, 14}, {33, 33, 10},  // wider than 16: the line scan's column masks rather than whole-grid bit boards
-    {70, 8, 6},                                          // taller or wider than 64: the classic creator walks cells
-    {8, 70, 6}};                                         // instead of masks and rows
+    {5, 5, 4},  {8, 8, 6},  {10, 10, 8}, {12, 12, 12}, {15, 15, 20}, {16, 16, 20},
+    {7, 11, 6}, {11, 7, 6}, {6, 6, 12},  {20, 20, 14}, {33, 33, 10},  // wider than 16: the line scan's masks of 64 rows rather than lanes
+    {70, 8, 6},   // taller or wider than 64: the classic creator walks cells
+    {8, 70, 6}};  // instead of masks and rows
 
 TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
     int boards = 0;
@@ -64,7 +66,7 @@ TEST(FastPathEquivalence, LineScanMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 360);
+    EXPECT_EQ(boards, static_cast<int>(std::size(kShapes)) * 30);
 }
 
 TEST(FastPathEquivalence, LineScanWithoutLineMasksOnLargeGrids) {
@@ -98,7 +100,7 @@ TEST(FastPathEquivalence, ClassicMatchesThePlainReadingDrawForDraw) {
             ++boards;
         }
     }
-    EXPECT_EQ(boards, 360);
+    EXPECT_EQ(boards, static_cast<int>(std::size(kShapes)) * 30);
     EXPECT_LT(nulls, boards / 4);
 }
 
