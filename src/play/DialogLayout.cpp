@@ -74,7 +74,15 @@ void DialogColumnLayout::SetLayoutHorizontal() {
 
 void DialogColumnLayout::SetLayoutVertical() {
     RectTransform* rt = rectTransform();
-    if (fitHeight && rt) rt->SetSizeDelta({rt->sizeDelta().x, ContentHeight()});
+    if (fitHeight && rt) {
+        const float height = ContentHeight();
+        rt->SetSizeDelta({rt->sizeDelta().x, height});
+        // A column taller than the screen it sits on (a landscape canvas) is shown smaller, whole.
+        const RectTransform* parent = rt->parentRect();
+        const float room = parent ? parent->rect().height - 2 * kScreenMargin : 0;
+        const float scale = room > 0 && height > room ? room / height : 1;
+        rt->SetLocalScale({scale, scale, 1});
+    }
     float y = static_cast<float>(padding_.top);
     for (RectTransform* c : rectChildren()) {
         float h = engine::LayoutUtility::GetPreferredHeight(c);

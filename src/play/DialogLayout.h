@@ -36,11 +36,13 @@ private:
 };
 
 // Stacks the active children top to bottom at their preferred heights, full width; with fitHeight the
-// node itself takes the height of its content (a dialog panel grows with its rows, hidden rows collapse).
+// node itself takes the height of its content (a dialog panel grows with its rows, hidden rows collapse)
+// and is scaled down whole where its parent is shorter.
 class DialogColumnLayout : public engine::LayoutGroup {
 public:
     float spacing = 0;
     bool fitHeight = false;
+    static constexpr float kScreenMargin = 24;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

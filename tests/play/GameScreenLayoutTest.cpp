@@ -53,7 +53,7 @@ struct ScreenFixture : ::testing::Test {
         Vector2 a = rt->LocalToCanvas().TransformPoint(rt->rect().min());
         Vector2 b = rt->LocalToCanvas().TransformPoint(rt->rect().max());
         float height = std::abs(b.y - a.y);
-        return Rect{std::min(a.x, b.x), Canvas::kReferenceResolution.y - std::max(a.y, b.y), std::abs(b.x - a.x),
+        return Rect{std::min(a.x, b.x), Canvas::referenceResolution().y - std::max(a.y, b.y), std::abs(b.x - a.x),
                     height};
     }
 };
