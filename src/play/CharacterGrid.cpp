@@ -153,7 +153,8 @@ void CharacterGrid::Relayout() {
     ScaleCells(SetupGridContainer(currentBoard->rowSize, currentBoard->columnSize));
     for (const auto& row : characterItems)
         for (const auto& ref : row)
-            if (CharacterGridItem* item = ref.get()) item->SetUp(item->GetText(), ScaledLetterOffsetInCell(), currentScale);
+            if (CharacterGridItem* item = ref.get())
+                item->SetUp(item->GetText(), ScaledLetterOffsetInCell(), currentScale);
     engine::Canvas::UpdateAllLayouts();  // the cells at their new places, then the bars over them
     for (size_t i = 0; i < highlights.size() && i < highlightedPositions.size(); ++i) {
         const auto& [from, to] = highlightedPositions[i];

@@ -80,7 +80,8 @@ void PauseDialog::Start() {
     SetUp(remindersToggle, remindersOn, StandardModule::NotificationsManager::NotificationsAllowed());
     if (auto* t = remindersToggle.get()) t->onValueChanged.AddListener([this](bool on) { RemindersToggled(on); });
 
-    SetUp(keepPortraitToggle, keepPortraitOn, engine::PlayerPrefs::GetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 0) == 1);
+    SetUp(keepPortraitToggle, keepPortraitOn,
+          engine::PlayerPrefs::GetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 0) == 1);
     if (auto* t = keepPortraitToggle.get()) t->onValueChanged.AddListener([this](bool on) { KeepPortraitToggled(on); });
 
     bool timedRow = LexigridController::IsTimedModeEnabled() && Prefs::unlockedLevel() > 0;
