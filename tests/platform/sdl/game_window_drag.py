@@ -35,8 +35,10 @@ def main():
     columns, words = layout["columns"], layout["words"]
     if wide["words"] != words:
         fail("the landscape run shows another board")
-    PORTRAIT = ((1080, 1920), layout["cells"])
-    LANDSCAPE = ((1920, 1080), wide["cells"])
+    PORTRAIT = (tuple(layout["canvas"]), layout["cells"])
+    LANDSCAPE = (tuple(wide["canvas"]), wide["cells"])
+    if not LANDSCAPE[0][0] > LANDSCAPE[0][1] > 0:
+        fail("the wide picture was not drawn on a wide canvas: %s" % (LANDSCAPE[0],))
     if len(words) < 3:
         fail("the board has fewer than three words")
 
