@@ -1,6 +1,7 @@
 #include "play/DialogLayout.h"
 
 #include "localization/LocalizationManager.h"
+#include "play/PortraitFit.h"
 
 #include <algorithm>
 
@@ -78,10 +79,12 @@ void DialogColumnLayout::SetLayoutVertical() {
         const float height = ContentHeight();
         rt->SetSizeDelta({rt->sizeDelta().x, height});
         // A column taller than the screen it sits on (a landscape canvas) is shown smaller, whole.
-        const RectTransform* parent = rt->parentRect();
-        const float room = parent ? parent->rect().height - 2 * kScreenMargin : 0;
-        const float scale = room > 0 && height > room ? room / height : 1;
-        rt->SetLocalScale({scale, scale, 1});
+        if (const RectTransform* parent = rt->parentRect()) {
+            const PortraitFit::Room room = PortraitFit::Free(parent->rect().height);
+            const float scale = PortraitFit::ScaleFor(height, room);
+            rt->SetLocalScale({scale, scale, 1});
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, scale < 1 ? room.shift : 0});
+        }
     }
     float y = static_cast<float>(padding_.top);
     for (RectTransform* c : rectChildren()) {

@@ -42,7 +42,6 @@ class DialogColumnLayout : public engine::LayoutGroup {
 public:
     float spacing = 0;
     bool fitHeight = false;
-    static constexpr float kScreenMargin = 24;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
