@@ -1057,6 +1057,7 @@ TEST(GameFlow, TurningTheWindowKeepsTheLevelTheSelectionAndTheBars) {
         game.DragNextWord();
         ASSERT_EQ(c.level.FoundWords.size(), 1u);
         ASSERT_EQ(grid.highlights.size(), 1u);
+        game.host().RunFor(1.5);  // the found entry's pulse is over
 
         auto second = BoardSolver::NextWord(c);
         ASSERT_TRUE(second);
