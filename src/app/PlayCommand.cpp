@@ -124,7 +124,8 @@ std::string LayoutJson() {
     const auto& b = *c->level.ActiveBoard;
     j["rows"] = b.rowSize;
     j["columns"] = b.columnSize;
-    j["canvas"] = {1080, 1920};
+    const engine::Vector2 canvas = engine::Canvas::referenceResolution();
+    j["canvas"] = {static_cast<int>(canvas.x), static_cast<int>(canvas.y)};
     auto& cells = j["cells"] = nlohmann::json::array();
     for (int r = 0; r < b.rowSize; ++r)
         for (int col = 0; col < b.columnSize; ++col) {

@@ -17,6 +17,7 @@
 #include "foundation/AudioManager.h"
 #include "play/DialogLayout.h"
 #include "play/LayoutBuilder.h"
+#include "play/PortraitFit.h"
 
 namespace lexigrid {
 namespace {
@@ -109,6 +110,7 @@ CalendarLayoutView* CalendarLayoutView::Build(GameObject* parent, const json& da
     view->prevArrow_ = parts.Object("prev_arrow");
     view->nextArrow_ = parts.Object("next_arrow");
     view->panel_ = parts.Object("calendar_panel");
+    if (GameObject* panel = view->panel_.get()) panel->AddComponent<PortraitFit>();
 
     auto* screen = new CalendarScreen(*view, *StandardModule::DailyChallengeController::Instance());
     view->screen_.reset(screen);

@@ -120,9 +120,7 @@ void CharacterGrid::Setup(std::shared_ptr<Board> board) {
     Clear();
     if (!board) return;
     currentColourIndex = customColors.empty() ? 0 : WordRandom::Range(static_cast<int32_t>(customColors.size()));
-    float cell = SetupGridContainer(board->rowSize, board->columnSize);
-    currentScale = maxCellSize > 0 ? cell / maxCellSize : 1;
-    currentCellSize = cell;
+    ScaleCells(SetupGridContainer(board->rowSize, board->columnSize));
     for (int32_t r = 0; r < static_cast<int32_t>(board->boardCharacters.size()); ++r) {
         characterItems.emplace_back();
         for (int32_t c = 0; c < static_cast<int32_t>(board->boardCharacters[r].size()); ++c) {
@@ -142,6 +140,27 @@ void CharacterGrid::Setup(std::shared_ptr<Board> board) {
     // The cells have their places at once, so bars can be laid over them in this frame.
     engine::Canvas::UpdateAllLayouts();
     if (auto* g = gridGroup_.get()) engine::Tween::CanvasGroupAlpha(g, engine::TweenStyle::EaseOut, 0, 1, 400);
+}
+
+void CharacterGrid::ScaleCells(float cell) {
+    currentScale = maxCellSize > 0 ? cell / maxCellSize : 1;
+    currentCellSize = cell;
+}
+
+void CharacterGrid::Relayout() {
+    if (!currentBoard) return;
+    engine::Canvas::UpdateAllLayouts();  // the grid's new size first
+    ScaleCells(SetupGridContainer(currentBoard->rowSize, currentBoard->columnSize));
+    for (const auto& row : characterItems)
+        for (const auto& ref : row)
+            if (CharacterGridItem* item = ref.get())
+                item->SetUp(item->GetText(), ScaledLetterOffsetInCell(), currentScale);
+    engine::Canvas::UpdateAllLayouts();  // the cells at their new places, then the bars over them
+    for (size_t i = 0; i < highlights.size() && i < highlightedPositions.size(); ++i) {
+        const auto& [from, to] = highlightedPositions[i];
+        PositionHighlight(highlights[i].get(), ItemAt(from.row, from.col), ItemAt(to.row, to.col));
+    }
+    if (isSelecting) PositionHighlight(selectingHighlight.get(), startCharacter.get(), lastEndCharacter.get());
 }
 
 float CharacterGrid::SetupGridContainer(int32_t rows, int32_t columns) {

@@ -82,6 +82,9 @@ public:
 
     void Initialize();
     void Setup(std::shared_ptr<Board> board);
+    // The board laid out again at the grid's present size (its box was re-placed): the cells, the found
+    // words' bars and the selection in progress move with it.
+    void Relayout();
     void Clear();
 
     void OnPointerDown(engine::PointerEventData& e) override;
@@ -125,6 +128,7 @@ private:
     void PositionHighlight(engine::Image* highlight, CharacterGridItem* a, CharacterGridItem* b);
     engine::Routine PositionHighlightRoutine(engine::ObjectRef<engine::Image> highlight, float fullWidth);
     float SetupGridContainer(int32_t rows, int32_t columns);
+    void ScaleCells(float cell);
     void ShowFloatingText(const std::u16string& word, CharacterGridItem* a, CharacterGridItem* b);
     std::string LettersBetween(CharacterGridItem* a, CharacterGridItem* b) const;
 

@@ -1,6 +1,7 @@
 #include "play/DialogLayout.h"
 
 #include "localization/LocalizationManager.h"
+#include "play/PortraitFit.h"
 
 #include <algorithm>
 
@@ -74,7 +75,17 @@ void DialogColumnLayout::SetLayoutHorizontal() {
 
 void DialogColumnLayout::SetLayoutVertical() {
     RectTransform* rt = rectTransform();
-    if (fitHeight && rt) rt->SetSizeDelta({rt->sizeDelta().x, ContentHeight()});
+    if (fitHeight && rt) {
+        const float height = ContentHeight();
+        rt->SetSizeDelta({rt->sizeDelta().x, height});
+        // A column taller than the screen it sits on (a landscape canvas) is shown smaller, whole.
+        if (const RectTransform* parent = rt->parentRect()) {
+            const PortraitFit::Room room = PortraitFit::Free(parent->rect().height);
+            const float scale = PortraitFit::ScaleFor(height, room);
+            rt->SetLocalScale({scale, scale, 1});
+            rt->SetAnchoredPosition({rt->anchoredPosition().x, scale < 1 ? room.shift : 0});
+        }
+    }
     float y = static_cast<float>(padding_.top);
     for (RectTransform* c : rectChildren()) {
         float h = engine::LayoutUtility::GetPreferredHeight(c);

@@ -36,7 +36,8 @@ private:
 };
 
 // Stacks the active children top to bottom at their preferred heights, full width; with fitHeight the
-// node itself takes the height of its content (a dialog panel grows with its rows, hidden rows collapse).
+// node itself takes the height of its content (a dialog panel grows with its rows, hidden rows collapse)
+// and is scaled down whole where its parent is shorter.
 class DialogColumnLayout : public engine::LayoutGroup {
 public:
     float spacing = 0;

@@ -9,6 +9,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/JsonFile.h"
 #include "engine/core/Application.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -22,6 +23,7 @@
 #include "play/GridKeyboardControl.h"
 #include "play/LevelVariantButton.h"
 #include "play/LexigridController.h"
+#include "play/ScreenOrientation.h"
 #include "play/ThemeController.h"
 #include "play/TopBar.h"
 #include "play/UIGameScreen.h"
@@ -238,6 +240,37 @@ void BindActions(GameScreen& s) {
                                 " but nothing answers it");
 }
 
+const json& LayoutNamed(const json& data, const std::string& name) {
+    return V::Section(V::Section(data, "layouts"), name.c_str());
+}
+
+// The layout whose items a layout shows: itself, or the one it is drawn from.
+const json& ItemsOf(const json& data, const std::string& name) {
+    const json& layout = LayoutNamed(data, name);
+    const std::string from = V::String(layout, "from");
+    return from.empty() ? layout : LayoutNamed(data, from);
+}
+
+Vector2 CanvasOf(const json& data, const std::string& name) {
+    return Vec(LayoutNamed(data, name), "canvas", engine::Canvas::kPortraitResolution);
+}
+
+const json& ItemList(const json& o) {
+    static const json none = json::array();
+    auto it = o.is_object() ? o.find("items") : o.end();
+    return o.is_object() && it != o.end() && it->is_array() ? *it : none;
+}
+
+// The first item of that name, depth first.
+const json* FindItem(const json& items, const std::string& name) {
+    for (const json& item : items) {
+        if (!item.is_object()) continue;
+        if (V::String(item, "name") == name) return &item;
+        if (const json* inner = FindItem(ItemList(item), name)) return inner;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const json& GameScreenLayout::Data() {
@@ -254,8 +287,9 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
     auto doc = std::make_shared<const json>(data.is_object() ? data : json::object());
     LayoutStyle style(*doc);
     std::string chosen = name.empty() ? V::String(*doc, "shown", "portrait") : name;
-    const json& layout = V::Section(V::Section(*doc, "layouts"), chosen.c_str());
-    if (layout.empty()) engine::Debug::LogError("[GameScreenLayout] No layout '" + chosen + "' for the game screen");
+    const json& named = LayoutNamed(*doc, chosen);
+    if (named.empty()) engine::Debug::LogError("[GameScreenLayout] No layout '" + chosen + "' for the game screen");
+    const json& layout = ItemsOf(*doc, chosen);
 
     RectTransform* root = RectTransform::Create("game_screen", parent);
     root->Stretch();
@@ -322,7 +356,37 @@ GameScreen GameScreenLayout::Build(RectTransform* parent, const json& data, cons
 
     BindScreen(s, layout, style);
     BindActions(s);
+    Arrange(s, *doc, chosen);
+    auto* orientation = root->gameObject()->AddComponent<ScreenOrientation>();
+    orientation->data = doc;
+    orientation->screen = s;
+    orientation->shown = chosen;
     return s;
+}
+
+std::string GameScreenLayout::LayoutFor(const json& data, bool wide) {
+    if (wide)
+        for (const auto& [name, layout] : V::Section(data, "layouts").items())
+            if (Vector2 c = CanvasOf(data, name); c.x > c.y) return name;
+    return V::String(data, "shown", "portrait");
+}
+
+void GameScreenLayout::Arrange(const GameScreen& s, const json& data, const std::string& name) {
+    engine::Canvas::SetReferenceResolution(CanvasOf(data, name));
+    const json& base = ItemsOf(data, name);
+    const json& boxes = V::Section(LayoutNamed(data, name), "boxes");
+    // Every box some layout moves is placed: by this layout, else where its items put it.
+    for (const json& layout : V::Section(data, "layouts"))
+        for (const auto& entry : V::Section(layout, "boxes").items()) {
+            const std::string& box = entry.key();
+            RectTransform* rt = nullptr;
+            if (GameObject* o = s.parts.Object(box)) rt = o->GetComponent<RectTransform>();
+            if (!rt) continue;
+            if (auto it = boxes.find(box); it != boxes.end()) LayoutBuilder::Place(rt, json{{"box", *it}});
+            else if (const json* item = FindItem(ItemList(base), box)) LayoutBuilder::Place(rt, *item);
+        }
+    if (s.grid) s.grid->Relayout();
+    if (s.wordList) s.wordList->Relayout();
 }
 
 }  // namespace lexigrid

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/base/Vector.h"
 #include "play/LayoutBuilder.h"
 
 namespace engine {
@@ -45,6 +46,17 @@ public:
     // Builds the screen "game_screen" under `parent` from the layout `name` of `data` (empty: the one the
     // data chooses), in light colours; its theme controller switches them.
     static GameScreen Build(engine::RectTransform* parent, const nlohmann::json& data, const std::string& name = "");
+
+    // A layout either lists its items or takes those of the layout it names under "from", with the boxes
+    // it lists under "boxes" placed anew. Switching between such layouts re-places the boxes of the
+    // objects already built, so every reference to them stays valid.
+
+    // The layout for a screen of that shape: for a wide one the first whose canvas is wider than tall,
+    // else (or when there is none) the one the data chooses.
+    static std::string LayoutFor(const nlohmann::json& data, bool wide);
+    // Draws the canvas at the size of layout `name` and places the screen's boxes as it says; the grid
+    // and the word list then lay out their contents again.
+    static void Arrange(const GameScreen& screen, const nlohmann::json& data, const std::string& name);
 };
 
 }  // namespace lexigrid

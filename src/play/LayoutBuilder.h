@@ -112,6 +112,8 @@ public:
     engine::RectTransform* Box(engine::GameObject* parent, const nlohmann::json& item);
     // The sprite an image's data gives: a rounded rectangle, a bar or a circle of its "shapeSize", else of
     // `ownSize`; none for a plain quad.
+    // Puts a node where a box item's "box", "size" or "inset" says.
+    static void Place(engine::RectTransform* rt, const nlohmann::json& item);
     static std::shared_ptr<const engine::Sprite> Shape(const nlohmann::json& image, engine::Vector2 ownSize);
 
 private:
@@ -121,7 +123,6 @@ private:
     };
 
     void Items(engine::RectTransform* parent, const nlohmann::json& items, engine::RectTransform* pageParent);
-    void Place(engine::RectTransform* rt, const nlohmann::json& item);
     engine::RectTransform* Height(engine::RectTransform* parent, float height, const std::string& name = "row");
     engine::Image* Paint(engine::RectTransform* rt, const std::string& colour,
                          std::shared_ptr<const engine::Sprite> sprite = nullptr,

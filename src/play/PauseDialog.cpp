@@ -18,6 +18,7 @@
 #include "play/FeatureIntroDialog.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
+#include "play/ScreenOrientation.h"
 #include "play/ThemeController.h"
 #include "services/AttributionService.h"
 #include "services/PromptPanel.h"
@@ -33,6 +34,8 @@ void PauseDialog::Bind(DialogParts& parts) {
     wordPreviewToggle = parts.ToggleOf("wordPreviewToggle");
     remindersToggle = parts.ToggleOf("remindersToggle");
     remindersOn = parts.Object("remindersOn");
+    keepPortraitToggle = parts.ToggleOf("keepPortraitToggle");
+    keepPortraitOn = parts.Object("keepPortraitOn");
     darkMode = parts.ToggleOf("darkMode");
     timedMode = parts.ToggleOf("timedMode");
     soundEffectsOn = parts.Object("soundEffectsOn");
@@ -76,6 +79,10 @@ void PauseDialog::Start() {
 
     SetUp(remindersToggle, remindersOn, StandardModule::NotificationsManager::NotificationsAllowed());
     if (auto* t = remindersToggle.get()) t->onValueChanged.AddListener([this](bool on) { RemindersToggled(on); });
+
+    SetUp(keepPortraitToggle, keepPortraitOn,
+          engine::PlayerPrefs::GetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 0) == 1);
+    if (auto* t = keepPortraitToggle.get()) t->onValueChanged.AddListener([this](bool on) { KeepPortraitToggled(on); });
 
     bool timedRow = LexigridController::IsTimedModeEnabled() && Prefs::unlockedLevel() > 0;
     Show(timedModeGO, timedRow);
@@ -122,6 +129,12 @@ void PauseDialog::DarkModeToggled(bool on) {
     if (c && c->ThemeControl) c->ThemeControl->UpdateTheme();
     // The settings themselves follow at once, so the player sees what was chosen.
     if (auto* theme = GetComponent<DialogTheme>()) theme->Apply(on);
+}
+
+void PauseDialog::KeepPortraitToggled(bool on) {
+    Show(keepPortraitOn, on);
+    engine::PlayerPrefs::SetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, on ? 1 : 0);
+    if (auto* orientation = engine::FindObjectOfType<ScreenOrientation>()) orientation->Follow();
 }
 
 void PauseDialog::TimedModeToggled(bool on) {

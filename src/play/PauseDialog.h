@@ -13,14 +13,15 @@ class MoskToggle;
 
 namespace lexigrid {
 
-// The settings: sound, word preview, reminders, dark mode and the timed game, how to play, continue and quit.
+// The settings: sound, word preview, reminders, dark mode, the timed game and keeping portrait, how to play, continue and quit.
 class PauseDialog : public Dialog {
 public:
     static constexpr const char* KEY_TIMED_MODE = "TimedMode";
 
     engine::ObjectRef<StandardModule::MoskToggle> soundEffectsToggle, wordPreviewToggle, darkMode, timedMode,
-        remindersToggle;
-    engine::ObjectRef<engine::GameObject> soundEffectsOn, wordPreviewOn, darkModeOn, timedModeOnGO, remindersOn;
+        remindersToggle, keepPortraitToggle;
+    engine::ObjectRef<engine::GameObject> soundEffectsOn, wordPreviewOn, darkModeOn, timedModeOnGO, remindersOn,
+        keepPortraitOn;
     engine::ObjectRef<engine::GameObject> darkModeGO, timedModeGO;
     engine::ObjectRef<engine::GameObject> confirmDialogGO, timedModeOkDialogGO;
 
@@ -29,6 +30,8 @@ public:
     // "The user allows notifications": off cancels every scheduled reminder, on schedules them again.
     void RemindersToggled(bool on);
     void DarkModeToggled(bool on);
+    // A wide window keeps the portrait layout while on (the desktop's rotation lock).
+    void KeepPortraitToggled(bool on);
     void TimedModeToggled(bool on);
     void OnTimedModeConfirmPopUpOkClick();
     void OnTimedModeConfirmPopUpGoBackClick();

@@ -4,6 +4,7 @@
 #include "engine/base/Debug.h"
 #include "engine/base/TextEncoding.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutElement.h"
 #include "play/LexigridController.h"
 #include "play/WordListItem.h"
@@ -49,9 +50,7 @@ void WordList::Setup(const std::shared_ptr<Board>& board) {
     if (auto* rt = wordListContainer.get()) {
         if (auto* layout = rt->GetComponent<WordListLayoutGroup>()) layout->SetEnabled(!sequential);
         if (auto* fitter = rt->GetComponent<engine::ContentSizeFitter>()) fitter->SetEnabled(!sequential);
-        // One entry at a time, sliding across the whole panel.
-        if (sequential)
-            if (auto* parent = rt->parentRect()) rt->SetSizeDelta({parent->rect().width, parent->rect().height});
+        if (sequential) FillPanel();
     }
     if (sequential) {
         NextSequentialWord(false);
@@ -60,6 +59,24 @@ void WordList::Setup(const std::shared_ptr<Board>& board) {
         FitEntries();
     }
     if (auto* g = wordListCanvasGroup.get()) engine::Tween::CanvasGroupAlpha(g, engine::TweenStyle::EaseOut, 0, 1, 400);
+}
+
+// One entry at a time, sliding across the whole panel.
+void WordList::FillPanel() {
+    if (auto* rt = wordListContainer.get())
+        if (auto* parent = rt->parentRect()) rt->SetSizeDelta({parent->rect().width, parent->rect().height});
+}
+
+void WordList::Relayout() {
+    if (wordListItems.empty()) return;
+    engine::Canvas::UpdateAllLayouts();  // the panel's new size first
+    if (!Sequential()) {
+        FitEntries();
+        return;
+    }
+    FillPanel();
+    if (auto it = wordListItems.find(currentSequentialWord_); it != wordListItems.end() && it->second)
+        if (auto* rt = wordListContainer.get()) Place(it->second.get(), rt->rect().width * 0.5f);
 }
 
 WordListItem* WordList::CreateWordListItem(const std::u16string& word, ObjectPool& pool) {

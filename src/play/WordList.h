@@ -41,6 +41,8 @@ public:
 
     void Initialize();
     void Setup(const std::shared_ptr<Board>& board);
+    // The entries fitted again to the panel's present size (its box was re-placed).
+    void Relayout();
     void Clear();
     void SetWordFound(const std::u16string& word, bool fromSave, std::optional<engine::Color> colour);
     void NextSequentialWord(bool doAnimation);
@@ -51,6 +53,7 @@ private:
     bool Sequential() const;
     void Place(WordListItem* item, float x);
     void FitEntries();
+    void FillPanel();
 
     std::u16string currentSequentialWord_;
     bool initialized_ = false;

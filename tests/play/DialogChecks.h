@@ -36,8 +36,8 @@ void ExpectReadable(lexigrid::Dialog* dialog) {
     Vector2 hi = rt->LocalToCanvas().TransformPoint(rt->rect().max());
     EXPECT_GE(std::min(lo.x, hi.x), 0);
     EXPECT_GE(std::min(lo.y, hi.y), 0);
-    EXPECT_LE(std::max(lo.x, hi.x), Canvas::kReferenceResolution.x);
-    EXPECT_LE(std::max(lo.y, hi.y), Canvas::kReferenceResolution.y);
+    EXPECT_LE(std::max(lo.x, hi.x), Canvas::referenceResolution().x);
+    EXPECT_LE(std::max(lo.y, hi.y), Canvas::referenceResolution().y);
     EXPECT_GT(rt->rect().height, 200);
 }
 

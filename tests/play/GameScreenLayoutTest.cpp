@@ -4,7 +4,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -53,7 +55,7 @@ struct ScreenFixture : ::testing::Test {
         Vector2 a = rt->LocalToCanvas().TransformPoint(rt->rect().min());
         Vector2 b = rt->LocalToCanvas().TransformPoint(rt->rect().max());
         float height = std::abs(b.y - a.y);
-        return Rect{std::min(a.x, b.x), Canvas::kReferenceResolution.y - std::max(a.y, b.y), std::abs(b.x - a.x),
+        return Rect{std::min(a.x, b.x), Canvas::referenceResolution().y - std::max(a.y, b.y), std::abs(b.x - a.x),
                     height};
     }
 };
@@ -116,6 +118,53 @@ TEST_F(ScreenFixture, TheChosenLayoutIsBuiltAndAnUnansweredButtonIsReported) {
     EXPECT_FALSE(host.HasLog("button for OpenSettings"));
     EXPECT_FALSE(host.HasLog("button for CloseDailyChallenge"));
     EXPECT_EQ(screen.screen->closeDailyChallengeIcon.get(), screen.parts.Object("close_daily_challenge_icon"));
+}
+
+// Turning the screen moves what is built: on the wide canvas every box the landscape layout lists is where
+// it says, the same objects stay wired, and turning back puts every box where it was.
+TEST_F(ScreenFixture, TurningTheScreenReplacesTheBuiltBoxesAndTurningBackRestoresThem) {
+    Canvas::ReportScreenSize({0, 0});  // no window to follow
+    const json& data = GameScreenLayout::Data();
+    Build(data);
+    EXPECT_EQ(GameScreenLayout::LayoutFor(data, false), "portrait");
+    const std::string wide = GameScreenLayout::LayoutFor(data, true);
+    ASSERT_EQ(wide, "landscape");
+    const json& boxes = data["layouts"][wide]["boxes"];
+    ASSERT_FALSE(boxes.empty());
+    std::map<std::string, Rect> before;
+    for (const auto& [name, box] : boxes.items()) {
+        ASSERT_TRUE(screen.parts.Object(name)) << name;
+        before[name] = TopDown(screen.parts.Object(name));
+    }
+    CharacterGrid* grid = screen.grid;
+
+    GameScreenLayout::Arrange(screen, data, wide);
+    Canvas::UpdateAllLayouts();
+    EXPECT_EQ(Canvas::referenceResolution(), (Vector2{1920, 1080}));
+    for (const char* name : {"top_bar", "grid_panel", "word_bank", "theme_name"}) {
+        SCOPED_TRACE(name);
+        const auto b = boxes[name].get<std::vector<float>>();
+        const Rect r = TopDown(screen.parts.Object(name));
+        EXPECT_NEAR(r.x, b[0], 0.5f);
+        EXPECT_NEAR(r.y, b[1], 0.5f);
+        EXPECT_NEAR(r.width, b[2], 0.5f);
+        EXPECT_NEAR(r.height, b[3], 0.5f);
+        EXPECT_LE(r.x + r.width, 1920.5f);
+        EXPECT_LE(r.y + r.height, 1080.5f);
+    }
+    EXPECT_EQ(screen.grid, grid);
+
+    GameScreenLayout::Arrange(screen, data, "portrait");
+    Canvas::UpdateAllLayouts();
+    EXPECT_EQ(Canvas::referenceResolution(), Canvas::kPortraitResolution);
+    for (const auto& [name, r] : before) {
+        SCOPED_TRACE(name);
+        const Rect now = TopDown(screen.parts.Object(name));
+        EXPECT_NEAR(now.x, r.x, 0.01f);
+        EXPECT_NEAR(now.y, r.y, 0.01f);
+        EXPECT_NEAR(now.width, r.width, 0.01f);
+        EXPECT_NEAR(now.height, r.height, 0.01f);
+    }
 }
 
 TEST_F(ScreenFixture, AnUnreadableFileIsLoggedAndBarePartsStandInSoTheLevelStillPlays) {

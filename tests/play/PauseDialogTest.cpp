@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "DialogChecks.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/EventSystem.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -20,6 +21,7 @@
 #include "play/LexigridController.h"
 #include "play/PauseDialog.h"
 #include "play/Prefs.h"
+#include "play/ScreenOrientation.h"
 
 using namespace engine;
 using namespace lexigrid;
@@ -148,6 +150,22 @@ TEST_F(PauseFixture, ClickedTogglesStoreTheirSettings) {
     EXPECT_TRUE(ProtectedPrefs::GetBool("dark_mode_intro_shown"));  // the introduction is no longer needed
     EXPECT_TRUE(pause->GetComponent<DialogTheme>()->dark());
     EXPECT_TRUE(manager->IsDialogShowing(DialogType::Pause));
+}
+
+// On a wide canvas the settings are shown smaller, whole, and their switches still answer where they are
+// drawn; Keep Portrait is stored.
+TEST_F(PauseFixture, OnAWideCanvasTheSettingsFitAndKeepPortraitIsStored) {
+    Prefs::SetUnlockedLevel(2);
+    Canvas::SetReferenceResolution({1920, 1080});
+    Boot();
+    ExpectReadable(pause);
+    ASSERT_FALSE(pause->keepPortraitToggle->isOn());
+    Click(pause->keepPortraitToggle->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 0), 1);
+    EXPECT_TRUE(On(pause->keepPortraitOn));
+    Click(pause->keepPortraitToggle->gameObject());
+    EXPECT_EQ(PlayerPrefs::GetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 1), 0);
+    Canvas::SetReferenceResolution(Canvas::kPortraitResolution);
 }
 
 TEST_F(PauseFixture, TurningRemindersOffCancelsThoseScheduledAndOnSchedulesThemAgain) {

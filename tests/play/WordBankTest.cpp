@@ -50,11 +50,14 @@ std::vector<std::u16string> Words(size_t count, size_t letters) {
 }  // namespace
 
 // Every shipped layout, every level size from 1 to 16 words of up to 12 letters, measured in the fonts the
-// game draws with: each entry's box lies inside the word bank's panel, and no two entries overlap.
+// game draws with: each entry's box lies inside the word bank's panel, and no two entries overlap. Both a
+// tall and a wide canvas are measured.
 TEST(WordBank, EveryEntryOfOneToSixteenWordsLiesInsideThePanelInEveryLayout) {
     platform::HeadlessPlatform fonts;
     const auto& layouts = GameScreenLayout::Data()["layouts"];
     ASSERT_FALSE(layouts.empty());
+    bool tall = false, wide = false;
+    Canvas::ReportScreenSize({0, 0});  // no window to follow: each layout stays as built
     for (const auto& [name, layout] : layouts.items()) {
         HeadlessHost host;
         GameScreen screen;
@@ -64,6 +67,8 @@ TEST(WordBank, EveryEntryOfOneToSixteenWordsLiesInsideThePanelInEveryLayout) {
         });
         host.Step(2);
         ASSERT_TRUE(screen.wordList);
+        const Vector2 canvas = Canvas::referenceResolution();
+        (canvas.x > canvas.y ? wide : tall) = true;
         screen.wordList->Initialize();
         for (size_t letters : {3u, 7u, 12u})
             for (size_t count = 1; count <= 16; ++count) {
@@ -89,8 +94,12 @@ TEST(WordBank, EveryEntryOfOneToSixteenWordsLiesInsideThePanelInEveryLayout) {
                                      a.y < b.y + b.height - 0.5f && b.y < a.y + a.height - 0.5f)
                             << "entries " << i << " and " << j << " overlap";
                     }
+                const Rect whole{0, 0, canvas.x, canvas.y};
+                EXPECT_TRUE(Inside(panel, whole));
             }
     }
+    EXPECT_TRUE(tall && wide);
+    Canvas::SetReferenceResolution(Canvas::kPortraitResolution);
 }
 
 // The scene's values are chosen as large as they fit: a short list keeps the template's size or more, a long

@@ -32,6 +32,7 @@ TEXTS = {
     "word_preview": ["Word Preview", "Vista previa", "Wortvorschau", "Показ слова"],
     "dark_mode": ["Dark Mode", "Modo oscuro", "Dunkelmodus", "Тёмная тема"],
     "timed_game": ["Timed Game", "Contrarreloj", "Auf Zeit", "На время"],
+    "keep_portrait": ["Keep Portrait", "Mantener vertical", "Hochformat sperren", "Только книжная"],
     "how_to_play": ["How to Play", "Cómo jugar", "Spielanleitung", "Как играть"],
     "privacy": ["Privacy", "Privacidad", "Datenschutz", "Конфиденциальность"],
     "contact_us": ["Contact Us", "Contacto", "Kontakt", "Связаться"],

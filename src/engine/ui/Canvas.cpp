@@ -18,6 +18,8 @@ std::vector<Canvas*>& Registered() {
 }
 
 Color background = Color::White();
+Vector2 reference = Canvas::kPortraitResolution;
+Vector2 screen{0, 0};
 
 void WalkNode(GameObject* go, const Affine2D& parentMatrix, const Rect& parentRect, float alpha, bool blocks,
               const std::function<bool(const Canvas::Node&)>& visit) {
@@ -66,7 +68,7 @@ void FitToCanvas(RectTransform* rt) {
     rt->SetAnchors({0, 0}, {0, 0});
     rt->SetPivot({0, 0});
     rt->SetAnchoredPosition({0, 0});
-    rt->SetSizeDelta(Canvas::kReferenceResolution);
+    rt->SetSizeDelta(reference);
     rt->SetLocalScale({1, 1, 1});
     rt->SetRotation(0);
 }
@@ -86,6 +88,10 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    // The resolution may have changed while this canvas was away.
+    GameObject* parent = gameObject()->parent();
+    if (!parent || !parent->GetComponentInParent<Canvas>())
+        if (RectTransform* rt = RectTransform::Of(gameObject())) rt->SetSizeDelta(reference);
     auto& all = Registered();
     if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
 }
@@ -113,6 +119,30 @@ void Canvas::RenderAll(IRenderer& renderer) {
 
 void Canvas::UpdateAllLayouts() {
     for (Canvas* c : ActiveCanvases()) c->UpdateLayout();
+}
+
+Vector2 Canvas::referenceResolution() { return reference; }
+
+void Canvas::SetReferenceResolution(Vector2 size) {
+    if (size.x <= 0 || size.y <= 0 || size == reference) return;
+    reference = size;
+    for (Canvas* c : Registered()) {
+        GameObject* parent = c->gameObject()->parent();
+        if (parent && parent->GetComponentInParent<Canvas>()) continue;
+        if (RectTransform* rt = RectTransform::Of(c->gameObject())) rt->SetSizeDelta(reference);
+    }
+}
+
+Vector2 Canvas::screenSize() { return screen; }
+void Canvas::ReportScreenSize(Vector2 pixels) {
+    if (pixels == screen) return;
+    screen = pixels;
+    screenResized().Invoke(pixels);
+}
+
+Event<Vector2>& Canvas::screenResized() {
+    static Event<Vector2> resized;
+    return resized;
 }
 
 Color Canvas::backgroundColor() { return background; }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Affine2D.h"
 #include "engine/base/Color.h"
+#include "engine/base/Event.h"
 #include "engine/base/Rect.h"
 #include "engine/base/Vector.h"
 #include "engine/core/Component.h"
@@ -15,13 +16,22 @@ namespace engine {
 class GameObject;
 class RectTransform;
 
-// The root of a UI tree, drawn over the screen without a camera. Its rectangle is the portrait reference
-// resolution, whatever the window: the platform letterboxes it, and screen points are canvas units with
-// the origin at the bottom-left corner. Children draw in sibling order, later ones on top; canvases draw
-// by sorting order.
+// The root of a UI tree, drawn over the screen without a camera. Its rectangle is the reference
+// resolution (portrait 1080x1920 until the scene picks another for the window's shape): the platform
+// letterboxes it, and screen points are canvas units with the origin at the bottom-left corner. Children
+// draw in sibling order, later ones on top; canvases draw by sorting order.
 class Canvas : public Component {
 public:
-    static constexpr Vector2 kReferenceResolution{1080, 1920};
+    static constexpr Vector2 kPortraitResolution{1080, 1920};
+
+    // The size every root canvas covers; setting it resizes them all at once.
+    static Vector2 referenceResolution();
+    static void SetReferenceResolution(Vector2 size);
+    // The picture's size in pixels, as the platform last reported it (none until it does).
+    static Vector2 screenSize();
+    static void ReportScreenSize(Vector2 pixels);
+    // Raised when a reported size differs from the one before.
+    static Event<Vector2>& screenResized();
 
     // A root object with its RectTransform already covering the canvas (usable before it wakes).
     static Canvas* Create(std::string name);

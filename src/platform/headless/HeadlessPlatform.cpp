@@ -48,6 +48,7 @@ void HeadlessPlatform::Drag(engine::Vector2 from, engine::Vector2 to, int steps,
 }
 
 void HeadlessPlatform::PollInput() {
+    engine::Canvas::ReportScreenSize({static_cast<float>(options_.width), static_cast<float>(options_.height)});
     if (script_.empty()) return;
     std::vector<InputEvent> batch = std::move(script_.front());
     script_.pop_front();
@@ -81,7 +82,7 @@ void HeadlessPlatform::PollInput() {
 void HeadlessPlatform::Render() { RenderNow(); }
 
 void HeadlessPlatform::RenderNow() {
-    renderer_.RenderFrame(options_.width, options_.height, engine::Canvas::kReferenceResolution,
+    renderer_.RenderFrame(options_.width, options_.height, engine::Canvas::referenceResolution(),
                           engine::Canvas::backgroundColor(), engine::Color{0, 0, 0, 1},
                           [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
 }

@@ -43,6 +43,11 @@ public:
     // Down at `from`, `steps` moves spread over as many frames, up at `to` in the frame after.
     void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 8, int pointerId = -1);
     size_t pendingFrames() const { return script_.size(); }
+    // The picture's size from the next frame on, as when a window is resized.
+    void Resize(int width, int height) {
+        options_.width = width;
+        options_.height = height;
+    }
 
     // Renders the canvases now (outside a frame) and returns the buffer.
     void RenderNow();

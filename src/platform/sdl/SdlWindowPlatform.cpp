@@ -172,13 +172,18 @@ engine::Vector2 SdlWindowPlatform::ToCanvas(float windowX, float windowY) const 
     int ww = 1, wh = 1, pw = 1, ph = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
-    return renderer_.viewport().PixelToCanvas(windowX * pw / std::max(ww, 1), windowY * ph / std::max(wh, 1));
+    // The window's present shape and canvas, not the last picture's: a resize is followed at once.
+    return Viewport::Fit(pw, ph, engine::Canvas::referenceResolution())
+        .PixelToCanvas(windowX * pw / std::max(ww, 1), windowY * ph / std::max(wh, 1));
 }
 
 void SdlWindowPlatform::PollInput() {
     if (!window_) return;
     auto& events = engine::EventSystem::current();
     SDL_Event e;
+    int pw = 1, ph = 1;
+    SDL_GetRendererOutputSize(sdlRenderer_, &pw, &ph);
+    engine::Canvas::ReportScreenSize({static_cast<float>(pw), static_cast<float>(ph)});
     const bool waited = std::exchange(waited_, false);
     while (SDL_PollEvent(&e)) {
         if (e.type == wakeEvent_) continue;
@@ -263,7 +268,7 @@ void SdlWindowPlatform::Render() {
     if (!sdlRenderer_) return;
     int w = 1, h = 1;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    renderer_.RenderFrame(w, h, engine::Canvas::kReferenceResolution, engine::Canvas::backgroundColor(),
+    renderer_.RenderFrame(w, h, engine::Canvas::referenceResolution(), engine::Canvas::backgroundColor(),
                           engine::Color::FromBytes(24, 24, 28),
                           [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
     pictureChanged_ = !renderer_.repaintedBoxes().empty();

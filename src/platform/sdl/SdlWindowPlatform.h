@@ -17,7 +17,7 @@ struct SDL_Texture;
 
 namespace platform {
 
-// A resizable desktop window showing the portrait canvas letterboxed. Mouse and touch both become pointer
+// A resizable desktop window showing the canvas letterboxed. Mouse and touch both become pointer
 // events (mouse events SDL makes up from touches are ignored, so a finger is not counted twice); Escape
 // and the Android back key are the back key; Return submits the selected control. An idle frame loop waits
 // on the window's event queue, which LoopWake raises also reach; a minimised or hidden window shows nothing.

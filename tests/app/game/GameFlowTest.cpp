@@ -22,6 +22,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/testing/HeadlessHost.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/RemoteValues.h"
 #include "framework/TrustedClock.h"
@@ -37,9 +38,11 @@
 #include "play/HintController.h"
 #include "play/LexigridController.h"
 #include "play/Prefs.h"
+#include "play/ScreenOrientation.h"
 #include "play/ThemeController.h"
 #include "play/UIGameScreen.h"
 #include "play/WordList.h"
+#include "play/WordListItem.h"
 #include "services/EventStore.h"
 #include "words/WordCollection.h"
 #include "words/WordCollectionBigGroups.h"
@@ -1036,6 +1039,85 @@ TEST(GameFlow, NoHintButtonWhenHintsAreOff) {
         GameObject* hint = game.controller().HintButton.get();
         ASSERT_TRUE(hint);
         EXPECT_FALSE(hint->activeSelf());
+    }
+    RemoveFolder(folder);
+}
+
+// A window turned wide mid-drag shows the landscape layout at once: the level, the found word's bar and
+// the selection under way move with their cells, the word bank fits its new panel, the drag finishes on
+// the word it began, and keeping portrait in the settings brings the tall layout back.
+TEST(GameFlow, TurningTheWindowKeepsTheLevelTheSelectionAndTheBars) {
+    auto folder = FreshFolder();
+    {
+        Game game(folder);
+        ASSERT_TRUE(game.UntilActive());
+        LexigridController& c = game.controller();
+        CharacterGrid& grid = *c.characterGrid;
+        auto board = c.level.ActiveBoard;
+        game.DragNextWord();
+        ASSERT_EQ(c.level.FoundWords.size(), 1u);
+        ASSERT_EQ(grid.highlights.size(), 1u);
+        game.host().RunFor(1.5);  // the found entry's pulse is over
+
+        auto second = BoardSolver::NextWord(c);
+        ASSERT_TRUE(second);
+        game.platform().PointerDown(second->from);
+        game.platform().NextFrame();
+        game.platform().PointerMove(Vector2::Lerp(second->from, second->to, 0.5f));
+        game.platform().NextFrame();
+        game.Flush();
+        ASSERT_TRUE(grid.isSelecting);
+        CharacterGridItem* start = grid.startCharacter.get();
+        CharacterGridItem* end = grid.lastEndCharacter.get();
+
+        auto cellCentre = [](CharacterGridItem* item) { return Centre(item->GetComponent<RectTransform>()); };
+        auto barOver = [&](Image* bar, CharacterGridItem* a, CharacterGridItem* b) {
+            Canvas::UpdateAllLayouts();
+            const Vector2 mid = (cellCentre(a) + cellCentre(b)) * 0.5f;
+            const Vector2 at = Centre(bar->rectTransform());
+            EXPECT_NEAR(at.x, mid.x, 1.0f);
+            EXPECT_NEAR(at.y, mid.y, 1.0f);
+        };
+        const auto& span = grid.highlightedPositions[0];
+        const Vector2 before = cellCentre(start);
+
+        game.platform().Resize(480, 270);
+        game.host().Step(2);
+        EXPECT_EQ(Canvas::referenceResolution(), (Vector2{1920, 1080}));
+        EXPECT_EQ(c.level.ActiveBoard, board);
+        EXPECT_EQ(c.level.FoundWords.size(), 1u);
+        ASSERT_TRUE(grid.isSelecting);
+        EXPECT_EQ(grid.startCharacter.get(), start);
+        EXPECT_EQ(grid.lastEndCharacter.get(), end);
+        EXPECT_NE(cellCentre(start), before);  // the grid moved
+        barOver(grid.highlights[0].get(), grid.ItemAt(span[0].row, span[0].col), grid.ItemAt(span[1].row, span[1].col));
+        barOver(grid.selectingHighlight.get(), start, end);
+        RectTransform* panel = c.wordList->wordListContainer->parentRect();
+        for (const auto& [word, item] : c.wordList->wordListItems) {
+            auto* rt = item->GetComponent<RectTransform>();
+            const Vector2 lo = rt->LocalToCanvas().TransformPoint(rt->rect().min());
+            const Vector2 hi = rt->LocalToCanvas().TransformPoint(rt->rect().max());
+            const Vector2 plo = panel->LocalToCanvas().TransformPoint(panel->rect().min());
+            const Vector2 phi = panel->LocalToCanvas().TransformPoint(panel->rect().max());
+            EXPECT_TRUE(lo.x >= plo.x - 0.5f && lo.y >= plo.y - 0.5f && hi.x <= phi.x + 0.5f && hi.y <= phi.y + 0.5f)
+                << engine::Utf16ToUtf8(word);
+        }
+
+        // The drag ends where the word now is.
+        game.platform().PointerMove(cellCentre(grid.ItemAt(second->last.row, second->last.col)));
+        game.platform().NextFrame();
+        game.platform().PointerUp(cellCentre(grid.ItemAt(second->last.row, second->last.col)));
+        game.platform().NextFrame();
+        game.Flush();
+        EXPECT_EQ(c.level.FoundWords.size(), 2u);
+        EXPECT_EQ(grid.highlights.size(), 2u);
+
+        PlayerPrefs::SetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 1);
+        game.host().Step(2);
+        EXPECT_EQ(Canvas::referenceResolution(), Canvas::kPortraitResolution);
+        barOver(grid.highlights[1].get(), grid.ItemAt(second->first.row, second->first.col),
+                grid.ItemAt(second->last.row, second->last.col));
+        PlayerPrefs::SetInt(ScreenOrientation::KEY_KEEP_PORTRAIT, 0);
     }
     RemoveFolder(folder);
 }

@@ -115,7 +115,7 @@ TEST(IncrementalRender, ChangingSceneMatchesFullFramesPixelForPixel) {
         }
         host.Step();
         const std::vector<uint32_t> incremental = platform.renderer().pixels();
-        full.RenderFrame(270, 480, Canvas::kReferenceResolution, Canvas::backgroundColor(), Color{0, 0, 0, 1},
+        full.RenderFrame(270, 480, Canvas::referenceResolution(), Canvas::backgroundColor(), Color{0, 0, 0, 1},
                          [](IRenderer& out) { Canvas::RenderAll(out); });
         ASSERT_EQ(incremental.size(), full.pixels().size());
         size_t differing = 0;
@@ -176,7 +176,7 @@ TEST(IncrementalRender, TurningLongBarRepaintsBandsAlongItPixelForPixel) {
         bar->SetRotation(turn);
         bar->SetAnchoredPosition({540.0f + 7 * frame, 940.0f - 11 * frame});
         host.Step();
-        full.RenderFrame(1080, 1920, Canvas::kReferenceResolution, Canvas::backgroundColor(), Color{0, 0, 0, 1},
+        full.RenderFrame(1080, 1920, Canvas::referenceResolution(), Canvas::backgroundColor(), Color{0, 0, 0, 1},
                          [](IRenderer& out) { Canvas::RenderAll(out); });
         ASSERT_EQ(Differing(platform.renderer().pixels(), full.pixels()), 0u) << "turned " << turn;
         // From one diagonal to the other: the bar's squares would be 700 x 700 pixels each.
