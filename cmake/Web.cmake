@@ -88,7 +88,7 @@ function(lexigrid_tests name)
 endfunction()
 
 # The folders whose code builds for the browser today; the rest wait for their platform seams.
-set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle foundation words services persistence framework content localization ads notifications daily play)
+set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts platform/headless platform/web puzzle foundation words services persistence framework content localization ads notifications daily play app)
 set(LEXIGRID_WEB_TESTS engine platform/software puzzle words services)
 foreach(folder ${LEXIGRID_WEB_FOLDERS})
   add_subdirectory(src/${folder})

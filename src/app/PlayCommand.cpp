@@ -30,7 +30,15 @@
 #include "framework/TrustedClock.h"
 #include "localization/LocalizationManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/base/Time.h"
+#include "platform/web/PageStorage.h"
+#include "platform/web/WebCanvasPlatform.h"
+#else
 #include "platform/sdl/SdlWindowPlatform.h"
+#endif
 #include "play/BoardSolver.h"
 #include "play/DebugPanel.h"
 #include "play/LexigridController.h"
@@ -143,6 +151,7 @@ std::string LayoutJson() {
     return j.dump();
 }
 
+#ifndef __EMSCRIPTEN__
 // The window's place as the player left it (stored settings), if one was stored.
 std::optional<platform::WindowBox> RememberedWindow() {
     using engine::PlayerPrefs;
@@ -157,6 +166,7 @@ void RememberWindow(const platform::WindowBox& box) {
     engine::PlayerPrefs::SetInt(kWindowWidth, box.width);
     engine::PlayerPrefs::SetInt(kWindowHeight, box.height);
 }
+#endif
 
 // Until the game screen is up (start-up still loading) or while a board is being made.
 bool WaitingForWorkers() {
@@ -175,6 +185,24 @@ void Settle() {
         quiet = lexigrid::ScreenSettle::AtRest() && !WaitingForWorkers() ? quiet + 1 : 0;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+void PageFrame() {
+    engine::FrameLoop::Step();
+    platform::PageStorage::FlushIfDue(engine::Time::realtimeSinceStartup());
+}
+
+// In the browser: the page's canvas, one frame per animation frame. The page goes on after main returns, and
+// so does the platform.
+int RunInPage() {
+    static auto* page = new platform::WebCanvasPlatform();
+    engine::Application::OpenLogFile();
+    engine::FrameLoop::SetPlatform(page);
+    LoadStartScene();
+    emscripten_set_main_loop(PageFrame, 0, false);
+    return 0;
+}
+#endif
 
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
@@ -268,6 +296,9 @@ int Run(const std::vector<std::string>& args) {
         return status;
     }
 
+#ifdef __EMSCRIPTEN__
+    return RunInPage();
+#else
     platform::SdlWindowPlatform window;
     platform::SdlWindowPlatform::Options o;
     o.title = "Lexigrid";
@@ -286,8 +317,18 @@ int Run(const std::vector<std::string>& args) {
     engine::FrameLoop::Run();
     engine::FrameLoop::SetPlatform(nullptr);
     return 0;
+#endif
 }
 
 lexigrid::CommandRegistration registration("play", Run);
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The board on screen for the page's tests (LayoutJson), valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_layout() {
+    static std::string layout;
+    layout = LayoutJson();
+    return layout.c_str();
+}
+#endif
