@@ -36,6 +36,8 @@
 #include "engine/base/Time.h"
 #include "platform/web/PageStorage.h"
 #include "platform/web/WebCanvasPlatform.h"
+#include "engine/input/Button.h"
+#include "play/DialogController.h"
 #else
 #include "platform/sdl/SdlWindowPlatform.h"
 #endif
@@ -325,10 +327,28 @@ lexigrid::CommandRegistration registration("play", Run);
 }  // namespace
 
 #ifdef __EMSCRIPTEN__
-// The board on screen for the page's tests (LayoutJson), valid until the next call.
+// The board on screen for the page's tests (LayoutJson), with the words found, the unlocked level and the
+// dialog shown (its name and first button's centre, once it is at rest); valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_layout() {
     static std::string layout;
-    layout = LayoutJson();
+    nlohmann::json j = nlohmann::json::parse(LayoutJson());
+    j["unlockedLevel"] = lexigrid::Prefs::unlockedLevel();
+    auto& found = j["found"] = nlohmann::json::array();
+    if (auto* c = lexigrid::LexigridController::Current())
+        for (const auto& word : c->level.FoundWords.inOrder()) found.push_back(engine::Utf16ToUtf8(word));
+    j["dialog"] = nullptr;
+    const auto* dialogs = lexigrid::DialogController::instance();
+    if (lexigrid::Dialog* d = dialogs ? dialogs->current.get() : nullptr) {
+        nlohmann::json dialog = {{"name", d->gameObject()->name()}, {"idle", d->IsIdle()}};
+        if (auto* button = d->gameObject()->GetComponentInChildren<engine::Button>()) {
+            engine::Canvas::UpdateAllLayouts();
+            auto* rt = button->GetComponent<engine::RectTransform>();
+            const engine::Vector2 p = rt->LocalToCanvas().TransformPoint(rt->rect().center());
+            dialog["button"] = {p.x, p.y};
+        }
+        j["dialog"] = dialog;
+    }
+    layout = j.dump();
     return layout.c_str();
 }
 #endif

@@ -33,8 +33,12 @@ void PageStorage::RequestFlush() { requested = true; }
 
 void PageStorage::FlushIfDue(double now, double seconds) {
     if (!requested && now - lastFlush < seconds) return;
-    requested = false;
     lastFlush = now;
+    FlushNow();
+}
+
+void PageStorage::FlushNow() {
+    requested = false;
     lexigrid_flush_storage();
 }
 

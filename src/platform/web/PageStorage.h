@@ -9,6 +9,8 @@ struct PageStorage {
     static void RequestFlush();
     // Copies when asked for or when `seconds` passed since the last copy; call once per frame.
     static void FlushIfDue(double now, double seconds = 1.0);
+    // Copies now (the page is being hidden, and may not come back).
+    static void FlushNow();
 };
 
 }  // namespace platform

@@ -93,11 +93,20 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* key, void*) {
     return EM_TRUE;
 }
 
+// A hidden page gets no animation frames: the game goes to the background at once, one frame runs its
+// end-of-frame work (the save queue) and the data folder is stored. Coming back waits for the next frame.
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void*) {
     if (!active) return EM_FALSE;
     WebCanvasPlatform::PageEvent e;
     e.kind = visibility->hidden ? WebCanvasPlatform::PageEvent::Kind::Hidden : WebCanvasPlatform::PageEvent::Kind::Shown;
+    if (!visibility->hidden) {
+        active->Queue(e);
+        return EM_FALSE;
+    }
+    active->PollInput();  // what came before, in order
     active->Queue(e);
+    if (!engine::FrameLoop::isInFrame()) engine::FrameLoop::Step();
+    PageStorage::FlushNow();
     return EM_FALSE;
 }
 
