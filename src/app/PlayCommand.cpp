@@ -34,9 +34,9 @@
 #include <emscripten.h>
 
 #include "engine/base/Time.h"
+#include "engine/input/Button.h"
 #include "platform/web/PageStorage.h"
 #include "platform/web/WebCanvasPlatform.h"
-#include "engine/input/Button.h"
 #include "play/DialogController.h"
 #else
 #include "platform/sdl/SdlWindowPlatform.h"
@@ -189,15 +189,22 @@ void Settle() {
 }
 
 #ifdef __EMSCRIPTEN__
+platform::WebCanvasPlatform* page = nullptr;
+// Each frame's milliseconds and repainted pixels since the page last asked (lexigrid_frame_stats).
+std::vector<std::pair<double, int64_t>> frameStats;
+
 void PageFrame() {
+    const double start = emscripten_get_now();
     engine::FrameLoop::Step();
+    if (frameStats.size() < 100000)
+        frameStats.emplace_back(emscripten_get_now() - start, page->renderer().repaintedPixels());
     platform::PageStorage::FlushIfDue(engine::Time::realtimeSinceStartup());
 }
 
 // In the browser: the page's canvas, one frame per animation frame. The page goes on after main returns, and
 // so does the platform.
 int RunInPage() {
-    static auto* page = new platform::WebCanvasPlatform();
+    page = new platform::WebCanvasPlatform();
     engine::Application::OpenLogFile();
     engine::FrameLoop::SetPlatform(page);
     LoadStartScene();
@@ -350,5 +357,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_layout() {
     }
     layout = j.dump();
     return layout.c_str();
+}
+
+// [[milliseconds, repainted pixels], ...] of the frames since the last call, for the page's measurements.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_frame_stats() {
+    static std::string stats;
+    stats = nlohmann::json(frameStats).dump();
+    frameStats.clear();
+    return stats.c_str();
 }
 #endif

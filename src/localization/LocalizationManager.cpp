@@ -21,6 +21,7 @@
 
 #ifdef __EMSCRIPTEN__
 // The language's English name from the page (Intl.DisplayNames), empty when it has none.
+// clang-format off
 EM_JS(char*, lexigrid_language_name, (const char* code), {
     try {
         const name = new Intl.DisplayNames([ "en" ], {type : "language"}).of(UTF8ToString(code).split(/[_.@]/)[0]);
@@ -29,6 +30,7 @@ EM_JS(char*, lexigrid_language_name, (const char* code), {
         return stringToNewUTF8("");
     }
 });
+// clang-format on
 #endif
 
 namespace StandardModule {

@@ -36,9 +36,11 @@ bool UrlOpener::IsAllowed(std::string_view url) {
 
 #ifdef __EMSCRIPTEN__
 // In the browser the page opens the address in a new tab, cut off from the game's page.
-EM_JS(int, lexigrid_open_url, (const char* url), {
-    return window.open(UTF8ToString(url), "_blank", "noopener,noreferrer") !== undefined ? 1 : 0;
+// clang-format off
+EM_JS(void, lexigrid_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
 });
+// clang-format on
 #endif
 
 bool XdgUrlOpener::Open(const std::string& url) {
@@ -48,9 +50,7 @@ bool XdgUrlOpener::Open(const std::string& url) {
     }
 #ifdef __EMSCRIPTEN__
     lexigrid_open_url(url.c_str());
-    engine::Debug::Log("[UrlOpener] Opening " + url);
-    return true;
-#endif
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -66,6 +66,7 @@ bool XdgUrlOpener::Open(const std::string& url) {
         return false;
     }
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();  // reaped without holding up the game
+#endif
     engine::Debug::Log("[UrlOpener] Opening " + url);
     return true;
 }

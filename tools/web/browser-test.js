@@ -12,7 +12,8 @@ const { serve } = require("./serve");
 
 const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const kCanvas = { width: 1080, height: 1920 };
-const kViewport = { width: 540, height: 960 };
+// A phone-sized page at twice the density: the canvas is 1080×1920 pixels, as the figures are taken.
+const kViewport = { width: 540, height: 960, deviceScaleFactor: 2 };
 
 function fail(message) {
   throw new Error(message);
@@ -44,6 +45,28 @@ function toPage(point) {
   const scale = Math.min(kViewport.width / kCanvas.width, kViewport.height / kCanvas.height);
   const offsetX = (kViewport.width - kCanvas.width * scale) / 2, offsetY = (kViewport.height - kCanvas.height * scale) / 2;
   return { x: offsetX + point[0] * scale, y: offsetY + (kCanvas.height - point[1]) * scale };
+}
+
+async function frameStats(page) {
+  return page.evaluate(() => JSON.parse(UTF8ToString(Module._lexigrid_frame_stats())));
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : NaN;
+}
+
+// Frames that repaint the whole canvas: after each change of the page's size.
+async function fullRepaints(page) {
+  const times = [];
+  const full = kCanvas.width * kCanvas.height;
+  for (let i = 0; i < 6; ++i) {
+    await page.setViewport({ ...kViewport, width: kViewport.width + (i % 2) });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    for (const [ms, pixels] of await frameStats(page)) if (pixels >= full) times.push(ms);
+  }
+  await page.setViewport(kViewport);
+  return times;
 }
 
 async function drag(page, from, to) {
@@ -92,13 +115,19 @@ async function main() {
     console.log(`A playable board ${Date.now() - started} ms after the page was asked for`);
     // The drag demonstration on a new player's first board ends by itself; the board answers meanwhile.
     const unlockedBefore = board.unlockedLevel;
+    await frameStats(page);
     await playLevel(page, board);
+    const dragFrames = (await frameStats(page)).map(([ms]) => ms);
+    console.log(`Frames while dragging (${dragFrames.length}): ${percentile(dragFrames, 0.5).toFixed(2)} ms p50, ` +
+      `${percentile(dragFrames, 0.95).toFixed(2)} ms p95`);
     const won = await waitFor(page, "the win dialog", (now) => now.dialog && now.dialog.idle && now.dialog.button, 15000);
     console.log(`Level won: dialog ${won.dialog.name}, ${board.words.length} words found by drags`);
     if (screenshot) {
       await page.screenshot({ path: screenshot });
       console.log(`Saved ${screenshot}`);
     }
+    const repaints = await fullRepaints(page);
+    console.log(`Full repaints (${repaints.length}): ${percentile(repaints, 0.5).toFixed(2)} ms median`);
     const unlocked = await waitFor(page, "the next level unlocked", (now) => now.unlockedLevel > unlockedBefore, 5000);
     // Next, and whatever dialog follows it (an advertisement between levels), as a player would.
     let next;

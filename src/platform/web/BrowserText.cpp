@@ -17,6 +17,7 @@ namespace {
 // Text handed back by the page, in memory from malloc.
 using PageText = std::unique_ptr<char, decltype(&std::free)>;
 
+// clang-format off
 EM_JS(char*, lexigrid_change_case, (const char* text, int length, const char* language, int upper), {
     const s = UTF8ToString(text, length);
     let tag = UTF8ToString(language).toLowerCase();
@@ -28,8 +29,10 @@ EM_JS(char*, lexigrid_change_case, (const char* text, int length, const char* la
     }
     return stringToNewUTF8(out);
 });
+// clang-format on
 
 // {"tags": [[name, text], ...]} in document order, or {"error": "..."}.
+// clang-format off
 EM_JS(char*, lexigrid_parse_tag_file, (const char* xml, int length), {
     let answer;
     if (typeof DOMParser === 'undefined') {
@@ -48,6 +51,7 @@ EM_JS(char*, lexigrid_parse_tag_file, (const char* xml, int length), {
     }
     return stringToNewUTF8(JSON.stringify(answer));
 });
+// clang-format on
 
 std::string ChangeCase(std::string_view utf8, const std::string& languageCode, bool upper) {
     PageText out(lexigrid_change_case(utf8.data(), static_cast<int>(utf8.size()), languageCode.c_str(), upper),

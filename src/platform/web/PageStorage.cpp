@@ -10,6 +10,7 @@ bool requested = false;
 double lastFlush = 0;
 
 // At most one copy runs; one asked for meanwhile follows it.
+// clang-format off
 EM_JS(void, lexigrid_flush_storage, (), {
     if (Module.lexigridFlushing) {
         Module.lexigridFlushAgain = true;
@@ -26,6 +27,7 @@ EM_JS(void, lexigrid_flush_storage, (), {
         }
     });
 });
+// clang-format on
 
 }  // namespace
 

@@ -22,6 +22,7 @@ constexpr int kEscape = 27, kReturn = 13, kSpace = 32, kLeft = 37, kUp = 38, kRi
 WebCanvasPlatform* active = nullptr;
 
 // The element's pixel size follows its size on the page (device pixels).
+// clang-format off
 EM_JS(void, lexigrid_fit_canvas, (), {
     const c = Module.canvas;
     const ratio = window.devicePixelRatio || 1;
@@ -31,8 +32,10 @@ EM_JS(void, lexigrid_fit_canvas, (), {
         c.height = h;
     }
 });
+// clang-format on
 
 // Copies RGBA bytes into the canvas at (x, y). Shared memory cannot back an ImageData, so the bytes are copied.
+// clang-format off
 EM_JS(void, lexigrid_put_pixels, (const uint8_t* bytes, int x, int y, int w, int h), {
     const c = Module.canvas;
     const context = c.lexigridContext || (c.lexigridContext = c.getContext("2d", {alpha : false}));
@@ -40,6 +43,7 @@ EM_JS(void, lexigrid_put_pixels, (const uint8_t* bytes, int x, int y, int w, int
     view.set(HEAPU8.subarray(bytes, bytes + w * h * 4));
     context.putImageData(new ImageData(view, w, h), x, y);
 });
+// clang-format on
 
 engine::Vector2 PagePoint(WebCanvasPlatform::PageEvent& e, double cssX, double cssY) {
     double cssWidth = 1, cssHeight = 1;
@@ -83,8 +87,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* touch, void*) {
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* key, void*) {
     if (!active) return EM_FALSE;
     const int code = static_cast<int>(key->keyCode);
-    const bool ours = code == kEscape || code == kReturn || code == kSpace || (code >= kLeft && code <= kDown) ||
-                      code == kF12;
+    const bool ours =
+        code == kEscape || code == kReturn || code == kSpace || (code >= kLeft && code <= kDown) || code == kF12;
     if (!ours || (key->repeat && (code < kLeft || code > kDown))) return ours ? EM_TRUE : EM_FALSE;
     WebCanvasPlatform::PageEvent e;
     e.kind = WebCanvasPlatform::PageEvent::Kind::Key;
@@ -98,7 +102,8 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* key, void*) {
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void*) {
     if (!active) return EM_FALSE;
     WebCanvasPlatform::PageEvent e;
-    e.kind = visibility->hidden ? WebCanvasPlatform::PageEvent::Kind::Hidden : WebCanvasPlatform::PageEvent::Kind::Shown;
+    e.kind =
+        visibility->hidden ? WebCanvasPlatform::PageEvent::Kind::Hidden : WebCanvasPlatform::PageEvent::Kind::Shown;
     if (!visibility->hidden) {
         active->Queue(e);
         return EM_FALSE;
