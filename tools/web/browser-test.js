@@ -1,8 +1,8 @@
 // The game in a real browser: node browser-test.js PAGE_DIR [SCREENSHOT.png]. Serves the built page on a
 // loopback port, opens it in headless Chromium (Debian's, through puppeteer-core) with a fresh profile, reads
 // the board from the page, plays the first level by mouse drags to its win dialog, goes on to the next level,
-// reloads the page and checks that the save came back from IndexedDB with the unlocked level kept. Prints the
-// figures it measured; exits 0 when everything held.
+// reloads the page and checks that the save came back from IndexedDB with the unlocked level kept, and that a
+// second tab is refused. Prints the figures it measured; exits 0 when everything held.
 "use strict";
 const fs = require("fs");
 const os = require("os");
@@ -165,6 +165,13 @@ async function main() {
     if (JSON.stringify(resumed.words) !== JSON.stringify(next.words) || !resumed.found.includes(first.word))
       fail("the reload did not resume the level in progress");
     console.log(`Reload resumed level with ${resumed.found.length} word found, unlocked level ${resumed.unlockedLevel}`);
+    // A second tab of the site is refused while this one holds the data folder.
+    const second = await browser.newPage();
+    await second.goto(address, { waitUntil: "load" });
+    await second.waitForFunction(() => getComputedStyle(document.getElementById("refused")).display === "block",
+      { timeout: 10000, polling: 50 });
+    await second.close();
+    console.log("A second tab was refused");
     if (problems.length) fail(`page errors: ${problems.join("; ")}`);
   } finally {
     await browser.close();
