@@ -120,8 +120,11 @@ async function main() {
     const dragFrames = (await frameStats(page)).map(([ms]) => ms);
     console.log(`Frames while dragging (${dragFrames.length}): ${percentile(dragFrames, 0.5).toFixed(2)} ms p50, ` +
       `${percentile(dragFrames, 0.95).toFixed(2)} ms p95`);
+    // The first press started the sound: the mixer plays through Web Audio.
+    const audio = await page.evaluate(() => (Module.lexigridAudio ? Module.lexigridAudio.state : "none"));
+    if (audio !== "running") fail(`the page's audio is ${audio} after the drags`);
     const won = await waitFor(page, "the win dialog", (now) => now.dialog && now.dialog.idle && now.dialog.button, 15000);
-    console.log(`Level won: dialog ${won.dialog.name}, ${board.words.length} words found by drags`);
+    console.log(`Level won: dialog ${won.dialog.name}, ${board.words.length} words found by drags; audio ${audio}`);
     if (screenshot) {
       await page.screenshot({ path: screenshot });
       console.log(`Saved ${screenshot}`);

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
 #include "platform/web/PageStorage.h"
+#include "platform/web/WebAudioOutput.h"
 
 namespace platform {
 
@@ -130,6 +131,7 @@ WebCanvasPlatform::WebCanvasPlatform() : renderer_(fonts_) {
     emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    WebAudioOutput::StartOnFirstGesture();
 }
 
 WebCanvasPlatform::~WebCanvasPlatform() {

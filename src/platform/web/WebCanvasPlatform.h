@@ -13,6 +13,7 @@ namespace platform {
 // The page's canvas (Module.canvas, a 2D context) as the frame loop's platform. Its pixel size follows the
 // element's; only the rectangles the renderer repainted are converted and copied into it. Mouse and touch
 // become pointer events, Escape the back key, Return submits; a hidden page is the game in the background.
+// Sound plays through Web Audio from the first press or key (WebAudioOutput).
 // The page calls Step once per animation frame.
 class WebCanvasPlatform final : public engine::IPlatform {
 public:
