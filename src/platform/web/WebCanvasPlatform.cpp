@@ -35,14 +35,22 @@ EM_JS(void, lexigrid_fit_canvas, (), {
 });
 // clang-format on
 
-// Copies RGBA bytes into the canvas at (x, y). Shared memory cannot back an ImageData, so the bytes are copied.
+// Copies RGBA bytes into the canvas at (x, y). Shared memory cannot back an ImageData, so the bytes are copied
+// into one kept for that size (boxes of a size tend to come again: the whole canvas, a dragged selection).
 // clang-format off
 EM_JS(void, lexigrid_put_pixels, (const uint8_t* bytes, int x, int y, int w, int h), {
     const c = Module.canvas;
     const context = c.lexigridContext || (c.lexigridContext = c.getContext("2d", {alpha : false}));
-    const view = new Uint8ClampedArray(w * h * 4);
-    view.set(HEAPU8.subarray(bytes, bytes + w * h * 4));
-    context.putImageData(new ImageData(view, w, h), x, y);
+    const images = c.lexigridImages || (c.lexigridImages = new Map());
+    const key = w + "x" + h;
+    let image = images.get(key);
+    if (!image) {
+        if (images.size >= 32) images.clear();
+        image = new ImageData(w, h);
+        images.set(key, image);
+    }
+    image.data.set(HEAPU8.subarray(bytes, bytes + w * h * 4));
+    context.putImageData(image, x, y);
 });
 // clang-format on
 
