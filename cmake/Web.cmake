@@ -87,9 +87,15 @@ function(lexigrid_tests name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900)
 endfunction()
 
-# The folders whose code builds for the browser today; the rest wait for their platform seams.
-set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts puzzle foundation words services)
-set(LEXIGRID_WEB_TESTS engine platform/software puzzle words services)
+# The test suites need only the lower folders; the game (LEXIGRID_WEB_GAME) needs every folder of `play` and
+# the page's platform, and links the page into page/.
+option(LEXIGRID_WEB_GAME "Build the game's page too" ON)
+set(LEXIGRID_WEB_FOLDERS engine platform/software platform/fonts platform/web puzzle foundation words services)
+if(LEXIGRID_WEB_GAME)
+  list(APPEND LEXIGRID_WEB_FOLDERS platform/headless persistence framework content localization ads
+       notifications daily play app)
+endif()
+set(LEXIGRID_WEB_TESTS engine platform/software platform/web puzzle words services)
 foreach(folder ${LEXIGRID_WEB_FOLDERS})
   add_subdirectory(src/${folder})
 endforeach()

@@ -30,7 +30,17 @@
 #include "framework/TrustedClock.h"
 #include "localization/LocalizationManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/base/Time.h"
+#include "engine/input/Button.h"
+#include "platform/web/PageStorage.h"
+#include "platform/web/WebCanvasPlatform.h"
+#include "play/DialogController.h"
+#else
 #include "platform/sdl/SdlWindowPlatform.h"
+#endif
 #include "play/BoardSolver.h"
 #include "play/DebugPanel.h"
 #include "play/LexigridController.h"
@@ -144,6 +154,7 @@ std::string LayoutJson() {
     return j.dump();
 }
 
+#ifndef __EMSCRIPTEN__
 // The window's place as the player left it (stored settings), if one was stored.
 std::optional<platform::WindowBox> RememberedWindow() {
     using engine::PlayerPrefs;
@@ -158,6 +169,7 @@ void RememberWindow(const platform::WindowBox& box) {
     engine::PlayerPrefs::SetInt(kWindowWidth, box.width);
     engine::PlayerPrefs::SetInt(kWindowHeight, box.height);
 }
+#endif
 
 // Until the game screen is up (start-up still loading) or while a board is being made.
 bool WaitingForWorkers() {
@@ -176,6 +188,31 @@ void Settle() {
         quiet = lexigrid::ScreenSettle::AtRest() && !WaitingForWorkers() ? quiet + 1 : 0;
     }
 }
+
+#ifdef __EMSCRIPTEN__
+platform::WebCanvasPlatform* page = nullptr;
+// Each frame's milliseconds and repainted pixels since the page last asked (lexigrid_frame_stats).
+std::vector<std::pair<double, int64_t>> frameStats;
+
+void PageFrame() {
+    const double start = emscripten_get_now();
+    engine::FrameLoop::Step();
+    if (frameStats.size() < 100000)
+        frameStats.emplace_back(emscripten_get_now() - start, page->renderer().repaintedPixels());
+    platform::PageStorage::FlushIfDue(engine::Time::realtimeSinceStartup());
+}
+
+// In the browser: the page's canvas, one frame per animation frame. The page goes on after main returns, and
+// so does the platform.
+int RunInPage() {
+    page = new platform::WebCanvasPlatform();
+    engine::Application::OpenLogFile();
+    engine::FrameLoop::SetPlatform(page);
+    LoadStartScene();
+    emscripten_set_main_loop(PageFrame, 0, false);
+    return 0;
+}
+#endif
 
 int Run(const std::vector<std::string>& args) {
     lexigrid::ScreenOptions screen(120, kMostFrames);
@@ -269,6 +306,9 @@ int Run(const std::vector<std::string>& args) {
         return status;
     }
 
+#ifdef __EMSCRIPTEN__
+    return RunInPage();
+#else
     platform::SdlWindowPlatform window;
     platform::SdlWindowPlatform::Options o;
     o.title = "Lexigrid";
@@ -287,8 +327,44 @@ int Run(const std::vector<std::string>& args) {
     engine::FrameLoop::Run();
     engine::FrameLoop::SetPlatform(nullptr);
     return 0;
+#endif
 }
 
 lexigrid::CommandRegistration registration("play", Run);
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The board on screen for the page's tests (LayoutJson), with the words found, the unlocked level and the
+// dialog shown (its name and first button's centre, once it is at rest); valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_layout() {
+    static std::string layout;
+    nlohmann::json j = nlohmann::json::parse(LayoutJson());
+    j["unlockedLevel"] = lexigrid::Prefs::unlockedLevel();
+    auto& found = j["found"] = nlohmann::json::array();
+    if (auto* c = lexigrid::LexigridController::Current())
+        for (const auto& word : c->level.FoundWords.inOrder()) found.push_back(engine::Utf16ToUtf8(word));
+    j["dialog"] = nullptr;
+    const auto* dialogs = lexigrid::DialogController::instance();
+    if (lexigrid::Dialog* d = dialogs ? dialogs->current.get() : nullptr) {
+        nlohmann::json dialog = {{"name", d->gameObject()->name()}, {"idle", d->IsIdle()}};
+        if (auto* button = d->gameObject()->GetComponentInChildren<engine::Button>()) {
+            engine::Canvas::UpdateAllLayouts();
+            auto* rt = button->GetComponent<engine::RectTransform>();
+            const engine::Vector2 p = rt->LocalToCanvas().TransformPoint(rt->rect().center());
+            dialog["button"] = {p.x, p.y};
+        }
+        j["dialog"] = dialog;
+    }
+    layout = j.dump();
+    return layout.c_str();
+}
+
+// [[milliseconds, repainted pixels], ...] of the frames since the last call, for the page's measurements.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lexigrid_frame_stats() {
+    static std::string stats;
+    stats = nlohmann::json(frameStats).dump();
+    frameStats.clear();
+    return stats.c_str();
+}
+#endif

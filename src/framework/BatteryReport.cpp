@@ -1,18 +1,13 @@
 #include "framework/BatteryReport.h"
 
-#include <charconv>
-
+#include "engine/base/NumberText.h"
 #include "framework/PlayerStat.h"
 
 namespace StandardModule {
 
 void BatteryReport::Install() { BatteryUsage::onReport = Send; }
 
-std::string BatteryReport::NumberText(float value) {
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
-}
+std::string BatteryReport::NumberText(float value) { return engine::NumberText::Shortest(value); }
 
 void BatteryReport::Send(const BatteryUsage::Report& report) {
     PlayerStat stat;

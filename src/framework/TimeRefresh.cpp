@@ -42,8 +42,13 @@ double SecondsBetween(TimeRefresh::TimePoint later, TimeRefresh::TimePoint earli
 }  // namespace
 
 TimeRefresh::Sources TimeRefresh::Sources::Configured() {
+#ifdef __EMSCRIPTEN__
+    // A page has no raw sockets for daytime and SNTP: only the HTTP Date of a web request.
+    return {{}, {}, ConfiguredList("/services/timeServers/httpDateUrls")};
+#else
     return {ConfiguredList("/services/timeServers/daytimeHosts"), ConfiguredList("/services/timeServers/sntpHosts"),
             ConfiguredList("/services/timeServers/httpDateUrls")};
+#endif
 }
 
 TimeRefresh::TimeRefresh(StageHooks hooks, Sources sources) : hooks_(std::move(hooks)), sources_(std::move(sources)) {}

@@ -2,8 +2,14 @@
 
 #include "engine/base/AsciiCase.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#else
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
+#endif
 
 #include "engine/base/Debug.h"
 #include "engine/core/Application.h"
@@ -12,6 +18,20 @@
 #include "engine/core/Timer.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "framework/NativeDialogText.h"
+
+#ifdef __EMSCRIPTEN__
+// The language's English name from the page (Intl.DisplayNames), empty when it has none.
+// clang-format off
+EM_JS(char*, lexigrid_language_name, (const char* code), {
+    try {
+        const name = new Intl.DisplayNames([ "en" ], {type : "language"}).of(UTF8ToString(code).split(/[_.@]/)[0]);
+        return stringToNewUTF8(name || "");
+    } catch (e) {
+        return stringToNewUTF8("");
+    }
+});
+// clang-format on
+#endif
 
 namespace StandardModule {
 
@@ -30,11 +50,18 @@ bool LocalizationManager::IsActive() {
 void LocalizationManager::SetLanguageOverride(std::string code) { languageOverride = std::move(code); }
 
 std::string LocalizationManager::SystemLanguageName() {
+#ifdef __EMSCRIPTEN__
+    char* page = lexigrid_language_name(engine::Application::systemLanguage().c_str());
+    std::string name = page ? page : "";
+    std::free(page);
+    return name;
+#else
     icu::UnicodeString name;
     icu::Locale(engine::Application::systemLanguage().c_str()).getDisplayLanguage(icu::Locale::getEnglish(), name);
     std::string text;
     name.toUTF8String(text);
     return text;
+#endif
 }
 
 void LocalizationManager::Awake() {

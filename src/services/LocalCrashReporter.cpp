@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
 #include <unwind.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -118,6 +120,9 @@ struct Frames {
 };
 
 [[gnu::noinline]] int CaptureFrames(void** at, int most) {
+#ifdef __EMSCRIPTEN__
+    return 0;  // never called there: a fault in the browser is a trap, not a signal
+#else
     Frames frames{at, most, 0, false};
     _Unwind_Backtrace(
         [](_Unwind_Context* context, void* data) {
@@ -134,6 +139,7 @@ struct Frames {
         },
         &frames);
     return frames.count;
+#endif
 }
 
 void OnFatalSignal(int signal, siginfo_t*, void*) {
@@ -238,6 +244,10 @@ void LocalCrashReporter::InstallFatalSignalHandlers(const std::filesystem::path&
     std::memcpy(fatalPath, path.c_str(), path.size() + 1);
 
     NoteProgramFile();
+#ifdef __EMSCRIPTEN__
+    // The browser raises no signals for faults: a trap ends the program in the page's own error report.
+    return;
+#endif
     stack_t stack{};
     stack.ss_sp = altStack;
     stack.ss_size = sizeof altStack;

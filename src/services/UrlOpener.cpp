@@ -1,5 +1,8 @@
 #include "services/UrlOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -31,11 +34,23 @@ bool UrlOpener::IsAllowed(std::string_view url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page opens the address in a new tab, cut off from the game's page.
+// clang-format off
+EM_JS(void, lexigrid_open_url, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+});
+// clang-format on
+#endif
+
 bool XdgUrlOpener::Open(const std::string& url) {
     if (!IsAllowed(url)) {
         engine::Debug::LogWarning("[UrlOpener] Not opening \"" + url + "\": only http, https and mailto addresses.");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    lexigrid_open_url(url.c_str());
+#else
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -51,6 +66,7 @@ bool XdgUrlOpener::Open(const std::string& url) {
         return false;
     }
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();  // reaped without holding up the game
+#endif
     engine::Debug::Log("[UrlOpener] Opening " + url);
     return true;
 }

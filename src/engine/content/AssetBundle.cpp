@@ -1,7 +1,9 @@
 #include "engine/content/AssetBundle.h"
 
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
 #include <zip.h>
+#endif
 
 #include <fstream>
 #include <set>
@@ -9,6 +11,7 @@
 
 namespace engine {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 struct ArchiveCloser {
@@ -34,6 +37,7 @@ std::optional<std::string> ReadEntry(zip_t* archive, zip_uint64_t index, zip_uin
 }
 
 }  // namespace
+#endif
 
 std::string AssetBundle::AssetNameOf(std::string_view entryPath) {
     const size_t slash = entryPath.rfind('/');
@@ -58,6 +62,13 @@ std::string AssetBundle::CheckEntryPath(std::string_view path) {
     return {};
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no zip reader yet: a package is refused, and the game keeps its built-in content.
+std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string_view, std::string& why) {
+    why = "content packages are not read in the browser";
+    return nullptr;
+}
+#else
 std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string_view bytes, std::string& why) {
     if (bytes.size() > kMaxArchiveBytes) {
         why = "the archive is larger than " + std::to_string(kMaxArchiveBytes) + " bytes";
@@ -128,6 +139,7 @@ std::shared_ptr<AssetBundle> AssetBundle::FromBytes(std::string_view bytes, std:
     }
     return bundle;
 }
+#endif
 
 std::shared_ptr<AssetBundle> AssetBundle::FromFile(const std::string& path, std::string& why) {
     std::ifstream in(path, std::ios::binary);

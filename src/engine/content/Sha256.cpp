@@ -1,21 +1,18 @@
 #include "engine/content/Sha256.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include "engine/base/Crypto.h"
 
 namespace engine {
 
 std::string Sha256Hex(std::string_view bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
     static const char* kHex = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kHex[digest[i] >> 4]);
-        text.push_back(kHex[digest[i] & 15]);
+    for (const uint8_t byte : Crypto::Sha256(bytes)) {
+        text.push_back(kHex[byte >> 4]);
+        text.push_back(kHex[byte & 15]);
     }
     return text;
 }
