@@ -153,6 +153,11 @@ void WebCanvasPlatform::Queue(const PageEvent& event) {
 }
 
 void WebCanvasPlatform::PollInput() {
+    // The page's size picks the layout (a wide page gets the landscape one) before this frame's input.
+    lexigrid_fit_canvas();
+    int w = 1, h = 1;
+    emscripten_get_canvas_element_size(kCanvas, &w, &h);
+    engine::Canvas::ReportScreenSize({static_cast<float>(w), static_cast<float>(h)});
     std::vector<PageEvent> events;
     {
         std::lock_guard lock(mutex_);
@@ -211,7 +216,7 @@ void WebCanvasPlatform::Render() {
     if (w != canvasWidth_ || h != canvasHeight_) fresh_ = true;  // a resized canvas is cleared by the page
     canvasWidth_ = w;
     canvasHeight_ = h;
-    renderer_.RenderFrame(w, h, engine::Canvas::kReferenceResolution, engine::Canvas::backgroundColor(),
+    renderer_.RenderFrame(w, h, engine::Canvas::referenceResolution(), engine::Canvas::backgroundColor(),
                           engine::Color::FromBytes(24, 24, 28),
                           [](engine::IRenderer& out) { engine::Canvas::RenderAll(out); });
     pictureChanged_ = !renderer_.repaintedBoxes().empty();
