@@ -23,10 +23,22 @@ PANEL = (255, 255, 255)
 def main():
     exe = os.path.abspath(sys.argv[1])
     data_dir = tempfile.mkdtemp(prefix="lexigrid-game-window-")
+    # The shipped settings without network banners: a banner arrives at a random moment (or not at all) and
+    # the screen makes room for it, so the cells would not stand where the headless run measured them.
+    source_config = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "config",
+                                 "lexigrid.json")
+    with open(source_config, encoding="utf-8") as f:
+        settings = json.load(f)
+    settings.setdefault("offlineDefaults", {})["adNetwork"] = 1
+    config = os.path.join(data_dir, "settings.json")
+    with open(config, "w", encoding="utf-8") as f:
+        json.dump(settings, f)
+    game = [exe, "--config", config, "--data-dir", data_dir, "play"]
+
     # A headless run makes the first board and saves it; the window resumes that same board.
     def print_layout(*size):
         return json.loads(subprocess.check_output(
-            [exe, "--data-dir", data_dir, "play", "--headless", "--frames", "120", "--print-layout"] + list(size),
+            game + ["--headless", "--frames", "120", "--print-layout"] + list(size),
             stderr=subprocess.DEVNULL, timeout=60))
 
     layout = print_layout()
@@ -47,8 +59,7 @@ def main():
     try:
         env = dict(os.environ, DISPLAY=":%d" % display, SDL_AUDIODRIVER="dummy")
         env.pop("WAYLAND_DISPLAY", None)
-        app = subprocess.Popen([exe, "--data-dir", data_dir, "play", "--size", "540x960"], env=env,
-                               stderr=subprocess.DEVNULL)
+        app = subprocess.Popen(game + ["--size", "540x960"], env=env, stderr=subprocess.DEVNULL)
 
         def xdotool(*args):
             return subprocess.check_output(["xdotool"] + list(args), env=env, timeout=20).decode()
