@@ -48,9 +48,16 @@ void NotificationSchedule::Load() {
     pending_.clear();
     displayed_.clear();
     nextId_ = 1;
-    std::error_code error;
-    if (!std::filesystem::exists(file_, error)) return;
-    const auto document = engine::JsonFile::ReadObject(file_, kSource, "the schedule starts empty");
+    // The data folder's rule: a link, a FIFO or a folder at the name is refused, never followed or waited on.
+    std::optional<std::string> text;
+    try {
+        text = engine::SafeFile::ReadOwn(file_.string());
+    } catch (const std::exception& e) {
+        engine::Debug::LogError(std::string("[") + kSource + "] " + e.what() + "; the schedule starts empty");
+        return;
+    }
+    if (!text) return;
+    const auto document = engine::JsonFile::ParseObject(*text, file_.string(), kSource, "the schedule starts empty");
     if (!document) return;
     nextId_ = std::max(1, Member<int32_t>(*document, "nextId", 1));
     if (const auto list = document->find("pending"); list != document->end() && list->is_array())
@@ -82,7 +89,7 @@ void NotificationSchedule::Save() const {
     for (const auto& n : pending_) document["pending"].push_back(ToJson(n));
     for (const auto& d : displayed_) document["displayed"].push_back({{"id", d.id}, {"desktopId", d.desktopId}});
     try {
-        engine::OutputFile::WriteAll(file_, document.dump(2) + "\n", engine::FileAccess::Private);
+        engine::SafeFile::ReplaceOwn(file_.string(), document.dump(2) + "\n");
     } catch (const std::exception& e) {
         engine::Debug::LogError(std::string("[NotificationSchedule] Could not write the schedule: ") + e.what());
     }

@@ -42,7 +42,12 @@ std::shared_ptr<AssetBundle> AssetBundleCache::Load(const std::string& name, con
     }
     std::string bytes;
     try {
-        bytes = SafeFile::ReadAll(PathOf(name, hash).string());
+        auto own = SafeFile::ReadOwn(PathOf(name, hash).string());
+        if (!own) {
+            why = "not cached";
+            return nullptr;
+        }
+        bytes = std::move(*own);
     } catch (const std::exception& e) {
         why = e.what();
         return nullptr;
@@ -65,7 +70,7 @@ bool AssetBundleCache::Store(const std::string& name, const std::string& hash, c
     try {
         SafeFile::CreatePrivateFolder(folder_);
         SafeFile::CreatePrivateFolder(folder_ / name);
-        OutputFile::WriteAll(path, bytes, FileAccess::Private);
+        SafeFile::ReplaceOwn(path.string(), bytes);
     } catch (const std::exception& e) {
         why = e.what();
         return false;
