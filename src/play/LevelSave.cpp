@@ -1,8 +1,5 @@
 #include "play/LevelSave.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -269,19 +266,9 @@ std::optional<std::string> LevelSaveFile::Read(const std::filesystem::path& path
 }
 
 std::optional<std::filesystem::path> LevelSaveFile::MoveAside(const std::filesystem::path& path) {
-    for (int i = 1; i < 1000; ++i) {
-        std::filesystem::path target = path;
-        target += ".unreadable-" + std::to_string(i);
-        std::error_code ec;
-        if (std::filesystem::exists(target, ec)) continue;
-        // link + unlink never replaces an existing file, even if one appeared meanwhile.
-        if (::link(path.c_str(), target.c_str()) == 0) {
-            ::unlink(path.c_str());
-            return target;
-        }
-        if (errno != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
+    auto moved = engine::SafeFile::MoveAside(path.string(), "unreadable");
+    if (!moved) return std::nullopt;
+    return std::filesystem::path(*moved);
 }
 
 }  // namespace lexigrid
